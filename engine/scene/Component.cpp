@@ -1,0 +1,46 @@
+#include "engine/scene/Component.h"
+
+#include "engine/scene/Scene.h"
+
+namespace ft {
+
+Scene& Component::scene() const { return object_->scene(); }
+Life* Component::lifeToken() const { return object_->lifeToken(); }
+
+void Component::setEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (object_ && !dead_) scene().componentEnabledChanged(*this, on);
+}
+
+bool Component::isActiveAndEnabled() const {
+    return created_ && enabled_ && !dead_ && object_->activeInHierarchy();
+}
+
+uint32_t Component::timerEpoch(uint32_t nameId) const {
+    for (auto& [id, epoch] : timerEpochs_)
+        if (id == nameId) return epoch;
+    return 0;
+}
+
+uint32_t Component::bumpTimerEpoch(uint32_t nameId) {
+    for (auto& [id, epoch] : timerEpochs_)
+        if (id == nameId) return ++epoch;
+    timerEpochs_.emplace_back(nameId, 1);
+    return 1;
+}
+
+void Component::invokeMethod(Method fn, const char* name, float delay) {
+    uint32_t id = timerNameId(name);
+    Scene& s = scene();
+    s.timers().schedule(*this, fn, id, timerEpoch(id), s.time().time + delay);
+}
+
+void Component::cancelInvoke(const char* name) { bumpTimerEpoch(timerNameId(name)); }
+
+bool Component::isInvoking(const char* name) const {
+    uint32_t id = timerNameId(name);
+    return scene().timers().hasPending(*this, id, timerEpoch(id));
+}
+
+}  // namespace ft

@@ -1,0 +1,248 @@
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+
+namespace ft {
+
+namespace {
+constexpr int kMaxFixedStepsPerFrame = 8;
+}
+
+Scene::Scene(Services& services, std::string name) : services_(services), name_(std::move(name)) {}
+
+Scene::~Scene() { unload(); }
+
+SceneObject& Scene::create(std::string name, SceneObject* parent) {
+    auto obj = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
+    SceneObject& ref = *obj;
+    ref.index_ = objects_.size();
+    objects_.push_back(std::move(obj));
+    if (parent && !parent->destroyed()) {
+        ref.parent_ = parent;
+        parent->children_.push_back(&ref);
+        ref.activeInHierarchy_ = parent->activeInHierarchy_;
+    } else {
+        roots_.push_back(&ref);
+    }
+    return ref;
+}
+
+SceneObject& Scene::build(const std::function<SceneObject&(Scene&)>& fn) {
+    size_t first = objects_.size();
+    ++spawnDepth_;
+    SceneObject& root = fn(*this);
+    --spawnDepth_;
+    if (spawnDepth_ == 0) {
+        // Create in creation order; objects made by handlers during this loop are appended.
+        for (size_t i = first; i < objects_.size(); ++i) {
+            SceneObject* o = objects_[i].get();
+            if (o->destroyed() || !o->activeInHierarchy()) continue;
+            for (size_t k = 0; k < o->components_.size(); ++k) createComponent(*o->components_[k]);
+        }
+    }
+    return root;
+}
+
+SceneObject& Scene::spawn(const Prefab& prefab, Vec3 position, Quat rotation) {
+    return build([&](Scene& s) -> SceneObject& {
+        SceneObject& root = prefab.build(s);
+        root.setPosition(position);
+        root.setRotation(rotation);
+        return root;
+    });
+}
+
+void Scene::componentAttached(Component& c) {
+    if (spawnDepth_ == 0) createComponent(c);
+}
+
+void Scene::createComponent(Component& c) {
+    if (c.created_ || c.dead_ || !c.object_->activeInHierarchy()) return;
+    c.created_ = true;
+    if (c.hooks_->create) c.hooks_->create(c);
+    if (c.dead_ || !c.enabled_ || !c.object_->activeInHierarchy() || c.enableSent_) return;
+    c.enableSent_ = true;
+    if (c.hooks_->enable) c.hooks_->enable(c);
+    if (!c.dead_) queueStart(c);
+}
+
+void Scene::queueStart(Component& c) {
+    if (c.started_ || c.startQueued_) return;
+    c.startQueued_ = true;
+    startQueue_.push_back(&c);
+}
+
+void Scene::componentEnabledChanged(Component& c, bool on) {
+    if (!c.created_) return;
+    if (on) {
+        if (!c.object_->activeInHierarchy() || c.enableSent_) return;
+        c.enableSent_ = true;
+        if (c.hooks_->enable) c.hooks_->enable(c);
+        if (!c.dead_) queueStart(c);
+    } else if (c.enableSent_) {
+        c.enableSent_ = false;
+        if (c.hooks_->disable) c.hooks_->disable(c);
+    }
+}
+
+void Scene::objectActiveChanged(SceneObject& o) {
+    for (size_t k = 0; k < o.components_.size(); ++k) {
+        Component& c = *o.components_[k];
+        if (o.destroyed()) return;
+        if (!o.activeInHierarchy()) {
+            if (c.enableSent_) {
+                c.enableSent_ = false;
+                if (c.hooks_->disable) c.hooks_->disable(c);
+            }
+        } else if (!c.created_) {
+            if (spawnDepth_ == 0) createComponent(c);
+        } else if (c.enabled_ && !c.enableSent_) {
+            c.enableSent_ = true;
+            if (c.hooks_->enable) c.hooks_->enable(c);
+            if (!c.dead_) queueStart(c);
+        }
+    }
+}
+
+void Scene::runStarts() {
+    // Components queued while starting others start in the next frame.
+    auto queue = std::move(startQueue_);
+    startQueue_.clear();
+    for (Component* c : queue) {
+        if (c->dead_) continue;
+        c->startQueued_ = false;
+        if (c->started_ || !c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        if (c->hooks_->start) c->hooks_->start(*c);
+        if (c->dead_) continue;
+        if (c->hooks_->frame) frameList_.push_back({c, c->hooks_->frame});
+        if (c->hooks_->afterFrame) afterFrameList_.push_back({c, c->hooks_->afterFrame});
+    }
+}
+
+void Scene::runList(std::vector<Entry>& list) {
+    size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i].c;
+        if (!c->dead_ && c->enabled_ && c->object_->activeInHierarchy_) list[i].fn(*c);
+    }
+}
+
+void Scene::step(float dt) {
+    time_.unscaledDeltaTime = dt;
+    time_.deltaTime = dt * timeScale().value;
+    time_.time += time_.deltaTime;
+    ++time_.frame;
+    routines_.beginFrame(time_.frame);
+
+    for (auto& s : systems_) s->beginFrame(*this);
+
+    fixedAccumulator_ += time_.deltaTime;
+    int steps = 0;
+    while (fixedAccumulator_ >= fixedDt_ && steps < kMaxFixedStepsPerFrame) {
+        for (auto& s : systems_) s->fixedStep(*this, fixedDt_);
+        fixedAccumulator_ -= fixedDt_;
+        ++steps;
+    }
+    if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = 0;  // a stall: drop the backlog
+
+    runStarts();
+    runList(frameList_);
+    routines_.resumeAll();
+    timers_.fire(time_.time);
+    tweens_.advance(time_.deltaTime);
+    runList(afterFrameList_);
+    for (auto& s : systems_) s->endFrame(*this);
+
+    for (size_t i = 0; i < destroyQueue_.size(); ++i)
+        if (!destroyQueue_[i]->destroyed()) kill(*destroyQueue_[i]);
+    destroyQueue_.clear();
+    reclaim();
+}
+
+void Scene::destroy(SceneObject& obj) {
+    if (obj.destroyed() || obj.pendingDestroy_) return;
+    obj.pendingDestroy_ = true;
+    destroyQueue_.push_back(&obj);
+}
+
+void Scene::destroy(SceneObject& obj, float delay) {
+    if (delay <= 0) return destroy(obj);
+    timers_.scheduleDestroy(obj, time_.time + delay);
+}
+
+void Scene::destroyNow(SceneObject& obj) { kill(obj); }
+
+void Scene::kill(SceneObject& o) {
+    if (o.destroyed()) return;
+    auto kids = o.children_;
+    for (auto* k : kids) kill(*k);
+    destroyComponentsOf(o);
+    o.life_->alive = false;
+    if (!o.parent_) std::erase(roots_, &o);
+    else if (!o.parent_->destroyed()) std::erase(o.parent_->children_, &o);
+    anyDead_ = true;
+}
+
+void Scene::destroyComponentsOf(SceneObject& o) {
+    for (size_t k = 0; k < o.components_.size(); ++k) {
+        Component& c = *o.components_[k];
+        if (c.dead_) continue;
+        if (c.enableSent_) {
+            c.enableSent_ = false;
+            if (c.hooks_->disable) c.hooks_->disable(c);
+        }
+        if (c.created_ && c.hooks_->destroy) c.hooks_->destroy(c);
+        c.dead_ = true;
+    }
+}
+
+void Scene::reclaim() {
+    if (!anyDead_) return;
+    anyDead_ = false;
+    auto deadEntry = [](const Entry& e) { return e.c->dead_; };
+    std::erase_if(frameList_, deadEntry);
+    std::erase_if(afterFrameList_, deadEntry);
+    std::erase_if(startQueue_, [](Component* c) { return c->dead_; });
+    for (size_t i = 0; i < objects_.size();) {
+        if (objects_[i]->destroyed()) {
+            objects_[i] = std::move(objects_.back());
+            objects_[i]->index_ = i;
+            objects_.pop_back();
+        } else {
+            ++i;
+        }
+    }
+}
+
+RoutineId Scene::startRoutine(Component& owner, Routine r) {
+    return routines_.start(owner.lifeToken(), &owner.object().activeInHierarchy_, std::move(r));
+}
+
+SceneObject* Scene::find(std::string_view name) const {
+    for (auto& o : objects_)
+        if (!o->destroyed() && o->name == name) return o.get();
+    return nullptr;
+}
+
+std::vector<SceneObject*> Scene::findAll(std::string_view name) const {
+    std::vector<SceneObject*> out;
+    for (auto& o : objects_)
+        if (!o->destroyed() && o->name == name) out.push_back(o.get());
+    return out;
+}
+
+void Scene::unload() {
+    if (unloading_) return;
+    unloading_ = true;
+    routines_.clear();
+    auto roots = roots_;
+    for (auto* r : roots) kill(*r);
+    timers_.clear();
+    tweens_.clear();
+    reclaim();
+    objects_.clear();
+    unloading_ = false;
+}
+
+}  // namespace ft

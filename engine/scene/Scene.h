@@ -1,0 +1,165 @@
+#pragma once
+// The scene owns every object and component and runs the frame, in this order:
+//   1. systems' beginFrame (input snapshot)
+//   2. fixed steps of scaled time (physics: triggers and collisions)
+//   3. components created since the last frame start
+//   4. frame handlers
+//   5. routines resume, named timers fire, tweens advance
+//   6. after-frame handlers
+//   7. deferred destroys
+// Lists are walked by index and new entries wait for the next pass, so handlers may create and
+// destroy objects freely.
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Services.h"
+#include "engine/time/Random.h"
+#include "engine/time/Routine.h"
+#include "engine/time/Time.h"
+#include "engine/time/Timers.h"
+#include "engine/time/Tweens.h"
+
+namespace ft {
+
+// A per-scene subsystem (physics, navigation, input routing) stepped by the scene.
+class SceneSystem {
+public:
+    virtual ~SceneSystem() = default;
+    virtual void beginFrame(Scene&) {}
+    virtual void fixedStep(Scene&, float fixedDt) {}
+    virtual void endFrame(Scene&) {}
+};
+
+// A named factory that builds a fresh object tree; spawn() places it and creates its components.
+struct Prefab {
+    std::string name;
+    std::function<SceneObject&(Scene&)> build;
+    explicit operator bool() const { return static_cast<bool>(build); }
+};
+
+class Scene {
+public:
+    explicit Scene(Services& services, std::string name = "scene");
+    Scene(const Scene&) = delete;
+    ~Scene();
+
+    const std::string& name() const { return name_; }
+    Services& services() { return services_; }
+    template <class T>
+    T& service() { return services_.get<T>(); }
+    Random& random() { return services_.get<Random>(); }
+    TimeScale& timeScale() { return services_.get<TimeScale>(); }
+
+    // Systems, one per type.
+    template <class T, class... Args>
+    T& addSystem(Args&&... args);
+    template <class T>
+    T* system() const;
+
+    // Objects. create() makes an empty active object; components added to it outside a spawn
+    // are created at once.
+    SceneObject& create(std::string name, SceneObject* parent = nullptr);
+    // Builds the prefab, places its root at position/rotation, then creates its components.
+    SceneObject& spawn(const Prefab& prefab, Vec3 position, Quat rotation = Quat::identity());
+    // Runs `build` as one spawn: components added inside are created together at the end.
+    SceneObject& build(const std::function<SceneObject&(Scene&)>& build);
+
+    // Destroy at the end of this frame, after `delay` seconds, or now. References read empty
+    // from the moment the object is destroyed; memory is reclaimed at the end of the frame.
+    void destroy(SceneObject& obj);
+    void destroy(SceneObject& obj, float delay);
+    void destroyNow(SceneObject& obj);
+
+    const std::vector<SceneObject*>& roots() const { return roots_; }
+    size_t objectCount() const { return objects_.size(); }
+    SceneObject* find(std::string_view name) const;  // first live object with this name
+    std::vector<SceneObject*> findAll(std::string_view name) const;
+    template <class T>
+    std::vector<T*> components() const;  // every live component of type T
+
+    // One frame of `dt` seconds of real time (> 0); game time is dt times the global time scale.
+    void step(float dt);
+    const FrameTime& time() const { return time_; }
+    float deltaTime() const { return time_.deltaTime; }
+    float fixedDeltaTime() const { return fixedDt_; }
+    void setFixedDeltaTime(float dt) { fixedDt_ = dt; }
+
+    Timers& timers() { return timers_; }
+    Tweens& tweens() { return tweens_; }
+    Routines& routines() { return routines_; }
+
+    // Called by components and objects.
+    void componentAttached(Component& c);
+    void componentEnabledChanged(Component& c, bool on);
+    void objectActiveChanged(SceneObject& o);
+    void destroyComponentsOf(SceneObject& o);
+    RoutineId startRoutine(Component& owner, Routine r);
+    // Tears every object down (onDisable, onDestroy), as when the scene is unloaded.
+    void unload();
+
+private:
+    friend class SceneObject;
+    struct Entry {
+        Component* c;
+        void (*fn)(Component&);
+    };
+    void createComponent(Component& c);
+    void finishSpawn(SceneObject& root);
+    void queueStart(Component& c);
+    void runStarts();
+    void runList(std::vector<Entry>& list);
+    void reclaim();
+    void kill(SceneObject& o);
+
+    Services& services_;
+    std::string name_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<SceneObject*> roots_;
+    std::vector<Component*> startQueue_;
+    std::vector<Entry> frameList_, afterFrameList_;
+    std::vector<SceneObject*> destroyQueue_;
+    std::vector<std::unique_ptr<SceneSystem>> systems_;
+    std::unordered_map<std::type_index, SceneSystem*> systemByType_;
+    bool anyDead_ = false;
+    int spawnDepth_ = 0;
+    bool unloading_ = false;
+    FrameTime time_;
+    float fixedDt_ = 0.02f;
+    float fixedAccumulator_ = 0;
+    Timers timers_;
+    Tweens tweens_;
+    Routines routines_;
+};
+
+template <class T, class... Args>
+T& Scene::addSystem(Args&&... args) {
+    auto s = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *s;
+    systemByType_[typeid(T)] = s.get();
+    systems_.push_back(std::move(s));
+    return ref;
+}
+
+template <class T>
+T* Scene::system() const {
+    auto it = systemByType_.find(typeid(T));
+    return it == systemByType_.end() ? nullptr : static_cast<T*>(it->second);
+}
+
+template <class T>
+std::vector<T*> Scene::components() const {
+    std::vector<T*> out;
+    for (auto& o : objects_) {
+        if (o->destroyed()) continue;
+        for (auto& c : o->components())
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    return out;
+}
+
+}  // namespace ft

@@ -1,0 +1,134 @@
+#pragma once
+// A scene object: name, tag, layer, active flag, place in the hierarchy, transform, components.
+// The scene owns every object; create, spawn and destroy them through Scene.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/Math.h"
+#include "engine/scene/Component.h"
+
+namespace ft {
+
+class SceneObject {
+public:
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+    ~SceneObject();
+
+    std::string name;
+    std::string tag;
+    int layer = 0;
+
+    Scene& scene() const { return *scene_; }
+    Life* lifeToken() const { return life_; }
+    bool destroyed() const { return !life_->alive; }
+
+    // Active flags: an object is active in the hierarchy when it and all its parents are active.
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void setActive(bool on);
+
+    // Hierarchy. setParent keeps the world placement unless told otherwise.
+    SceneObject* parent() const { return parent_; }
+    const std::vector<SceneObject*>& children() const { return children_; }
+    SceneObject* child(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+    void setParent(SceneObject* newParent, bool keepWorld = true);
+    SceneObject* findChild(std::string_view childName) const;  // direct children only
+
+    // Transform: local values relative to the parent; world values computed through the chain.
+    Vec3 localPosition() const { return localPosition_; }
+    Quat localRotation() const { return localRotation_; }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalRotation(Quat q) { localRotation_ = q; }
+    void setLocalScale(Vec3 s) { localScale_ = s; }
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 worldScale() const;  // product of local scales (ignores rotation shear)
+    void setPosition(Vec3 p);
+    void setRotation(Quat q);
+    void rotateLocal(Quat q) { localRotation_ = localRotation_ * q; }
+    Vec3 transformPoint(Vec3 local) const;
+    Vec3 inverseTransformPoint(Vec3 world) const;
+
+    // Components.
+    template <class T, class... Args>
+    T& add(Args&&... args);
+    template <class T>
+    T* get() const;  // the first component that is a T, or null
+    template <class T>
+    std::vector<T*> getAll() const;
+    template <class T>
+    T* getInChildren() const;  // this object first, then descendants depth-first
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Calls the named hook on every created component of this object that has it, enabled or not
+    // (physics events reach disabled components too, so a handler can re-enable itself).
+    template <auto Hooks::*Field, class... Args>
+    void send(Args&&... args) const;
+
+private:
+    friend class Scene;
+    SceneObject(Scene& scene, std::string name);
+    Component& attach(std::unique_ptr<Component> c, const Hooks* hooks);
+    void refreshActive(bool parentActive);
+
+    Scene* scene_;
+    Life* life_;
+    SceneObject* parent_ = nullptr;
+    std::vector<SceneObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Vec3 localPosition_{};
+    Quat localRotation_{};
+    Vec3 localScale_ = Vec3::one();
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool pendingDestroy_ = false;
+    size_t index_ = 0;  // slot in the scene's object list
+};
+
+template <class T, class... Args>
+T& SceneObject::add(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *c;
+    attach(std::move(c), hooksOf<T>());
+    return ref;
+}
+
+template <class T>
+T* SceneObject::get() const {
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneObject::getAll() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+}
+
+template <class T>
+T* SceneObject::getInChildren() const {
+    if (auto* t = get<T>()) return t;
+    for (auto* ch : children_)
+        if (auto* t = ch->getInChildren<T>()) return t;
+    return nullptr;
+}
+
+template <auto Hooks::*Field, class... Args>
+void SceneObject::send(Args&&... args) const {
+    // Index loop: a handler may add components to this object.
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        auto fn = c->hooks_->*Field;
+        if (fn && c->created_ && !c->dead_) fn(*c, std::forward<Args>(args)...);
+        if (!life_->alive) return;
+    }
+}
+
+}  // namespace ft

@@ -1,0 +1,119 @@
+#include "engine/time/Tweens.h"
+
+#include <algorithm>
+
+#include "engine/scene/SceneObject.h"
+
+namespace ft {
+
+Tween& Tweens::add(Tween::Kind kind, SceneObject& target, float duration) {
+    Tween& t = pending_.emplace_back();
+    t.kind_ = kind;
+    t.id_ = TweenId{nextId_++};
+    t.duration_ = duration;
+    t.target_ = &target;
+    t.life_ = LifeHandle(target.lifeToken());
+    return t;
+}
+
+Tween& Tweens::value(SceneObject& target, std::function<float()> get, std::function<void(float)> set,
+                     float to, float duration) {
+    Tween& t = add(Tween::Kind::Float, target, duration);
+    t.from_.x = get();
+    t.to_.x = to;
+    t.set_ = std::move(set);
+    return t;
+}
+
+Tween& Tweens::move(SceneObject& target, Vec3 to, float duration) {
+    Tween& t = add(Tween::Kind::Position, target, duration);
+    t.from_ = target.position();
+    t.to_ = to;
+    return t;
+}
+
+Tween& Tweens::scale(SceneObject& target, Vec3 to, float duration) {
+    Tween& t = add(Tween::Kind::Scale, target, duration);
+    t.from_ = target.localScale();
+    t.to_ = to;
+    return t;
+}
+
+Tween& Tweens::lookAt(SceneObject& target, Vec3 point, float duration) {
+    Tween& t = add(Tween::Kind::Facing, target, duration);
+    t.fromRot_ = target.rotation();
+    Vec3 dir = point - target.position();
+    t.toRot_ = dir.lengthSquared() > 1e-12f ? Quat::lookRotation(dir) : t.fromRot_;
+    return t;
+}
+
+void Tweens::apply(Tween& t, float e) {
+    switch (t.kind_) {
+        case Tween::Kind::Float: t.set_(lerp(t.from_.x, t.to_.x, e)); break;
+        case Tween::Kind::Position: t.target_->setPosition(lerp(t.from_, t.to_, e)); break;
+        case Tween::Kind::Scale: t.target_->setLocalScale(lerp(t.from_, t.to_, e)); break;
+        case Tween::Kind::Facing: t.target_->setRotation(slerp(t.fromRot_, t.toRot_, e)); break;
+    }
+}
+
+void Tweens::advance(float dt) {
+    for (auto& p : pending_) active_.push_back(std::move(p));
+    pending_.clear();
+    // Index loop: callbacks add to pending_, never to active_, so references here stay valid.
+    for (size_t i = 0; i < active_.size(); ++i) {
+        Tween& t = active_[i];
+        if (t.killed_) continue;
+        if (!t.life_.alive()) { t.killed_ = true; continue; }
+        t.elapsed_ += dt;
+        bool done = t.elapsed_ >= t.duration_;
+        float f = done || t.duration_ <= 0 ? 1.0f : t.elapsed_ / t.duration_;
+        apply(t, done ? 1.0f : applyEase(t.ease_, f));
+        if (t.onUpdate_) t.onUpdate_();
+        if (done && !t.killed_) {
+            t.killed_ = true;
+            if (t.onComplete_) {
+                auto fn = std::move(t.onComplete_);
+                fn();
+            }
+        }
+    }
+    std::erase_if(active_, [](const Tween& t) { return t.killed_; });
+}
+
+void Tweens::stopAll(const SceneObject& target) {
+    auto onTarget = [&](const Tween& t) { return t.target_ == &target && t.kind_ != Tween::Kind::Float; };
+    for (auto& t : active_)
+        if (onTarget(t)) t.killed_ = true;
+    for (auto& t : pending_)
+        if (onTarget(t)) t.killed_ = true;
+}
+
+bool Tweens::stop(TweenId id) {
+    for (auto& t : active_)
+        if (t.id_ == id && !t.killed_) return t.killed_ = true;
+    for (auto& t : pending_)
+        if (t.id_ == id && !t.killed_) return t.killed_ = true;
+    return false;
+}
+
+bool Tweens::running(TweenId id) const {
+    for (auto& t : active_)
+        if (t.id_ == id) return !t.killed_;
+    for (auto& t : pending_)
+        if (t.id_ == id) return !t.killed_;
+    return false;
+}
+
+size_t Tweens::count() const {
+    size_t n = 0;
+    for (auto& t : active_) n += !t.killed_;
+    for (auto& t : pending_) n += !t.killed_;
+    return n;
+}
+
+void Tweens::clear() {
+    active_.clear();
+    pending_.clear();
+}
+
+}  // namespace ft

@@ -1,0 +1,77 @@
+#pragma once
+// Tweens: a value animated over a duration of scaled time, with update and completion callbacks.
+// Kinds: a float through a getter and setter, world position, local scale, facing (look-at).
+// A tween whose target object is destroyed is dropped silently. Configure a tween right after
+// creating it: the returned reference is valid until the next advance().
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "engine/math/Math.h"
+#include "engine/scene/Ref.h"
+#include "engine/time/Ease.h"
+
+namespace ft {
+
+class SceneObject;
+
+struct TweenId {
+    uint64_t value = 0;
+    explicit operator bool() const { return value != 0; }
+    bool operator==(const TweenId&) const = default;
+};
+
+class Tween {
+public:
+    Tween& onUpdate(std::function<void()> fn) { onUpdate_ = std::move(fn); return *this; }
+    Tween& onComplete(std::function<void()> fn) { onComplete_ = std::move(fn); return *this; }
+    Tween& ease(Ease e) { ease_ = e; return *this; }
+    TweenId id() const { return id_; }
+
+private:
+    friend class Tweens;
+    enum class Kind : uint8_t { Float, Position, Scale, Facing };
+    Kind kind_ = Kind::Float;
+    Ease ease_ = kDefaultEase;
+    bool killed_ = false;
+    TweenId id_;
+    float elapsed_ = 0, duration_ = 0;
+    LifeHandle life_;
+    SceneObject* target_ = nullptr;
+    Vec3 from_, to_;
+    Quat fromRot_, toRot_;
+    std::function<void(float)> set_;
+    std::function<void()> onUpdate_, onComplete_;
+};
+
+class Tweens {
+public:
+    // Float from getter() to `to`; `owner` ties the tween's life to an object, but a float tween
+    // is not "on" that object: stopAll() leaves it alone (stop it by id).
+    Tween& value(SceneObject& owner, std::function<float()> get, std::function<void(float)> set,
+                 float to, float duration);
+    Tween& move(SceneObject& target, Vec3 to, float duration);       // world position
+    Tween& scale(SceneObject& target, Vec3 to, float duration);      // local scale
+    Tween& lookAt(SceneObject& target, Vec3 point, float duration);  // rotation to face a point
+
+    // Stops, without completing, every tween on this object's placement (position, facing, scale).
+    void stopAll(const SceneObject& target);
+    // Stops one tween without completing it; false if it already ended.
+    bool stop(TweenId id);
+    bool running(TweenId id) const;
+
+    // Advances every tween by dt seconds; callbacks may start or stop tweens.
+    void advance(float dt);
+    size_t count() const;
+    void clear();
+
+private:
+    Tween& add(Tween::Kind kind, SceneObject& target, float duration);
+    void apply(Tween& t, float eased);
+    std::vector<Tween> active_;
+    std::deque<Tween> pending_;
+    uint64_t nextId_ = 1;
+};
+
+}  // namespace ft

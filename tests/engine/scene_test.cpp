@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/Scene.h"
+
+using namespace ft;
+
+namespace {
+
+// Records every lifecycle callback it receives, in order.
+struct Probe : Component {
+    std::vector<std::string>* log;
+    std::string id;
+    Probe(std::vector<std::string>* l, std::string i) : log(l), id(std::move(i)) {}
+    void onCreate() { log->push_back(id + ":create"); }
+    void onEnable() { log->push_back(id + ":enable"); }
+    void onStart() { log->push_back(id + ":start"); }
+    void onFrame() { log->push_back(id + ":frame"); }
+    void onAfterFrame() { log->push_back(id + ":after"); }
+    void onDisable() { log->push_back(id + ":disable"); }
+    void onDestroy() { log->push_back(id + ":destroy"); }
+};
+
+struct SceneTest : ::testing::Test {
+    std::vector<std::string> log;  // outlives the scene, whose teardown still logs
+    Services services;
+    Scene scene{services};
+};
+
+}  // namespace
+
+TEST_F(SceneTest, LifecycleRunsInFrameOrder) {
+    auto& o = scene.create("a");
+    o.add<Probe>(&log, "a");
+    EXPECT_EQ(log, (std::vector<std::string>{"a:create", "a:enable"}));
+    scene.step(0.1f);
+    scene.step(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:create", "a:enable", "a:start", "a:frame", "a:after", "a:frame",
+                                             "a:after"}));
+}
+
+TEST_F(SceneTest, SpawnCreatesAfterTheTreeIsBuiltSoSpawnerCanSetFields) {
+    Prefab prefab{"thing", [&](Scene& s) -> SceneObject& {
+                      auto& root = s.create("root");
+                      root.add<Probe>(&log, "root");
+                      auto& kid = s.create("kid", &root);
+                      kid.add<Probe>(&log, "kid");
+                      EXPECT_TRUE(log.empty());
+                      return root;
+                  }};
+    auto& root = scene.spawn(prefab, {1, 2, 3});
+    EXPECT_EQ(root.position(), (Vec3{1, 2, 3}));
+    EXPECT_EQ(log, (std::vector<std::string>{"root:create", "root:enable", "kid:create", "kid:enable"}));
+    root.get<Probe>()->id = "changed";  // set between creation and start
+    scene.step(0.1f);
+    EXPECT_EQ(log[4], "changed:start");
+}
+
+TEST_F(SceneTest, InactiveObjectsCreateOnFirstActivationAndPropagateToChildren) {
+    auto& parent = scene.create("p");
+    parent.setActive(false);
+    auto& kid = scene.create("k", &parent);
+    kid.add<Probe>(&log, "k");
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(kid.activeInHierarchy());
+    parent.setActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"k:create", "k:enable"}));
+    parent.setActive(false);
+    EXPECT_EQ(log.back(), "k:disable");
+    scene.step(0.1f);
+    EXPECT_EQ(log.back(), "k:disable");  // no start or frame while inactive
+    parent.setActive(true);
+    scene.step(0.1f);
+    EXPECT_EQ(log[log.size() - 3], "k:start");
+}
+
+TEST_F(SceneTest, DisabledComponentGetsNoFrameAndStartsWhenEnabled) {
+    auto& o = scene.create("a");
+    auto& p = o.add<Probe>(&log, "a");
+    p.setEnabled(false);
+    scene.step(0.1f);
+    EXPECT_EQ(log.back(), "a:disable");
+    p.setEnabled(true);
+    scene.step(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:create", "a:enable", "a:disable", "a:enable", "a:start", "a:frame",
+                                             "a:after"}));
+}
+
+TEST_F(SceneTest, DestroyVariantsAndCheckedReferences) {
+    auto& a = scene.create("a");
+    auto& kid = scene.create("kid", &a);
+    kid.add<Probe>(&log, "kid");
+    Ref<SceneObject> ra(a);
+    Ref<Probe> rp(kid.get<Probe>());
+    scene.destroy(a);
+    EXPECT_TRUE(ra);  // end of frame
+    scene.step(0.1f);
+    EXPECT_FALSE(ra);
+    EXPECT_FALSE(rp);
+    EXPECT_EQ(log.back(), "kid:destroy");
+
+    auto& b = scene.create("b");
+    Ref<SceneObject> rb(b);
+    scene.destroy(b, 0.25f);
+    scene.step(0.1f);
+    scene.step(0.1f);
+    EXPECT_TRUE(rb);
+    scene.step(0.1f);
+    EXPECT_FALSE(rb);
+
+    auto& c = scene.create("c");
+    Ref<SceneObject> rc(c);
+    scene.destroyNow(c);
+    EXPECT_FALSE(rc);
+    EXPECT_EQ(scene.find("c"), nullptr);
+}
+
+TEST_F(SceneTest, HandlersMayDestroyAndCreateDuringAPass) {
+    struct Killer : Component {
+        Ref<SceneObject> victim;
+        void onFrame() {
+            if (victim) scene().destroyNow(*victim);
+            scene().create("made during frame");
+        }
+    };
+    struct Quiet : Component {
+        int frames = 0;
+        void onFrame() { ++frames; }
+    };
+    auto& k = scene.create("k").add<Killer>();
+    auto& v = scene.create("v");
+    auto& q = v.add<Quiet>();
+    k.victim = Ref<SceneObject>(v);
+    scene.step(0.1f);  // start both; killer runs first and removes the victim
+    EXPECT_EQ(q.frames, 0);
+    scene.step(0.1f);
+}
+
+TEST_F(SceneTest, WorldTransformThroughParents) {
+    auto& p = scene.create("p");
+    p.setLocalPosition({10, 0, 0});
+    p.setLocalRotation(Quat::axisAngle({0, 1, 0}, kPi / 2));
+    p.setLocalScale({2, 2, 2});
+    auto& c = scene.create("c", &p);
+    c.setLocalPosition({0, 0, 1});
+    Vec3 w = c.position();
+    EXPECT_NEAR(w.x, 12, 1e-5);
+    EXPECT_NEAR(w.z, 0, 1e-5);
+    c.setParent(nullptr);  // keeps the world placement
+    EXPECT_NEAR(c.position().x, 12, 1e-5);
+    EXPECT_NEAR(c.localScale().x, 2, 1e-5);
+    c.setParent(&p);
+    EXPECT_NEAR(c.localPosition().z, 1, 1e-5);
+}
