@@ -1,0 +1,88 @@
+#pragma once
+// The persistent key-value store of int and float values that holds the player's progress.
+//
+// File format (prefs.txt in the data directory), one entry per line, sorted by key:
+//   faretown-prefs 1
+//   tLevel int 2
+//   totalMoney float 130
+//   end
+// A key is bare when it uses only A-Z a-z 0-9 _ . - and is otherwise written in double quotes
+// with \" \\ and \xHH escapes. Floats are written shortest-round-trip, so they read back
+// bit-exactly. The "end" line lets a cut-short file be told from a complete one.
+#include "engine/services/Report.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ft {
+
+enum class PrefKind { Int, Float };
+
+struct PrefValue {
+    PrefKind kind = PrefKind::Int;
+    std::int32_t intValue = 0;  // when kind is Int
+    float floatValue = 0;       // when kind is Float
+
+    static PrefValue ofInt(std::int32_t v) { return {PrefKind::Int, v, 0}; }
+    static PrefValue ofFloat(float v) { return {PrefKind::Float, 0, v}; }
+    // Floats compare by their bits, so a saved -0 or a value one ulp away is not "equal".
+    bool operator==(const PrefValue& other) const;
+};
+
+using PrefMap = std::map<std::string, PrefValue, std::less<>>;
+
+struct PrefsParse {
+    PrefMap values;     // what was read; empty when not ok()
+    int errorLine = 0;  // 1-based line of the first problem
+    std::string error;  // what is wrong there; empty when ok()
+    bool ok() const { return error.empty(); }
+};
+
+// Pure text <-> map conversion; parsePreferences(serialisePreferences(m)) gives back m.
+PrefsParse parsePreferences(std::string_view text);
+std::string serialisePreferences(const PrefMap& values);
+
+std::filesystem::path preferencesPath(const std::filesystem::path& dataDir);
+
+class Preferences {
+public:
+    // A default-made store lives only in memory (tests, or when no data directory can be had).
+    Preferences() = default;
+    static Preferences inMemory() { return Preferences(); }
+    // Loads `file`. A damaged or unreadable file is reported in one line, kept aside as
+    // `file`.damaged-N, and replaced by the backup `file`.bak when that one is good.
+    static Preferences open(const std::filesystem::path& file, Reporter report = reportToStderr);
+
+    // Reads give `fallback` when the key is absent or holds the other kind.
+    int getInt(std::string_view key, int fallback) const;
+    float getFloat(std::string_view key, float fallback) const;
+    // Every set saves the whole store at once; a failed save is reported once and the store
+    // goes on in memory, retrying on the next set.
+    void setInt(std::string_view key, int value);
+    void setFloat(std::string_view key, float value);
+    bool hasKey(std::string_view key) const;
+    std::vector<std::string> keys() const;  // sorted
+    const PrefMap& values() const { return values_; }
+
+    const std::filesystem::path& file() const { return file_; }  // empty when in memory
+    bool persistent() const { return !file_.empty() && savesAllowed_; }
+    bool lastSaveFailed() const { return saveFailing_; }
+
+private:
+    void set(std::string_view key, PrefValue value);
+    void save();
+
+    PrefMap values_;
+    std::filesystem::path file_;
+    Reporter report_;
+    std::optional<std::string> onDisk_;  // the good text `file_` holds now, if any
+    bool savesAllowed_ = true;  // off when a damaged file could not be moved out of the way
+    bool saveFailing_ = false;
+};
+
+} // namespace ft
