@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Builds Fare Town and runs every test. Exits non-zero when any step fails.
+# Later checks go in as their own sections at the end, each through `step`.
+# JOBS=N caps the parallel build and test jobs (default: the number of cores, at most 8).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+jobs=${JOBS:-$(nproc)}; (( jobs > 8 )) && jobs=8
+failed=()
+
+section() { printf '\n=== %s ===\n' "$1"; }
+
+# Runs one check in a subshell with errexit on, records a failure and goes on, so one run
+# shows every broken check.
+step() {
+  local name=$1; shift
+  section "$name"
+  local rc=0
+  set +e
+  ( set -e; "$@" )
+  rc=$?
+  set -e
+  if [[ $rc -ne 0 ]]; then
+    echo "test: step '$name' failed (exit $rc)"
+    failed+=("$name")
+  fi
+}
+
+# --- Dependencies -------------------------------------------------------------------------
+# Groups of scripts/install-deps.sh the tests need; add a group here when a step needs it.
+DEP_GROUPS=(build window)
+section "Dependencies: ${DEP_GROUPS[*]}"
+scripts/install-deps.sh "${DEP_GROUPS[@]}" || { echo "test: cannot install the dependencies"; exit 1; }
+
+# --- Build --------------------------------------------------------------------------------
+# Nothing below can run without a build, so a failure here stops at once.
+section "Build (preset default, -j$jobs)"
+cmake --preset default || { echo "test: configuring failed"; exit 1; }
+cmake --build --preset default -j "$jobs" || { echo "test: the build failed"; exit 1; }
+
+# --- Unit and scene tests -----------------------------------------------------------------
+step "Unit and scene tests (ctest)" ctest --preset default --output-on-failure -j "$jobs"
+
+# --- Further checks -----------------------------------------------------------------------
+# Append new sections here, e.g.
+#   browser_test() { ...; }
+#   step "Browser test" browser_test
+
+# --- Summary ------------------------------------------------------------------------------
+section "Summary"
+if [[ ${#failed[@]} -ne 0 ]]; then
+  echo "test: FAILED: ${failed[*]}"
+  exit 1
+fi
+echo "test: all steps passed"
