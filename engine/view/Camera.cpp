@@ -1,0 +1,55 @@
+#include "engine/view/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/Scene.h"
+#include "engine/view/Screen.h"
+
+namespace ft {
+
+float Camera::aspect() const { return scene().service<Screen>().aspect(); }
+
+Vec2 Camera::halfExtentAtDepth(float depth) const {
+    float halfHeight = orthographic ? orthographicSize : std::tan(fieldOfView * kDegToRad * 0.5f) * depth;
+    return {halfHeight * aspect(), halfHeight};
+}
+
+Vec3 Camera::screenToWorldPoint(Vec3 screen) const {
+    const Screen& s = scene().service<Screen>();
+    Vec2 half = halfExtentAtDepth(screen.z);
+    Vec3 local{(2 * screen.x / s.width - 1) * half.x, (2 * screen.y / s.height - 1) * half.y, screen.z};
+    return object().position() + object().rotation() * local;
+}
+
+Ray Camera::screenPointToRay(Vec2 screen) const {
+    Vec3 origin = screenToWorldPoint({screen.x, screen.y, nearClip});
+    Vec3 direction = orthographic ? object().rotation().forward() : (origin - object().position()).normalized();
+    return {origin, direction};
+}
+
+Vec3 Camera::worldToScreenPoint(Vec3 world) const {
+    const Screen& s = scene().service<Screen>();
+    Vec3 local = object().rotation().conjugate() * (world - object().position());
+    Vec2 half = halfExtentAtDepth(orthographic ? 1.0f : std::max(std::abs(local.z), 1e-6f));
+    return {(local.x / half.x + 1) * 0.5f * s.width, (local.y / half.y + 1) * 0.5f * s.height, local.z};
+}
+
+Mat4 Camera::viewMatrix() const { return Mat4::view(object().position(), object().rotation()); }
+
+Mat4 Camera::projectionMatrix() const {
+    if (orthographic) return Mat4::orthographic(orthographicSize, aspect(), nearClip, farClip);
+    return Mat4::perspective(fieldOfView * kDegToRad, aspect(), nearClip, farClip);
+}
+
+Camera* Camera::main(Scene& scene) {
+    Camera* first = nullptr;
+    for (Camera* c : scene.components<Camera>()) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (c->object().tag == "MainCamera") return c;
+        if (!first) first = c;
+    }
+    return first;
+}
+
+}  // namespace ft

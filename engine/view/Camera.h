@@ -1,0 +1,48 @@
+#pragma once
+// A camera: perspective or orthographic, placed by its object's world position and rotation and
+// looking along the object's +z (object scale is ignored). Screen points are pixels from the
+// bottom-left corner of the Screen service, like Input; the projection's aspect is the screen's.
+// Matrices follow the conventions of engine/math/Mat4.h.
+#include "engine/math/Mat4.h"
+#include "engine/math/Math.h"
+#include "engine/scene/Component.h"
+
+namespace ft {
+
+struct Ray {
+    Vec3 origin;
+    Vec3 direction;  // unit length
+    Vec3 point(float distance) const { return origin + direction * distance; }
+};
+
+class Camera : public Component {
+public:
+    bool orthographic = false;
+    float fieldOfView = 60;       // vertical, degrees, perspective only
+    float orthographicSize = 5;   // half the visible height in world units, orthographic only
+    float nearClip = 0.3f;        // > 0
+    float farClip = 1000;         // > nearClip
+
+    // x, y in pixels; z is the distance in front of the camera along its forward axis.
+    Vec3 screenToWorldPoint(Vec3 screen) const;
+    // From the near plane into the scene through the pixel: along the forward axis when
+    // orthographic, away from the camera's position when perspective.
+    Ray screenPointToRay(Vec2 screen) const;
+    // x, y in pixels and z the depth along the forward axis. A point behind the camera has a
+    // negative z; its x and y are divided by the depth's size, so they stay on the side of the
+    // screen the point lies towards (what an off-screen marker wants).
+    Vec3 worldToScreenPoint(Vec3 world) const;
+
+    Mat4 viewMatrix() const;
+    Mat4 projectionMatrix() const;
+    float aspect() const;
+
+    // The enabled camera on an active object tagged "MainCamera", else the first enabled camera,
+    // else null.
+    static Camera* main(Scene& scene);
+
+private:
+    Vec2 halfExtentAtDepth(float depth) const;  // half the view's width and height, world units
+};
+
+}  // namespace ft

@@ -1,0 +1,15 @@
+#pragma once
+// The screen the game is shown on, as an app-wide service (scene.service<Screen>()). The app sets
+// it at start and whenever the window changes size.
+
+namespace ft {
+
+struct Screen {
+    float width = 1080;   // pixels
+    float height = 1920;  // pixels
+    float dpiScale = 1;   // physical pixels per layout pixel of a standard-density screen
+
+    float aspect() const { return height > 0 ? width / height : 1.0f; }
+};
+
+}  // namespace ft
