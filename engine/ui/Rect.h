@@ -1,0 +1,19 @@
+#pragma once
+// A screen rectangle in pixels, from the bottom-left corner like Input.
+#include "engine/math/Math.h"
+
+namespace ft {
+
+struct Rect {
+    float x = 0, y = 0;           // bottom-left corner
+    float width = 0, height = 0;  // >= 0
+
+    Vec2 min() const { return {x, y}; }
+    Vec2 max() const { return {x + width, y + height}; }
+    Vec2 centre() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    // Edges count as inside.
+    bool contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    bool operator==(const Rect&) const = default;
+};
+
+}  // namespace ft

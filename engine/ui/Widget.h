@@ -1,0 +1,43 @@
+#pragma once
+// The rectangle of a screen-space UI element, laid out against its parent widget's rectangle (the
+// nearest ancestor object that has a Widget) or, at the top, the whole screen:
+//   - the anchors mark a sub-rectangle of the parent (0..1 of its width and height);
+//   - the rect's size is the anchors' span plus sizeDelta;
+//   - its pivot (0..1 of its own size) sits at the anchors' pivot-weighted point plus
+//     anchoredPosition.
+// sizeDelta and anchoredPosition are in reference pixels of the nearest Canvas above (screen pixels
+// when there is none). The object's local scale (x, y) then scales the rect about its pivot, and
+// the scales of parent widgets apply to their children too, so a pulsing button takes its labels
+// with it. Draw order and hit testing follow the hierarchy depth-first: later siblings are on top.
+#include "engine/math/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/ui/Rect.h"
+
+namespace ft {
+
+class Widget : public Component {
+public:
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 anchoredPosition;     // reference pixels
+    Vec2 sizeDelta{100, 100};  // reference pixels
+    // Takes part in pointer hit tests. Clear it on labels and icons over a button, and on
+    // layout-only containers, so that the widget underneath gets the press.
+    bool raycastTarget = true;
+
+    Rect rect() const;          // screen pixels, all scales applied
+    float pixelScale() const;   // screen pixels per reference pixel here, scales included
+
+private:
+    // Screen = layout * scale + offset, per axis.
+    struct Layout {
+        Rect rect;  // before any local scale
+        Vec2 scale{1, 1};
+        Vec2 offset;
+        float unit = 1;  // screen pixels per reference pixel of the canvas
+    };
+    Layout layout() const;
+};
+
+}  // namespace ft
