@@ -28,19 +28,23 @@ SceneObject& Scene::create(std::string name, SceneObject* parent) {
 }
 
 SceneObject& Scene::build(const std::function<SceneObject&(Scene&)>& fn) {
+    SceneObject* root = nullptr;
+    populate([&](Scene& s) { root = &fn(s); });
+    return *root;
+}
+
+void Scene::populate(const std::function<void(Scene&)>& fill) {
     size_t first = objects_.size();
     ++spawnDepth_;
-    SceneObject& root = fn(*this);
+    fill(*this);
     --spawnDepth_;
-    if (spawnDepth_ == 0) {
-        // Create in creation order; objects made by handlers during this loop are appended.
-        for (size_t i = first; i < objects_.size(); ++i) {
-            SceneObject* o = objects_[i].get();
-            if (o->destroyed() || !o->activeInHierarchy()) continue;
-            for (size_t k = 0; k < o->components_.size(); ++k) createComponent(*o->components_[k]);
-        }
+    if (spawnDepth_ != 0) return;
+    // Create in creation order; objects made by handlers during this loop are appended.
+    for (size_t i = first; i < objects_.size(); ++i) {
+        SceneObject* o = objects_[i].get();
+        if (o->destroyed() || !o->activeInHierarchy()) continue;
+        for (size_t k = 0; k < o->components_.size(); ++k) createComponent(*o->components_[k]);
     }
-    return root;
 }
 
 SceneObject& Scene::spawn(const Prefab& prefab, Vec3 position, Quat rotation) {
@@ -135,12 +139,12 @@ void Scene::step(float dt) {
     ++time_.frame;
     routines_.beginFrame(time_.frame);
 
-    for (auto& s : systems_) s->beginFrame(*this);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->beginFrame(*this);
 
     fixedAccumulator_ += time_.deltaTime;
     int steps = 0;
     while (fixedAccumulator_ >= fixedDt_ && steps < kMaxFixedStepsPerFrame) {
-        for (auto& s : systems_) s->fixedStep(*this, fixedDt_);
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->fixedStep(*this, fixedDt_);
         fixedAccumulator_ -= fixedDt_;
         ++steps;
     }
@@ -152,7 +156,7 @@ void Scene::step(float dt) {
     timers_.fire(time_.time);
     tweens_.advance(time_.deltaTime);
     runList(afterFrameList_);
-    for (auto& s : systems_) s->endFrame(*this);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->endFrame(*this);
 
     for (size_t i = 0; i < destroyQueue_.size(); ++i)
         if (!destroyQueue_[i]->destroyed()) kill(*destroyQueue_[i]);

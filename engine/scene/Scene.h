@@ -68,6 +68,8 @@ public:
     SceneObject& spawn(const Prefab& prefab, Vec3 position, Quat rotation = Quat::identity());
     // Runs `build` as one spawn: components added inside are created together at the end.
     SceneObject& build(const std::function<SceneObject&(Scene&)>& build);
+    // Fills the scene the same way: every component is created once the whole scene is wired.
+    void populate(const std::function<void(Scene&)>& fill);
 
     // Destroy at the end of this frame, after `delay` seconds, or now. References read empty
     // from the moment the object is destroyed; memory is reclaimed at the end of the frame.

@@ -42,9 +42,27 @@ Mat4 Camera::projectionMatrix() const {
     return Mat4::perspective(fieldOfView * kDegToRad, aspect(), nearClip, farClip);
 }
 
+namespace {
+// The scene's enabled cameras, in the order they were enabled.
+struct CameraList : SceneSystem {
+    std::vector<Camera*> cameras;
+};
+
+CameraList& cameraList(Scene& scene) {
+    if (auto* list = scene.system<CameraList>()) return *list;
+    return scene.addSystem<CameraList>();
+}
+}  // namespace
+
+void Camera::onEnable() { cameraList(scene()).cameras.push_back(this); }
+
+void Camera::onDisable() { std::erase(cameraList(scene()).cameras, this); }
+
 Camera* Camera::main(Scene& scene) {
+    auto* list = scene.system<CameraList>();
+    if (!list) return nullptr;
     Camera* first = nullptr;
-    for (Camera* c : scene.components<Camera>()) {
+    for (Camera* c : list->cameras) {
         if (!c->isActiveAndEnabled()) continue;
         if (c->object().tag == "MainCamera") return c;
         if (!first) first = c;

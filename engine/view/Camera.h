@@ -41,6 +41,10 @@ public:
     // else null.
     static Camera* main(Scene& scene);
 
+    // Cameras list themselves with their scene while enabled, so main() need not search.
+    void onEnable();
+    void onDisable();
+
 private:
     Vec2 halfExtentAtDepth(float depth) const;  // half the view's width and height, world units
 };

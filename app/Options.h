@@ -1,0 +1,33 @@
+#pragma once
+// The command line of faretown.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    bool autoplay = false;
+    bool help = false;
+    double seconds = 0;  // 0: until the window closes (headless: a required > 0 length)
+    uint64_t seed = 1;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> dumpState;
+    std::optional<std::string> script;
+    std::optional<std::string> recordScript;
+    std::optional<std::string> screenshot;
+    int frames = 0;  // with --screenshot: the frame to capture
+    int width = 1280, height = 720;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // one line; empty when the command line is good
+    bool ok() const { return error.empty(); }
+};
+
+ParseResult parseOptions(int argc, const char* const* argv);
+std::string usage();
+
+}  // namespace app

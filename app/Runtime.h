@@ -1,0 +1,41 @@
+#pragma once
+// One run of the game: the app-wide services (random source, save, event log, input, screen),
+// the scenes by build index, and the frame function every loop calls (headless, window, web).
+#include <iosfwd>
+#include <memory>
+
+#include "app/Options.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/services/Report.h"
+
+namespace app {
+
+constexpr int kLoadingScene = 0;
+constexpr int kGameScene = 1;
+
+class Runtime {
+public:
+    // Opens the save and the events log in the data directory. Problems with them are told to
+    // `report` in one line each; the run then keeps its progress in memory.
+    Runtime(const Options& options, ft::Reporter report);
+    ~Runtime();
+
+    ft::Services& services() { return services_; }
+    ft::SceneManager& scenes() { return *scenes_; }
+    ft::Scene* scene() const { return scenes_->active(); }
+    bool inGame() const { return scenes_->activeIndex() == kGameScene; }
+    long long frames() const { return frames_; }
+
+    void start();  // the loading screen
+    // One frame of dt seconds (> 0): this frame's input snapshot, then the active scene.
+    void frame(float dt);
+    // Leaves the game: the scene is torn down, which saves the money.
+    void quit();
+
+private:
+    ft::Services services_;
+    std::unique_ptr<ft::SceneManager> scenes_;
+    long long frames_ = 0;
+};
+
+}  // namespace app

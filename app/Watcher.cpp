@@ -1,0 +1,117 @@
+#include "app/Watcher.h"
+
+#include <ostream>
+#include <set>
+
+#include "app/Runtime.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/physics/Colliders.h"
+#include "engine/ui/Text.h"
+#include "game/core/CurrentMoneyText.h"
+#include "game/core/GameController.h"
+#include "game/passengers/OPController.h"
+#include "game/vehicles/carController.h"
+
+namespace app {
+
+namespace {
+
+enum PassengerState { Walking, Waiting, GaveUp, Hired };
+enum CarState { Driving, Stopped, Wrecked };
+
+std::string money(float m) { return "$" + game::CurrentMoneyText::GetMoneyFormatted(static_cast<int64_t>(m)); }
+
+PassengerState passengerState(const game::OPController& p) {
+    if (p.isWaiting()) return Waiting;
+    auto* capsule = p.object().get<ft::CapsuleCollider>();
+    if (capsule && !capsule->enabled()) return Hired;  // boarding turns the passenger's collider off
+    return Walking;
+}
+
+}  // namespace
+
+void Watcher::afterFrame(Runtime& runtime) {
+    if (!runtime.scene()) return;
+    if (!runtime.inGame()) return watchLoading(runtime);
+    if (!gameUp_) {
+        gameUp_ = true;
+        auto* gc = game::GameController::Instance.get();
+        out_ << "game scene up at frame " << runtime.frames() << ": money " << (gc ? money(gc->totalMoney) : "?")
+             << ", fleet " << (gc ? gc->tLevel : 0) << " taxi, " << (gc ? gc->vLevel : 0) << " van, "
+             << (gc ? gc->bLevel : 0) << " bus\n";
+        nextStatus_ = runtime.scene()->time().time + 30;
+    }
+    watchGame(runtime);
+    if (runtime.scene()->time().time >= nextStatus_) {
+        status(runtime);
+        nextStatus_ += 30;
+    }
+}
+
+void Watcher::watchLoading(Runtime& runtime) {
+    ft::SceneObject* label = runtime.scene()->find("LoadingText");
+    auto* text = label ? label->get<ft::Text>() : nullptr;
+    if (!text || text->text == lastLoadingText_) return;
+    lastLoadingText_ = text->text;
+    out_ << "loading: " << lastLoadingText_ << '\n';
+}
+
+void Watcher::watchGame(Runtime& runtime) {
+    ft::Scene& scene = *runtime.scene();
+    std::set<const void*> seen;
+    for (auto* p : scene.components<game::OPController>()) {
+        const void* key = p->lifeToken();
+        seen.insert(key);
+        int now = passengerState(*p);
+        auto it = passengerState_.find(key);
+        int before = it == passengerState_.end() ? Walking : it->second;
+        if (now == Waiting && before != Waiting) ++counts_.passengersStopped;
+        if (before == Waiting && now == Walking) {
+            ++counts_.passengersGaveUp;
+            now = GaveUp;
+        }
+        if (before == GaveUp && now == Walking) now = GaveUp;
+        if (now == Hired && before != Hired) ++counts_.passengersHired;
+        passengerState_[key] = now;
+    }
+    std::erase_if(passengerState_, [&](auto& kv) { return !seen.count(kv.first); });
+
+    seen.clear();
+    for (auto* car : scene.components<game::carController>()) {
+        const void* key = car->lifeToken();
+        seen.insert(key);
+        ft::SceneObject* body = car->object().child(0);
+        bool agentOn = car->_agent && car->_agent->enabled();
+        int now = body && !body->activeSelf() ? Wrecked : agentOn ? Driving : Stopped;
+        auto it = carState_.find(key);
+        if (it != carState_.end()) {
+            if (now == Wrecked && it->second != Wrecked) ++counts_.carsWrecked;
+            if (now == Stopped && it->second == Driving && car->carMode == game::carController::CarControlMode::IDL)
+                ++counts_.parkingStops;
+        }
+        carState_[key] = now;
+    }
+    std::erase_if(carState_, [&](auto& kv) { return !seen.count(kv.first); });
+}
+
+void Watcher::status(Runtime& runtime) {
+    ft::Scene& scene = *runtime.scene();
+    auto* gc = game::GameController::Instance.get();
+    int waiting = 0, passengers = 0;
+    for (auto* p : scene.components<game::OPController>()) {
+        ++passengers;
+        waiting += p->isWaiting();
+    }
+    out_ << "t=" << static_cast<long long>(scene.time().time) << "s money " << (gc ? money(gc->totalMoney) : "?")
+         << ", " << scene.components<game::carController>().size() << " cars, " << passengers << " passengers ("
+         << waiting << " waiting)\n";
+}
+
+void Watcher::summary(Runtime& runtime) {
+    auto* gc = runtime.inGame() ? game::GameController::Instance.get() : nullptr;
+    out_ << "summary: " << counts_.passengersStopped << " passengers stopped and waited, " << counts_.passengersGaveUp
+         << " gave up, " << counts_.passengersHired << " were hired; " << counts_.parkingStops << " parking stops; "
+         << counts_.carsWrecked << " cars wrecked; money " << (gc ? money(gc->totalMoney) : "?") << '\n';
+}
+
+}  // namespace app

@@ -1,0 +1,102 @@
+#include "content/Hud.h"
+#include "content/Prefabs.h"
+#include "content/Scenes.h"
+#include "content/Town.h"
+#include "engine/input/Joystick.h"
+#include "engine/nav/NavSystem.h"
+#include "engine/physics/Physics.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/view/Camera.h"
+#include "game/core/GameController.h"
+#include "game/input/PanZoom.h"
+
+namespace content {
+
+using ft::Scene;
+using ft::SceneObject;
+using ft::Vec3;
+
+namespace {
+
+// The scene's values, in one place.
+constexpr float kTaxiFare = 12;
+constexpr float kVanFare = 30;
+constexpr float kBusFare = 70;
+constexpr float kCameraPitch = 55;     // degrees below the horizon
+constexpr float kCameraHeight = 150;   // default zoom
+constexpr float kZoomMin = 70, kZoomMax = 320;
+constexpr float kPanSpeed = 130;       // world units per second at full deflection
+
+void setUpPhysics(ft::Physics& physics) {
+    // Only the pairs the game listens to: cars with cars, pick-up triggers with cars and
+    // passengers, passengers with waiting spots.
+    for (int a = 0; a < 32; ++a)
+        for (int b = a; b < 32; ++b) physics.setLayersCollide(a, b, false);
+    physics.setLayersCollide(ft::kCarLayer, ft::kCarLayer, true);
+    physics.setLayersCollide(kTriggerLayer, ft::kCarLayer, true);
+    physics.setLayersCollide(kTriggerLayer, ft::kPassengerLayer, true);
+    physics.setLayersCollide(ft::kPassengerLayer, ft::kWaitingSpotLayer, true);
+}
+
+SceneObject& buildCameraRig(Scene& s, const TownPlan& plan, SceneObject& canvas) {
+    SceneObject& rig = s.create("CameraRig");
+    float ahead = kCameraHeight / std::tan(kCameraPitch * ft::kDegToRad);
+    rig.setPosition({-ahead, kCameraHeight, plan.plazas.empty() ? 0 : plan.plazas[0].centre().z});
+    SceneObject& camObj = s.create("MainCamera", &rig);
+    camObj.tag = "MainCamera";
+    float pitch = kCameraPitch * ft::kDegToRad;
+    camObj.setLocalRotation(ft::Quat::lookRotation({std::cos(pitch), -std::sin(pitch), 0}));
+    auto& cam = camObj.add<ft::Camera>();
+    cam.fieldOfView = 50;
+    cam.nearClip = 1;
+    cam.farClip = 2000;
+    auto& pan = rig.add<game::PanZoom>();
+    pan.zoomOutMin = kZoomMin;
+    pan.zoomOutMax = kZoomMax;
+    pan.zoomSpeed = 12;
+    pan.mobileZoomSpeed = 0.35f;
+    pan.moveSpeed = kPanSpeed;
+    SceneObject& stick = s.create("Joystick", &canvas);
+    pan.joystick = &stick.add<ft::Joystick>();
+    return rig;
+}
+
+}  // namespace
+
+void buildGameScene(Scene& s) {
+    setUpPhysics(s.addSystem<ft::Physics>());
+    s.addSystem<ft::NavSystem>();
+    s.addSystem<ft::UiSystem>();
+
+    const TownPlan plan = makeTownPlan();
+    Prefabs prefabs = makePrefabs();
+
+    SceneObject& controllerObj = s.create("GameController");
+    controllerObj.setPosition(plan.plazas.empty() ? Vec3{} : plan.plazas[0].centre());
+    auto& gc = controllerObj.add<game::GameController>();
+    gc.Cars = prefabs.car;
+    gc.femaleOPC = prefabs.passenger;
+    gc.moneyPrefabs = prefabs.coin;
+    gc.magicBuffs = prefabs.landing;
+    gc.rippleFX = prefabs.ripple;
+    gc.hitFx = prefabs.hitFx;
+    gc.smokeFx = prefabs.smokeFx;
+    gc.happyEmojis = prefabs.happyEmojis;
+    gc.sadEmojis = prefabs.sadEmojis;
+    gc.car_icons = {"taxi", "van", "bus"};
+    gc.start_price_dubeX = kTaxiFare;
+    gc.start_price_dubeXL = kVanFare;
+    gc.start_price_dubeXXL = kBusFare;
+    gc.HairColor = hairColors();
+    gc.ClothesColor = clothesColors();
+    gc.hatsColor = clothesColors();
+
+    buildTown(s, plan, gc);
+    HudObjects hud = buildHud(s, gc);
+    buildCameraRig(s, plan, *hud.canvas);
+
+    // The starting crowd, already in the town when the scene comes up.
+    for (Vec3 p : plan.crowd) s.spawn(prefabs.passenger, p);
+}
+
+}  // namespace content

@@ -1,0 +1,172 @@
+#include "content/Hud.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
+#include "game/core/GameController.h"
+#include "game/core/PSInocmText.h"
+#include "game/core/TotalMoneyScripts.h"
+#include "game/frontend/LeaderboardView.h"
+#include "game/input/displayClicks.h"
+#include "game/shop/BusBtn.h"
+#include "game/shop/PPBtn.h"
+#include "game/shop/VanBtn.h"
+#include "game/shop/taxiBtn.h"
+#include "game/vehicles/RepairController.h"
+
+namespace content {
+
+using ft::Color;
+using ft::Scene;
+using ft::SceneObject;
+using ft::Vec2;
+
+namespace {
+
+const Color kInk = Color::rgb(38, 70, 83);
+
+ft::Widget& widget(SceneObject& o, Vec2 anchor, Vec2 pos, Vec2 size) {
+    auto& w = o.add<ft::Widget>();
+    w.anchorMin = w.anchorMax = anchor;
+    w.anchoredPosition = pos;
+    w.sizeDelta = size;
+    return w;
+}
+
+SceneObject& node(Scene& s, SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) {
+    SceneObject& o = s.create(name, &parent);
+    widget(o, anchor, pos, size);
+    return o;
+}
+
+ft::Text& label(Scene& s, SceneObject& parent, const std::string& name, Vec2 pos, Vec2 size, float fontSize,
+                Color c, const std::string& text = "") {
+    SceneObject& o = node(s, parent, name, {0.5f, 0.5f}, pos, size);
+    o.get<ft::Widget>()->raycastTarget = false;
+    auto& t = o.add<ft::Text>();
+    t.text = text;
+    t.fontSize = fontSize;
+    t.color = c;
+    return t;
+}
+
+ft::Image& image(SceneObject& o, const char* sprite, Color c) {
+    auto& img = o.add<ft::Image>();
+    img.sprite = sprite;
+    img.color = c;
+    return img;
+}
+
+template <class ShopButtonClass>
+SceneObject& shopButton(Scene& s, SceneObject& hud, const char* name, float x, const char* icon, Color tint) {
+    SceneObject& b = node(s, hud, name, {0.5f, 0}, {x, 150}, {230, 250});
+    image(b, "rounded_panel", Color::white());
+    b.add<ft::Button>().interactable = false;
+    auto& outline = b.add<ft::Outline>();
+    outline.color = Color::rgb(255, 209, 102);
+    outline.width = 10;
+    SceneObject& ic = node(s, b, "Icon", {0.5f, 0.5f}, {0, 40}, {120, 120});
+    ic.get<ft::Widget>()->raycastTarget = false;
+    image(ic, icon, tint);
+    auto& btn = b.add<ShopButtonClass>();
+    btn.lvlText = &label(s, b, "Level", {0, -45}, {220, 50}, 38, kInk);
+    btn.priceTxt = &label(s, b, "Price", {0, -92}, {220, 50}, 42, Color::rgb(42, 157, 143), "$100");
+    return b;
+}
+
+const char* const kRivals[] = {"Ada Quickwheel", "Bo Lanes",     "Cleo Fairway", "Dev Roundabout",
+                               "Esme Kerb",      "Finn Shuttle", "Gia Meter",    "Hal Junction"};
+
+}  // namespace
+
+HudObjects buildHud(Scene& s, game::GameController& gc) {
+    HudObjects hud;
+    SceneObject& canvasObj = s.create("Canvas");
+    auto& canvas = canvasObj.add<ft::Canvas>();
+    canvas.referenceResolution = {1080, 1920};
+    canvas.match = 0.5f;
+    canvasObj.add<ft::Widget>();
+
+    // Behind everything else: the play area's input catcher.
+    SceneObject& catcher = s.create("PlayArea", &canvasObj);
+    auto& cw = catcher.add<ft::Widget>();
+    cw.anchorMin = {0, 0};
+    cw.anchorMax = {1, 1};
+    cw.sizeDelta = {0, 0};
+    image(catcher, "", Color{0, 0, 0, 0});
+    catcher.add<game::displayClicks>();
+
+    SceneObject& panel = s.create("HUD", &canvasObj);
+    auto& pw = panel.add<ft::Widget>();
+    pw.anchorMin = {0, 0};
+    pw.anchorMax = {1, 1};
+    pw.sizeDelta = {0, 0};
+    pw.raycastTarget = false;
+    gc.hudPanel = panel;
+
+    SceneObject& moneyBack = node(s, panel, "MoneyPanel", {0.5f, 1}, {0, -110}, {560, 170});
+    moneyBack.get<ft::Widget>()->raycastTarget = false;
+    image(moneyBack, "rounded_panel", Color{0.15f, 0.27f, 0.33f, 0.85f});
+    auto& money = label(s, moneyBack, "Money", {0, 22}, {540, 100}, 84, Color::white(), "$30");
+    money.object().add<game::TotalMoneyScripts>();
+    auto& income = label(s, moneyBack, "Income", {0, -50}, {540, 50}, 40, Color::rgb(255, 209, 102), " ");
+    income.object().add<game::PSInocmText>();
+
+    const Color icons = kInk;
+    shopButton<game::taxiBtn>(s, panel, "TaxiButton", -390, "taxi", icons);
+    shopButton<game::VanBtn>(s, panel, "VanButton", -130, "van", icons);
+    shopButton<game::BusBtn>(s, panel, "BusButton", 130, "bus", icons);
+    shopButton<game::PPBtn>(s, panel, "PeopleButton", 390, "passenger", icons);
+
+    // The tap hint: a hand that sits on a button that just lit up.
+    SceneObject& hint = node(s, panel, "TapHint", {0.5f, 0}, {0, 300}, {150, 150});
+    hint.get<ft::Widget>()->raycastTarget = false;
+    image(hint, "hand", Color::white());
+    label(s, hint, "HintLabel", {0, -90}, {300, 50}, 36, Color::white(), "Tap!");
+    gc.tapIcone = hint;
+
+    SceneObject& repair = node(s, panel, "RepairPanel", {0, 1}, {230, -300}, {400, 150});
+    image(repair, "rounded_panel", Color{0.15f, 0.27f, 0.33f, 0.9f});
+    SceneObject& wrench = node(s, repair, "Wrench", {0.5f, 0.5f}, {-140, 15}, {90, 90});
+    wrench.get<ft::Widget>()->raycastTarget = false;
+    image(wrench, "wrench", Color::white());
+    SceneObject& barBack = node(s, repair, "BarBack", {0.5f, 0.5f}, {40, -40}, {280, 34});
+    barBack.get<ft::Widget>()->raycastTarget = false;
+    image(barBack, "", Color{1, 1, 1, 0.25f});
+    SceneObject& bar = node(s, repair, "Bar", {0.5f, 0.5f}, {40, -40}, {280, 34});
+    bar.get<ft::Widget>()->raycastTarget = false;
+    auto& fill = image(bar, "", Color::rgb(6, 214, 160));
+    fill.fillMethod = ft::Image::FillMethod::Horizontal;
+    fill.fillAmount = 0;
+    auto& rc = repair.add<game::RepairController>();
+    rc.slider = &fill;
+    rc.rapairTxt = &label(s, repair, "RepairCount", {40, 25}, {280, 60}, 44, Color::white(), "0");
+    label(s, repair, "RepairTitle", {-140, -45}, {120, 40}, 26, Color::white(), "Repair");
+    gc.repairPanel = repair;
+
+    // The leaderboard: a button that shows and hides a panel of ten rows.
+    SceneObject& board = node(s, panel, "LeaderboardPanel", {0.5f, 0.5f}, {0, 60}, {860, 980});
+    image(board, "rounded_panel", Color{0.15f, 0.27f, 0.33f, 0.95f});
+    label(s, board, "LeaderboardTitle", {0, 420}, {800, 80}, 60, Color::rgb(255, 209, 102), "Top Drivers");
+    auto& view = board.add<game::LeaderboardView>();
+    for (const char* n : kRivals) view.Name.push_back(n);
+    for (int i = 0; i < 10; ++i)
+        view.LeaderboradTextView.emplace_back(
+            &label(s, board, "Row " + std::to_string(i + 1), {0, 320 - i * 78.0f}, {780, 70}, 42, Color::white()));
+    board.setActive(false);
+    SceneObject& toggle = node(s, panel, "LeaderboardButton", {1, 1}, {-110, -110}, {150, 150});
+    image(toggle, "star", Color::rgb(255, 209, 102));
+    ft::Ref<SceneObject> boardRef(board);
+    toggle.add<ft::Button>().onClick.add([boardRef] {
+        if (boardRef) boardRef->setActive(!boardRef->activeSelf());
+    });
+
+    hud.canvas = &canvasObj;
+    hud.panel = &panel;
+    return hud;
+}
+
+}  // namespace content

@@ -1,0 +1,283 @@
+#include "content/Prefabs.h"
+
+#include <memory>
+
+#include "engine/nav/NavAgent.h"
+#include "engine/physics/Colliders.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/spline/SplineFollower.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
+#include "engine/view/Animator.h"
+#include "engine/view/AudioSource.h"
+#include "engine/view/MeshRenderer.h"
+#include "engine/view/OffscreenMarker.h"
+#include "engine/view/Polyline.h"
+#include "game/core/MoneyView.h"
+#include "game/input/CameraLookAt.h"
+#include "game/passengers/OPController.h"
+#include "game/vehicles/AudioController.h"
+#include "game/vehicles/CarPathDraw.h"
+#include "game/vehicles/DetectionController.h"
+#include "game/vehicles/carController.h"
+
+namespace content {
+
+using ft::Color;
+using ft::Scene;
+using ft::SceneObject;
+using ft::Vec3;
+
+namespace {
+
+SceneObject& child(Scene& s, SceneObject& parent, const char* name, Vec3 at = {}) {
+    SceneObject& o = s.create(name, &parent);
+    o.setLocalPosition(at);
+    return o;
+}
+
+ft::MeshRenderer& mesh(SceneObject& o, const char* kind, Vec3 size, std::vector<Color> colors) {
+    auto& m = o.add<ft::MeshRenderer>();
+    m.mesh = kind;
+    m.size = size;
+    m.materials.clear();
+    for (auto& c : colors) m.materials.push_back({c, ""});
+    return m;
+}
+
+// A world-space panel: its Widget's size is in world units.
+ft::Widget& worldPanel(SceneObject& o, float w, float h) {
+    auto& widget = o.add<ft::Widget>();
+    widget.sizeDelta = {w, h};
+    widget.raycastTarget = false;
+    return widget;
+}
+
+ft::Image& image(SceneObject& o, const char* sprite, Color c) {
+    auto& img = o.add<ft::Image>();
+    img.sprite = sprite;
+    img.color = c;
+    return img;
+}
+
+struct CarBody {
+    const char* name;
+    const char* mesh;
+    float scale;     // of the renderer's unit model
+    Vec3 collider;   // full size of the body's box
+    Color paint;
+};
+
+const CarBody kBodies[3] = {
+    {"Taxi", "car_taxi", 2.0f, {3.8f, 3.6f, 8.4f}, Color::rgb(255, 196, 37)},
+    {"Van", "car_van", 2.0f, {4.0f, 4.6f, 9.6f}, Color::rgb(72, 149, 239)},
+    {"Bus", "car_bus", 1.5f, {3.8f, 4.5f, 14.4f}, Color::rgb(230, 57, 70)},
+};
+
+SceneObject& buildCar(Scene& s, int serial, const ft::Prefab& wayPoint, const CarTuning& tuning) {
+    SceneObject& root = s.create("Car " + std::to_string(serial));
+    root.layer = 6;
+    root.tag = "car";
+    root.add<ft::RigidBody>();
+    auto& agent = root.add<ft::NavAgent>();
+    agent.radius = 5;
+    agent.acceleration = 45;
+    agent.angularSpeed = 240;
+    auto& line = root.add<ft::Polyline>();
+    line.width = 2.2f;
+    line.color = Color{1, 1, 1, 0.9f};
+    root.add<ft::SplineFollower>().setEnabled(false);
+    root.add<ft::AudioSource>().clip = "engine";
+    root.add<game::AudioController>();
+    auto& path = root.add<game::CarPathDraw>();
+    path.wayPoint = wayPoint;
+    auto& cc = root.add<game::carController>();
+    cc.maxDistance = tuning.maxDistance;
+    cc.startMoney = tuning.startMoney;
+
+    // Child 0 is the car in play: hidden while wrecked, and with it the bodies' colliders.
+    SceneObject& inPlay = child(s, root, "Body");
+    for (const CarBody& b : kBodies) {
+        SceneObject& variant = child(s, inPlay, b.name);
+        mesh(variant, b.mesh, Vec3::uniform(b.scale), {b.paint});
+        auto& box = variant.add<ft::BoxCollider>(b.collider);
+        box.center = {0, b.collider.y / 2, 0};
+        cc.bus.emplace_back(variant);
+    }
+
+    SceneObject& info = child(s, root, "InfoPanel", {0, 13, 0});
+    worldPanel(info, 3.2f, 1.2f);
+    image(info, "rounded_panel", Color{1, 1, 1, 0.95f});
+    info.add<game::CameraLookAt>();
+    SceneObject& icon = child(s, info, "LocationIcon", {-1.05f, 0, 0});
+    worldPanel(icon, 0.9f, 0.9f);
+    cc.locationIcon = &image(icon, "pin", Color::rgb(38, 70, 83));
+    SceneObject& label = child(s, info, "LocationName", {0.45f, 0, 0});
+    worldPanel(label, 2.1f, 0.9f);
+    auto& text = label.add<ft::Text>();
+    text.color = Color::rgb(38, 70, 83);
+    text.fontSize = 0.42f;
+    cc.locationName = &text;
+    cc.infoPanel = info;
+
+    SceneObject& select = child(s, root, "SelectIcon", {0, 9, 0});
+    worldPanel(select, 4, 4);
+    image(select, "ring", Color::rgb(255, 255, 255));
+    cc.selectIcon = select;
+
+    SceneObject& trigger = child(s, root, "PickupTrigger", {0, 2, 0});
+    trigger.layer = kTriggerLayer;
+    trigger.add<ft::SphereCollider>(14.0f).isTrigger = true;
+    trigger.add<game::DetectionController>();
+    return root;
+}
+
+// The crowd's wardrobe.
+const Color kSkins[] = {Color::rgb(255, 219, 172), Color::rgb(241, 194, 125), Color::rgb(224, 172, 105),
+                        Color::rgb(198, 134, 66), Color::rgb(141, 85, 36)};
+
+SceneObject& buildPassenger(Scene& s, int serial) {
+    SceneObject& root = s.create("Passenger " + std::to_string(serial));
+    root.layer = 10;
+    root.add<ft::RigidBody>();
+    root.add<ft::CapsuleCollider>(1.2f, 4.6f).center = {0, 2.3f, 0};
+    auto& follower = root.add<ft::SplineFollower>();
+    root.add<ft::Animator>();
+    root.add<ft::OffscreenMarker>().icon = "passenger";
+    auto& op = root.add<game::OPController>();
+    op.m_splineController = &follower;
+
+    SceneObject& info = child(s, root, "InfoPanel", {0, 7.2f, 0});
+    worldPanel(info, 3.4f, 1.5f);
+    image(info, "rounded_panel", Color{1, 1, 1, 0.95f});
+    info.add<game::CameraLookAt>();
+    SceneObject& icon = child(s, info, "CarIcon", {-0.95f, 0, 0});
+    worldPanel(icon, 1.2f, 1.2f);
+    op.car_icone = &image(icon, "taxi", Color::rgb(38, 70, 83));
+    SceneObject& price = child(s, info, "Price", {0.6f, 0, 0});
+    worldPanel(price, 1.9f, 1.1f);
+    auto& text = price.add<ft::Text>();
+    text.color = Color::rgb(42, 157, 143);
+    text.fontSize = 0.6f;
+    op.priceTxt = &text;
+    op.infoPanel = info;
+
+    SceneObject& location = child(s, root, "Location", {0, 0.1f, 0});
+    SceneObject& ringAt = child(s, location, "Ring");
+    mesh(ringAt, "ring", {0.4f, 1, 0.4f}, {Color::rgb(255, 209, 102)});
+    op.location = location;
+
+    // The little person, built from parts; dressing switches one of each on.
+    SceneObject& body = child(s, root, "Skin");
+    auto& skin = mesh(body, "sphere", {1.3f, 1.3f, 1.3f}, {kSkins[0], kSkins[0]});
+    body.setLocalPosition({0, 4.05f, 0});
+    op.m_BodyMesh = &skin;
+    for (const Color& c : kSkins) op.bodyMats.push_back({c, "skin"});
+
+    auto piece = [&](std::vector<ft::Ref<SceneObject>>& list, const char* name, const char* kind, Vec3 at, Vec3 size,
+                     std::vector<Color> colors) {
+        SceneObject& o = child(s, root, name, at);
+        mesh(o, kind, size, std::move(colors));
+        o.setActive(false);
+        list.emplace_back(o);
+    };
+    const Color white = Color::white();
+    piece(op.d_Tops, "Tee", "box", {0, 2.85f, 0}, {1.6f, 1.5f, 0.95f}, {white});
+    piece(op.d_Tops, "Jacket", "box", {0, 2.85f, 0}, {1.75f, 1.6f, 1.05f}, {white, white});
+    piece(op.d_Tops, "Hoodie", "box", {0, 2.85f, 0}, {1.7f, 1.55f, 1.0f}, {white, white, white});
+    piece(op.d_Pants, "Trousers", "box", {0, 1.1f, 0}, {1.4f, 2.0f, 0.9f}, {Color::rgb(52, 73, 94)});
+    piece(op.d_Pants, "Skirt", "cylinder", {0, 1.5f, 0}, {1.6f, 1.2f, 1.6f}, {Color::rgb(106, 76, 147)});
+    piece(op.d_Pants, "Shorts", "box", {0, 1.55f, 0}, {1.45f, 1.0f, 0.95f}, {Color::rgb(193, 154, 107)});
+    piece(op.d_Glasses, "Round Glasses", "box", {0, 4.15f, 0.6f}, {1.0f, 0.22f, 0.1f}, {Color::rgb(30, 30, 30)});
+    piece(op.d_Glasses, "Sunglasses", "box", {0, 4.15f, 0.6f}, {1.1f, 0.3f, 0.1f}, {Color::rgb(20, 20, 40)});
+    piece(op.d_Shoese, "Trainers", "box", {0, 0.15f, 0.1f}, {1.3f, 0.3f, 1.1f}, {Color::rgb(245, 245, 245)});
+    piece(op.d_Shoese, "Boots", "box", {0, 0.2f, 0.05f}, {1.35f, 0.4f, 1.0f}, {Color::rgb(93, 64, 55)});
+    piece(op.d_Hats, "Cap", "cylinder", {0, 4.75f, 0}, {1.4f, 0.45f, 1.4f}, {white});
+    op.d_Hats.emplace_back();  // drawing this one means no hat
+    piece(op.d_Hats, "Top Hat", "cylinder", {0, 5.0f, 0}, {1.1f, 1.1f, 1.1f}, {white});
+    piece(op.d_Hairs, "Long Hair", "sphere", {0, 4.3f, -0.15f}, {1.45f, 1.25f, 1.45f}, {white});
+    piece(op.d_Hairs, "Short Hair", "sphere", {0, 4.2f, -0.1f}, {1.38f, 1.0f, 1.38f}, {white});
+    return root;
+}
+
+// Effects turned by the game at spawn get a pre-turned child, so they end up lying flat.
+SceneObject& flatRing(Scene& s, const char* name, float turnDegrees, Color c, float size) {
+    SceneObject& root = s.create(name);
+    SceneObject& ring = child(s, root, "Ring");
+    ring.setLocalRotation(ft::Quat::axisAngle({1, 0, 0}, turnDegrees * ft::kDegToRad));
+    mesh(ring, "ring", {size, 1, size}, {c});
+    return root;
+}
+
+SceneObject& emoji(Scene& s, const char* name, const char* sprite) {
+    SceneObject& root = s.create(name);
+    worldPanel(root, 1, 1);
+    image(root, sprite, Color::white());
+    return root;
+}
+
+SceneObject& burst(Scene& s, const char* name, Color core, Color edge) {
+    SceneObject& root = s.create(name);
+    mesh(child(s, root, "Core", {0, 0.3f, 0}), "sphere", Vec3::uniform(0.7f), {core});
+    for (int i = 0; i < 4; ++i) {
+        float a = static_cast<float>(i) * ft::kPi / 2;
+        mesh(child(s, root, "Puff", {0.45f * std::cos(a), 0.25f, 0.45f * std::sin(a)}), "sphere", Vec3::uniform(0.45f),
+             {edge});
+    }
+    return root;
+}
+
+}  // namespace
+
+std::vector<Color> hairColors() {
+    return {Color::rgb(44, 34, 43), Color::rgb(113, 99, 90), Color::rgb(183, 166, 158), Color::rgb(214, 196, 194),
+            Color::rgb(202, 191, 177), Color::rgb(165, 107, 70), Color::rgb(145, 85, 61), Color::rgb(83, 61, 53)};
+}
+
+std::vector<Color> clothesColors() {
+    return {Color::rgb(230, 57, 70),  Color::rgb(69, 123, 157), Color::rgb(42, 157, 143), Color::rgb(233, 196, 106),
+            Color::rgb(244, 162, 97), Color::rgb(131, 56, 236), Color::rgb(255, 0, 110),  Color::rgb(58, 134, 255),
+            Color::rgb(251, 86, 7),   Color::rgb(6, 214, 160)};
+}
+
+Prefabs makePrefabs(const CarTuning& tuning) {
+    Prefabs p;
+    p.wayPoint = {"WayPoint", [](Scene& s) -> SceneObject& {
+                      SceneObject& o = s.create("WayPoint");
+                      mesh(o, "cylinder", {2.2f, 0.15f, 2.2f}, {Color{1, 1, 1, 0.85f}});
+                      return o;
+                  }};
+    // Spawned cars and passengers get a serial, so every one has its own name in the dump and scripts.
+    auto carSerial = std::make_shared<int>(0);
+    p.car = {"Cars", [carSerial, wayPoint = p.wayPoint, tuning](Scene& s) -> SceneObject& {
+                 return buildCar(s, ++*carSerial, wayPoint, tuning);
+             }};
+    auto passengerSerial = std::make_shared<int>(0);
+    p.passenger = {"femaleOPC",
+                   [passengerSerial](Scene& s) -> SceneObject& { return buildPassenger(s, ++*passengerSerial); }};
+    p.coin = {"Coin", [](Scene& s) -> SceneObject& {
+                  SceneObject& o = s.create("Coin");
+                  mesh(o, "coin", Vec3::one(), {Color::rgb(255, 200, 40)});
+                  o.add<game::MoneyView>();
+                  return o;
+              }};
+    p.landing = {"magicBuffs", [](Scene& s) -> SceneObject& {
+                     return flatRing(s, "Landing", 90, Color{0.7f, 0.9f, 1, 0.8f}, 9);
+                 }};
+    p.ripple = {"rippleFX", [](Scene& s) -> SceneObject& {
+                    return flatRing(s, "Ripple", -90, Color{1, 1, 1, 0.8f}, 8);
+                }};
+    p.hitFx = {"hitFx", [](Scene& s) -> SceneObject& {
+                   return burst(s, "Hit", Color::rgb(255, 214, 10), Color::rgb(255, 120, 30));
+               }};
+    p.smokeFx = {"smokeFx", [](Scene& s) -> SceneObject& {
+                     return burst(s, "Smoke", Color{0.45f, 0.45f, 0.48f, 0.8f}, Color{0.7f, 0.7f, 0.72f, 0.7f});
+                 }};
+    p.happyEmojis = {{"Happy", [](Scene& s) -> SceneObject& { return emoji(s, "Happy", "face_happy"); }},
+                     {"Star", [](Scene& s) -> SceneObject& { return emoji(s, "Star", "star"); }}};
+    p.sadEmojis = {{"Sad", [](Scene& s) -> SceneObject& { return emoji(s, "Sad", "face_sad"); }}};
+    return p;
+}
+
+}  // namespace content

@@ -1,0 +1,42 @@
+#pragma once
+// The game's templates: car, passenger, waypoint, coin, emojis and effects. Each builds a fresh
+// object tree with its components wired and its scene values set.
+#include <string>
+#include <vector>
+
+#include "engine/scene/Scene.h"
+
+namespace content {
+
+// Physics layers of the game (beside the engine's 0 default, 6 car, 7 waiting spot, 10 passenger).
+constexpr int kPavementLayer = 8;
+constexpr int kRoadLayer = 9;
+constexpr int kTriggerLayer = 11;  // a car's pick-up trigger
+
+// World-space panels (a car's info panel, a passenger's wish) are objects with an Image or a Text
+// and no Canvas above them; their Widget's sizeDelta is their size in world units.
+struct Prefabs {
+    ft::Prefab car;
+    ft::Prefab passenger;
+    ft::Prefab wayPoint;
+    ft::Prefab coin;
+    ft::Prefab landing;
+    ft::Prefab hitFx;
+    ft::Prefab smokeFx;
+    ft::Prefab ripple;
+    std::vector<ft::Prefab> happyEmojis;
+    std::vector<ft::Prefab> sadEmojis;
+};
+
+struct CarTuning {
+    float maxDistance = 150;  // a drop location must be farther than this from the car
+    float startMoney = 0;
+};
+
+Prefabs makePrefabs(const CarTuning& tuning = {});
+
+// Hair, clothes and skin colours of the crowd.
+std::vector<ft::Color> hairColors();
+std::vector<ft::Color> clothesColors();
+
+}  // namespace content

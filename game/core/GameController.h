@@ -1,0 +1,110 @@
+#pragma once
+// The one scene-wide controller of the game scene: money, purchase counters and prices, the
+// unlock level of car classes, the wanted time scale, and the scene lists every other
+// component reads through GameController::Instance.
+#include <string>
+#include <vector>
+
+#include "engine/math/Math.h"
+#include "engine/scene/Scene.h"
+
+namespace ft {
+class AudioSource;
+class RouteSpline;
+}  // namespace ft
+
+namespace game {
+
+using ft::Prefab;
+using ft::Ref;
+using ft::SceneObject;
+
+class GameController : public ft::Component {
+public:
+    static Ref<GameController> Instance;
+
+    Ref<SceneObject> monyePose;
+    std::vector<Ref<SceneObject>> parking_pos;
+    std::vector<Ref<SceneObject>> dropLocation;
+    std::vector<Ref<SceneObject>> resetLocation;
+    std::vector<std::string> location_Names;
+    std::vector<std::string> drop_Icons;
+    int reamining_car_number = 0;
+    int crt_repair_car_Number = 0;
+    std::vector<int> rapirAbleCars;
+    Ref<SceneObject> repairPanel;
+    std::vector<Ref<ft::RouteSpline>> routeSplines;
+    std::vector<Ref<ft::RouteSpline>> carRouteSplines;
+    std::vector<Prefab> happyEmojis;
+    std::vector<Prefab> sadEmojis;
+    std::string popFx;
+    std::string cashFx;
+    Ref<SceneObject> dmageText;
+    Ref<SceneObject> hudPanel;
+    Prefab rippleFX;
+    Prefab moneyPrefabs;
+    Ref<SceneObject> tapIcone;
+    Prefab hitFx;
+    Prefab smokeFx;
+    Prefab femaleOPC;
+    Prefab maleOPC;
+    Prefab Cars;
+    Prefab magicBuffs;
+    Prefab mgBigFx;
+    std::vector<std::string> car_icons;
+    int maxUnlockCarLevel = 0;
+    int crt_car_level = 0;
+    int pLevel = 1;
+    float pPrice = 100;
+    int tLevel = 1;
+    float tPrice = 100;
+    int vLevel = 1;
+    float vPrice = 100;
+    int bLevel = 1;
+    float bPrice = 100;
+    float start_price_dubeX = 0;
+    float start_price_dubeXL = 0;
+    float start_price_dubeXXL = 0;
+
+private:
+    int fingerID = 0;
+
+public:
+    bool canDrag = false;
+    bool isSelect = false;
+    float currentScale = 1;
+    int crt_SplineNumber = 0;
+    float totalMoney = 0;
+    std::vector<ft::Color> HairColor;
+    std::vector<ft::Color> hatsColor;
+    std::vector<ft::Color> ClothesColor;
+
+    void onCreate();
+    void onStart();
+    void onFrame();
+    void onAfterFrame();
+    void onDisable();
+
+    void AddMoney(float money);
+    void SubtractMoney(int money);
+    void AddTaxi();
+    void AddVans();
+    void AddBus();
+    void AddOPChatracter();
+    void AddRouteSpline();
+    void AddRePairableCars(int carNumber);
+    void checkRayCast();
+    void CameraMove(ft::Vec3 targetPos);
+
+private:
+    struct CarClass;
+    static const CarClass* carClasses();
+    void LoadData();
+    SceneObject& spawnCar(int carNumber);
+    void buyCar(const CarClass& c);
+    void saveMoney();
+
+    ft::AudioSource* audioSource = nullptr;
+};
+
+}  // namespace game

@@ -1,0 +1,21 @@
+#pragma once
+// The money counter of the heads-up display, rewritten every frame.
+#include "engine/scene/Scene.h"
+
+namespace ft {
+class Text;
+}
+
+namespace game {
+
+class TotalMoneyScripts : public ft::Component {
+public:
+    void onStart();
+    void onFrame();
+
+private:
+    ft::Ref<ft::Text> moneyTxt;
+    float kk = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+
+namespace game {
+
+// One row of the leaderboard.
+struct LeaderBoardData {
+    std::string Name;
+    float Money = 0;
+};
+
+}  // namespace game

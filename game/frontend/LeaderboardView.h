@@ -1,0 +1,26 @@
+#pragma once
+// Ranks the player among nine invented rivals each time the panel is shown.
+#include <string>
+#include <vector>
+
+#include "engine/scene/Scene.h"
+#include "game/frontend/LeaderBoardData.h"
+
+namespace ft {
+class Text;
+}
+
+namespace game {
+
+class LeaderboardView : public ft::Component {
+public:
+    std::vector<LeaderBoardData> data = std::vector<LeaderBoardData>(10);
+    std::vector<std::string> Name;
+    std::vector<ft::Ref<ft::Text>> LeaderboradTextView;
+
+    void onEnable();
+    void onStart();
+    void UpdateLeaderboardData();
+};
+
+}  // namespace game

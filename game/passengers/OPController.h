@@ -1,0 +1,75 @@
+#pragma once
+// A passenger: drops in, walks its route, may stop at a free waiting spot to ask for a car of
+// one class at a fare, gives up after a while, or boards, rides, gets off and pays.
+#include <string>
+#include <vector>
+
+#include "engine/scene/Scene.h"
+#include "engine/view/MeshRenderer.h"
+
+namespace ft {
+class Animator;
+class Image;
+class OffscreenMarker;
+class SplineFollower;
+class Text;
+}  // namespace ft
+
+namespace game {
+
+class OPController : public ft::Component {
+public:
+    enum class OPCControlMode { Female = 0, Male = 1 };
+    enum class OPCCurrentMode { WalkMode = 0, CarMode = 1 };
+    enum class Opc_Current_Choice { ZemoX = 0, ZEMOXL = 1, Premier = 2 };
+
+    OPCControlMode m_controlMode = OPCControlMode::Female;
+    OPCCurrentMode m_crtMode = OPCCurrentMode::WalkMode;
+    Opc_Current_Choice Current_Choice = Opc_Current_Choice::ZemoX;
+    int crt_car_number = 0;
+    ft::Ref<ft::Image> car_icone;
+    ft::Ref<ft::Text> priceTxt;
+    ft::Ref<ft::SceneObject> location;
+    ft::Ref<ft::SceneObject> infoPanel;
+    ft::Ref<ft::SplineFollower> m_splineController;
+    ft::Ref<ft::Animator> m_animator;
+    float m_Speed = 0;
+    float currentMoneyAmount = 0;
+    std::vector<ft::Ref<ft::SceneObject>> d_Tops, d_Pants, d_Glasses, d_Shoese, d_Hats, d_Hairs;
+    std::vector<ft::Material> bodyMats;
+    ft::Ref<ft::MeshRenderer> m_BodyMesh;
+    ft::Ref<ft::SceneObject> lookAtObject;
+    ft::Ref<ft::OffscreenMarker> targetArrow;
+
+    void onCreate();
+    void onStart();
+    void onFrame();
+    void onTriggerEnter(ft::Collider& other);
+
+    void AddRoute();
+    void ResetMode();
+    void HireMode(ft::SceneObject& currentCar);
+    void ReachDestination(ft::Vec3 targetPos, ft::SceneObject& CarObject);
+    void AddMoney();
+
+    // True from the moment the panel shows the wish until the passenger gives up or is hired.
+    bool isWaiting() const;
+
+private:
+    void landing();
+    void showStep();
+    void SetCar();
+    void walkToCar(ft::Ref<ft::SceneObject> car);
+    void board(ft::Ref<ft::SceneObject> car);
+    void SetupFemaleDress();
+    void spawnEmoji(const std::vector<ft::Prefab>& emojis, float lifetime);
+    void setSpotColliderEnabled(bool on);
+    void setMoveSpeed(float v);
+
+    float fadeOut = 60;
+    ft::TweenId turnTween_;
+};
+
+const char* toString(OPController::Opc_Current_Choice choice);
+
+}  // namespace game

@@ -1,0 +1,11 @@
+#include "game/shop/VanBtn.h"
+
+#include "game/core/GameController.h"
+
+namespace game {
+
+VanBtn::VanBtn()
+    : ShopButton({"Van ", &GameController::vLevel, &GameController::vPrice, true, HintAboveFour::ShowInPlace,
+                  &GameController::AddVans, true}) {}
+
+}  // namespace game

@@ -1,0 +1,11 @@
+#include "game/shop/taxiBtn.h"
+
+#include "game/core/GameController.h"
+
+namespace game {
+
+taxiBtn::taxiBtn()
+    : ShopButton({"Taxi ", &GameController::tLevel, &GameController::tPrice, false, HintAboveFour::Hide,
+                  &GameController::AddTaxi, true}) {}
+
+}  // namespace game

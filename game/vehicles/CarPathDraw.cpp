@@ -1,0 +1,136 @@
+#include "game/vehicles/CarPathDraw.h"
+
+#include "engine/input/Input.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/physics/Physics.h"
+#include "engine/view/Camera.h"
+#include "engine/view/Polyline.h"
+#include "game/core/GameController.h"
+#include "game/vehicles/carController.h"
+
+namespace game {
+
+namespace {
+constexpr float kRayDepth = 1500;
+constexpr float kWayPointHeight = 1.16f;
+constexpr float kWayPointReach = 7.2f;
+}  // namespace
+
+void CarPathDraw::onStart() {
+    lr = object().get<ft::Polyline>();
+    if (lr) lr->setEnabled(false);
+    move = false;
+    wayIndex = 0;
+    touchStartedOnPlayer = false;
+    _carController = object().get<carController>();
+}
+
+void CarPathDraw::clearWayPoints() {
+    for (auto& w : wayPoints)
+        if (w) scene().destroyNow(*w);
+    wayPoints.clear();
+}
+
+void CarPathDraw::resetLine() {
+    if (!lr) return;
+    lr->setPointCount(1);
+    lr->setPoint(0, object().position());
+}
+
+void CarPathDraw::DrawLine() {
+    cancelInvoke("WaitForReset");
+    move = false;
+    touchStartedOnPlayer = true;
+    clearWayPoints();
+    timer = 0;
+    currentWayPoint = 0;
+    wayIndex = 1;
+    if (lr) {
+        lr->setEnabled(true);
+        resetLine();
+    }
+}
+
+void CarPathDraw::onFrame() {
+    if (touchStartedOnPlayer && timer > timeForNextRay) sample();
+    timer += scene().deltaTime();
+    auto& input = scene().service<ft::Input>();
+    if (input.primaryReleased() && touchStartedOnPlayer) {
+        if (auto& gc = GameController::Instance) gc->isSelect = false;
+        move = true;
+        touchStartedOnPlayer = false;
+    }
+    if (move) follow();
+}
+
+void CarPathDraw::sample() {
+    ft::Camera* cam = ft::Camera::main(scene());
+    auto* physics = scene().system<ft::Physics>();
+    if (!cam || !physics) return;
+    ft::Vec2 pointer = scene().service<ft::Input>().pointerPosition();
+    ft::Vec3 w = cam->screenToWorldPoint({pointer.x, pointer.y, kRayDepth});
+    ft::Vec3 origin = cam->object().position();
+    auto hit = physics->raycast(origin, w - origin, kRayDepth);
+    if (!hit) return;  // retried next frame: the timer is not reset
+    ft::SceneObject* h = hit->bodyObject;
+    if (h->layer != 0 && h != &object()) {
+        timer = 0;
+        ft::SceneObject& wp = scene().spawn(wayPoint, {hit->point.x, kWayPointHeight, hit->point.z});
+        wayPoints.emplace_back(wp);
+        if (lr) {
+            lr->setPointCount(wayIndex + 1);
+            lr->setPoint(wayIndex, wp.position());
+        }
+        wayIndex += 1;
+    } else if (h->layer == 0) {
+        touchStartedOnPlayer = false;
+        if (auto& gc = GameController::Instance) gc->isSelect = false;
+        move = true;
+    }
+}
+
+void CarPathDraw::follow() {
+    if (lr) lr->setPoint(0, object().position());
+    DisplayLineRenderer();
+    if (auto* agent = object().get<ft::NavAgent>()) agent->setEnabled(true);
+    if (wayPoints.size() < 2) return;
+    currentDistance = wayPoints[1] ? ft::distance(object().position(), wayPoints[1]->position()) : 0;
+    if (currentDistance <= kWayPointReach) {
+        if (wayPoints[1]) scene().destroy(*wayPoints[1], 0.4f);
+        wayPoints.erase(wayPoints.begin() + 1);
+        currentWayPoint += 1;
+    }
+    if (currentWayPoint < wayIndex - 2) return;
+    // The path is used up: every waypoint but the first has been reached.
+    move = false;
+    if (_carController && _carController->carMode != carController::CarControlMode::Booked)
+        _carController->carMode = carController::CarControlMode::Empty;
+    isMoving = true;
+    clearWayPoints();
+    currentWayPoint = 0;
+    wayIndex = 1;
+    resetLine();
+    invoke(&CarPathDraw::WaitForReset, "WaitForReset", 3);
+}
+
+void CarPathDraw::DisplayLineRenderer() {
+    if (!lr) return;
+    int n = static_cast<int>(wayPoints.size());
+    lr->setPointCount(n);
+    if (n > 0) lr->setPoint(0, object().position());
+    for (int i = 1; i < n; ++i)
+        if (wayPoints[i]) lr->setPoint(i, wayPoints[i]->position());
+}
+
+void CarPathDraw::WaitForReset() {
+    cancelInvoke("WaitForReset");
+    isMoving = false;
+    if (_carController && _carController->carMode != carController::CarControlMode::Booked)
+        _carController->carMode = carController::CarControlMode::IDL;
+    clearWayPoints();
+    currentWayPoint = 0;
+    wayIndex = 0;
+    resetLine();
+}
+
+}  // namespace game

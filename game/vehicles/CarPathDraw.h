@@ -1,0 +1,44 @@
+#pragma once
+// The path the player draws from a car: waypoints laid on the ground under the finger, the
+// line through them, following them once the stroke ends, and the pick-up window after.
+#include <vector>
+
+#include "engine/scene/Scene.h"
+
+namespace ft {
+class Polyline;
+}
+
+namespace game {
+
+class carController;
+
+class CarPathDraw : public ft::Component {
+public:
+    ft::Ref<ft::Polyline> lr;
+    float timeForNextRay = 0.05f;
+    float timer = 0;
+    int currentWayPoint = 0;
+    int wayIndex = 0;
+    bool move = false;
+    bool isMoving = false;
+    bool touchStartedOnPlayer = false;
+    std::vector<ft::Ref<ft::SceneObject>> wayPoints;
+    ft::Prefab wayPoint;
+    ft::Ref<carController> _carController;
+    float currentDistance = 0;
+
+    void onStart();
+    void onFrame();
+    void DrawLine();
+    void WaitForReset();
+
+private:
+    void sample();
+    void follow();
+    void DisplayLineRenderer();
+    void clearWayPoints();
+    void resetLine();
+};
+
+}  // namespace game

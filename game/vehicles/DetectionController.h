@@ -1,0 +1,22 @@
+#pragma once
+// A car's pick-up trigger: offers a waiting passenger to the car during its pick-up window and
+// shows the car's select icon while another car is close.
+#include <string>
+
+#include "engine/scene/Scene.h"
+
+namespace game {
+
+class carController;
+
+class DetectionController : public ft::Component {
+public:
+    std::string parentName;
+    ft::Ref<carController> _carController;
+
+    void onStart();
+    void onTriggerStay(ft::Collider& other);
+    void onTriggerExit(ft::Collider& other);
+};
+
+}  // namespace game

@@ -1,0 +1,49 @@
+#include "game/vehicles/RepairController.h"
+
+#include <string>
+
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameController.h"
+
+namespace game {
+
+void RepairController::setFill(float f) {
+    if (slider) slider->fillAmount = f;
+}
+
+void RepairController::onFrame() {
+    if (rapairTxt && GameController::Instance)
+        rapairTxt->text = std::to_string(GameController::Instance->reamining_car_number);
+}
+
+void RepairController::onEnable() { RepairCars(); }
+
+void RepairController::RepairCars() {
+    auto& tweens = scene().tweens();
+    tweens.stop(fillTween_);  // neither completes nor repairs
+    fill_ = 0;
+    setFill(0);
+    cancelInvoke("RepairCars");
+    fillTween_ = tweens.value(object(), [this] { return fill_; }, [this](float f) { fill_ = f; }, 1, 5)
+                     .onUpdate([this] { setFill(fill_); })
+                     .onComplete([this] {
+                         setFill(fill_);
+                         GameController* gc = GameController::Instance.get();
+                         if (!gc || gc->rapirAbleCars.empty()) return;
+                         gc->AddRePairableCars(gc->rapirAbleCars.front());
+                         invoke(&RepairController::RepairCars, "RepairCars", 1);
+                     })
+                     .id();
+}
+
+void RepairController::onDisable() {
+    scene().tweens().stop(fillTween_);
+    if (GameController* gc = GameController::Instance.get()) {
+        gc->crt_repair_car_Number = 0;
+        gc->reamining_car_number = 0;
+        gc->rapirAbleCars.clear();
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,267 @@
+#include "game/vehicles/carController.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/nav/NavAgent.h"
+#include "engine/physics/Physics.h"
+#include "engine/spline/SplineFollower.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/view/OffscreenMarker.h"
+#include "engine/view/Polyline.h"
+#include "game/core/GameController.h"
+#include "game/passengers/OPController.h"
+#include "game/vehicles/CarPathDraw.h"
+
+namespace game {
+
+namespace {
+constexpr float kRoamSpeed = 15;
+constexpr float kPathSpeed = 40;
+constexpr float kParkingReach = 6.116973f;
+constexpr double kDropOffReach = 22.48821;
+constexpr int kCarLayer = 6;
+
+GameController& gc() { return *GameController::Instance; }
+}  // namespace
+
+const char* toString(carController::CurrentCarState state) {
+    switch (state) {
+        case carController::CurrentCarState::ZemoX: return "ZemoX";
+        case carController::CurrentCarState::ZEMOXL: return "ZEMOXL";
+        case carController::CurrentCarState::Premier: return "Premier";
+    }
+    return "";
+}
+
+void carController::setAgentEnabled(bool on) {
+    if (_agent) _agent->setEnabled(on);
+}
+
+void carController::setPathEnabled(bool on) {
+    if (drawPath) drawPath->setEnabled(on);
+}
+
+void carController::onStart() {
+    _agent = object().get<ft::NavAgent>();
+    if (selectIcon) selectIcon->setActive(false);
+    if (!drawPath) drawPath = object().get<CarPathDraw>();
+    m_Speed = 0;
+    splineFollower = object().get<ft::SplineFollower>();
+    if (auto* body = object().child(0)) body->setActive(true);
+    for (size_t i = 0; i < bus.size(); ++i)
+        if (bus[i]) bus[i]->setActive(static_cast<int>(i) == currentCarNumber);
+    if (infoPanel) {
+        infoPanel->setLocalScale({});
+        infoPanel->setActive(false);
+    }
+    targetNumber = scene().random().integer(0, static_cast<int>(gc().parking_pos.size()));
+    SetCars();
+}
+
+void carController::SetCars() {
+    auto& rnd = scene().random();
+    setAgentEnabled(false);
+    targetNumber = rnd.integer(0, static_cast<int>(gc().parking_pos.size()));
+    // The agent is off while the car is moved and attaches to the surface there in StartMove.
+    int reset = rnd.integer(0, static_cast<int>(gc().resetLocation.size()));
+    if (auto& p = gc().resetLocation[reset]) object().setPosition(p->position());
+    if (static_cast<unsigned>(currentCarNumber) <= 2) CarState = static_cast<CurrentCarState>(currentCarNumber);
+    StartMove();
+}
+
+void carController::StartMove() {
+    targetNumber = scene().random().integer(0, static_cast<int>(gc().parking_pos.size()));
+    setAgentEnabled(true);
+    setPathEnabled(true);
+    cancelInvoke("StartMove");
+    carMode = CarControlMode::IDL;
+    if (auto* body = object().child(0)) body->setActive(true);
+}
+
+void carController::onFrame() {
+    if (!_agent || !_agent->enabled() || !drawPath || !drawPath->enabled()) return;
+    GameController& g = gc();
+    if (carMode == CarControlMode::IDL && !drawPath->move) {
+        auto& park = g.parking_pos[targetNumber];
+        if (!park) return;
+        _agent->setDestination(park->position());
+        _agent->speed = kRoamSpeed;
+        if (ft::distance(object().position(), park->position()) < kParkingReach) ResetCar();
+    } else if (drawPath->move) {
+        auto& wp = drawPath->wayPoints;
+        if (wp.size() > 1 && wp[1]) {
+            _agent->setDestination(wp[1]->position());
+            _agent->speed = kPathSpeed;
+        }
+    } else if (carMode == CarControlMode::Booked && infoPanel && infoPanel->activeSelf()) {
+        if (crtDistanceNumber < 0 || crtDistanceNumber >= static_cast<int>(g.dropLocation.size())) return;
+        auto& drop = g.dropLocation[crtDistanceNumber];
+        if (!drop) return;
+        double d = ft::distance(object().position(), drop->position());
+        if (d < kDropOffReach && _agent->enabled()) ReachDestination(*drop);
+    }
+}
+
+void carController::ResetCar() {
+    coustomer.reset();
+    setAgentEnabled(false);
+    invoke(&carController::StartMove, "StartMove", 3);
+}
+
+void carController::ChangeMode(ft::SceneObject& OPC) {
+    OPController* opc = OPC.get<OPController>();
+    if (!opc || !drawPath) return;
+    bool match = std::string(toString(opc->Current_Choice)) == toString(CarState) && opc->infoPanel &&
+                 opc->infoPanel->activeSelf();
+    if (match) {
+        drawPath->WaitForReset();
+        setAgentEnabled(false);
+        drawPath->isMoving = false;
+        setPathEnabled(false);
+        carMode = CarControlMode::Booked;
+        opc->HireMode(object());
+    } else {
+        opc->ResetMode();
+        carMode = CarControlMode::Empty;
+        setAgentEnabled(false);
+        drawPath->isMoving = false;
+        setPathEnabled(false);
+        invoke(&carController::ResetCarMode, "ResetCarMode", 3);
+    }
+}
+
+void carController::ResetCarMode() {
+    setAgentEnabled(true);
+    setPathEnabled(true);
+    cancelInvoke("ResetCarMode");
+    targetNumber = scene().random().integer(0, static_cast<int>(gc().parking_pos.size()));
+    carMode = CarControlMode::IDL;
+}
+
+void carController::SetDestination() {
+    GameController& g = gc();
+    auto& rnd = scene().random();
+    const int count = static_cast<int>(g.dropLocation.size());
+    carMode = CarControlMode::Booked;
+    for (int draw = 0; draw < kDestinationDrawsPerFrame; ++draw) {
+        crtDistanceNumber = rnd.integer(0, count);
+        auto& drop = g.dropLocation[crtDistanceNumber];
+        if (!drop) continue;
+        crtDistance = ft::distance(object().position(), drop->position());
+        if (crtDistance > maxDistance && !drop->activeSelf()) {
+            const std::string& icon = g.drop_Icons[crtDistanceNumber];
+            if (auto* marker = drop->get<ft::OffscreenMarker>()) marker->icon = icon;
+            drop->setActive(true);
+            reservedDrop_ = crtDistanceNumber;
+            if (locationIcon) locationIcon->sprite = icon;
+            if (locationName) locationName->text = g.location_Names[crtDistanceNumber];
+            DisplayinfoPanel();
+            return;
+        }
+    }
+    // Every drop location is taken or too close: stay booked and draw again a little later.
+    invoke(&carController::retrySetDestination, "RetryDestination", 0.25f);
+}
+
+void carController::retrySetDestination() {
+    cancelInvoke("RetryDestination");
+    auto* body = object().child(0);
+    bool inPlay = body && body->activeSelf();
+    if (inPlay && carMode == CarControlMode::Booked && coustomer) SetDestination();
+}
+
+void carController::DisplayinfoPanel() {
+    if (!infoPanel) return;
+    infoPanel->setActive(true);
+    infoPanel->setLocalScale({});
+    scene().tweens().scale(*infoPanel, ft::Vec3::uniform(5), 0.3f).onComplete([this] {
+        // From here on the player can draw paths for the carrying car.
+        setPathEnabled(true);
+        setAgentEnabled(true);
+    });
+}
+
+void carController::ReachDestination(ft::SceneObject& dropPoint) {
+    if (std::to_string(crtDistanceNumber) != dropPoint.tag) return;
+    setPathEnabled(false);
+    setAgentEnabled(false);
+    ft::Ref<ft::SceneObject> drop(dropPoint);
+    // A second drop-off right after the first must not free a location another car took since.
+    bool mine = reservedDrop_ == crtDistanceNumber;
+    scene().tweens().scale(*infoPanel, {}, 0.3f).onComplete([this, drop, mine] {
+        if (drop && mine) drop->setActive(false);
+        if (mine) reservedDrop_ = -1;
+        ft::SceneObject* passenger = coustomer.get();
+        if (!passenger) return;
+        passenger->setParent(nullptr);
+        passenger->setActive(true);
+        ft::SceneObject* target = drop ? drop->child(2) : nullptr;
+        if (auto* opc = passenger->get<OPController>())
+            opc->ReachDestination(target ? target->position() : passenger->position(), object());
+        ResetCar();
+    });
+}
+
+void carController::AddMoney() {
+    cancelInvoke("AddMoney");
+    int n = static_cast<int>(std::floor(startMoney));
+    for (int i = 0; i < n; ++i) scene().spawn(gc().moneyPrefabs, object().position());
+}
+
+void carController::AddCarRoute() {
+    if (splineFollower) splineFollower->speed = m_Speed;
+}
+
+void carController::onTriggerExit(ft::Collider& other) {
+    if (other.object().layer == kCarLayer && selectIcon) selectIcon->setActive(false);
+}
+
+void carController::onCollisionBegin(const ft::Collision& collision) {
+    ft::SceneObject* other = collision.otherBodyObject;
+    ft::SceneObject* body = object().child(0);
+    if (!other || other->layer != kCarLayer || !_agent || !body || !body->activeSelf()) return;
+    ft::Vec3 p = collision.contacts.empty() ? object().position() : collision.contacts.front().point;
+    GameController& g = gc();
+
+    body->setActive(false);
+    setAgentEnabled(false);
+    setPathEnabled(false);
+    if (auto* line = object().get<ft::Polyline>()) line->setEnabled(false);
+    if (selectIcon) selectIcon->setActive(false);
+    if (coustomer) {
+        scene().destroy(*coustomer, 0.1f);
+        g.AddOPChatracter();
+        freeDropLocation();
+    }
+    float t = scene().random().real(2, 3);
+    invoke(&carController::ResetPosition, "ResetPosition", t);
+    if (infoPanel) infoPanel->setActive(false);
+    if (drawPath) drawPath->WaitForReset();
+    for (const ft::Prefab* fx : {&g.hitFx, &g.smokeFx}) {
+        if (!*fx) continue;
+        ft::SceneObject& e = scene().spawn(*fx, p);
+        e.setLocalScale(ft::Vec3::uniform(10));
+        scene().destroy(e, t);
+    }
+}
+
+void carController::freeDropLocation() {
+    GameController& g = gc();
+    if (carMode != CarControlMode::Booked || reservedDrop_ != crtDistanceNumber) return;
+    reservedDrop_ = -1;
+    if (crtDistanceNumber < 0 || crtDistanceNumber >= static_cast<int>(g.dropLocation.size())) return;
+    auto& drop = g.dropLocation[crtDistanceNumber];
+    if (drop && drop->activeSelf()) drop->setActive(false);
+}
+
+void carController::ResetPosition() {
+    cancelInvoke("ResetPosition");
+    if (infoPanel) infoPanel->setActive(false);
+    freeDropLocation();
+    gc().rapirAbleCars.push_back(currentCarNumber);
+    scene().destroy(object());
+}
+
+}  // namespace game

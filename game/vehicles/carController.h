@@ -1,0 +1,78 @@
+#pragma once
+// A car's hire cycle: roaming between parking points, following drawn paths, taking a
+// passenger of its class, carrying it to a free drop location, and being wrecked.
+#include <string>
+#include <vector>
+
+#include "engine/scene/Scene.h"
+
+namespace ft {
+class NavAgent;
+class SplineFollower;
+class Image;
+class Text;
+}  // namespace ft
+
+namespace game {
+
+class CarPathDraw;
+
+class carController : public ft::Component {
+public:
+    enum class CarControlMode { IDL = 0, Empty = 1, Booked = 2 };
+    enum class CurrentCarState { ZemoX = 0, ZEMOXL = 1, Premier = 2 };
+
+    std::vector<ft::Ref<ft::SceneObject>> bus;
+    int currentCarNumber = 0;
+    CarControlMode carMode = CarControlMode::IDL;
+    CurrentCarState CarState = CurrentCarState::ZEMOXL;
+    ft::Ref<ft::SceneObject> infoPanel;
+    ft::Ref<ft::SceneObject> selectIcon;
+    ft::Ref<CarPathDraw> drawPath;
+    float m_Speed = 0;
+    float startMoney = 0;
+    ft::Ref<ft::SceneObject> coustomer;
+    float crtDistance = 0;
+    float maxDistance = 0;
+    int crtDistanceNumber = 0;
+    ft::Ref<ft::Image> locationIcon;
+    ft::Ref<ft::Text> locationName;
+    ft::Ref<ft::NavAgent> _agent;
+    int targetNumber = 0;
+
+    void onStart();
+    void onFrame();
+    void onTriggerExit(ft::Collider& other);
+    void onCollisionBegin(const ft::Collision& collision);
+
+    void ResetCar();
+    void ChangeMode(ft::SceneObject& OPC);
+    void SetDestination();
+    void AddMoney();
+    void AddCarRoute();
+
+    // Draws of a free, far-enough drop location allowed per frame; when every draw fails the car
+    // stays booked and tries again next frame instead of drawing forever.
+    static constexpr int kDestinationDrawsPerFrame = 64;
+
+private:
+    void SetCars();
+    void StartMove();
+    void ReachDestination(ft::SceneObject& dropPoint);
+    void DisplayinfoPanel();
+    void ResetCarMode();
+    void ResetPosition();
+    void retrySetDestination();
+    void freeDropLocation();
+    void setAgentEnabled(bool on);
+    void setPathEnabled(bool on);
+
+    ft::Ref<ft::SplineFollower> splineFollower;
+    // The drop location this car activated and still holds, or -1. A wreck frees only this
+    // one, so a booked car that has not drawn its own yet cannot free another car's.
+    int reservedDrop_ = -1;
+};
+
+const char* toString(carController::CurrentCarState state);
+
+}  // namespace game

@@ -1,0 +1,144 @@
+#pragma once
+// The smallest game scene that shows most behaviours: one straight road with a pavement beside
+// it, a controller with a few parking, reset and drop points, one waiting spot and one walking
+// route, and the real prefabs of the game. Tests add what they need and step frames at 60 fps.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/Prefabs.h"
+#include "engine/input/Input.h"
+#include "engine/nav/NavSystem.h"
+#include "engine/physics/Colliders.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/Install.h"
+#include "engine/spline/RouteSpline.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/view/Camera.h"
+#include "engine/view/OffscreenMarker.h"
+#include "engine/view/Screen.h"
+#include "game/passengers/OPController.h"
+#include "game/core/GameController.h"
+
+namespace fixture {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+struct Stage {
+    int taxis = 0, vans = 0, buses = 0;  // starting fleet (the controller's level fields)
+    int drops = 3;
+    float maxDistance = 0;
+};
+
+class GameFixture : public ::testing::Test {
+protected:
+    ft::Services services;
+    std::unique_ptr<ft::Scene> scene;
+    game::GameController* gc = nullptr;
+    content::Prefabs prefabs;
+
+    GameFixture() {
+        services.emplace<ft::Random>(7);
+        auto& screen = services.get<ft::Screen>();
+        screen.width = 1280;
+        screen.height = 720;
+        ft::installPlatformServices(services, ft::Preferences::inMemory(), ft::EventLog::inMemory());
+    }
+
+    ~GameFixture() override {
+        if (scene) scene->unload();
+    }
+
+    ft::Preferences& prefs() { return services.get<ft::Preferences>(); }
+    ft::EventLog& events() { return services.get<ft::EventLog>(); }
+    ft::Input& input() { return services.get<ft::Input>(); }
+
+    // Builds the stage; `extra` runs inside the same build, before any component is created.
+    void build(const Stage& stage = {}, const std::function<void(ft::Scene&, game::GameController&)>& extra = {}) {
+        game::GameController::Instance.reset();
+        scene = std::make_unique<ft::Scene>(services, "Town");
+        scene->populate([&](ft::Scene& s) {
+            s.addSystem<ft::Physics>();
+            ft::NavSurfaceDesc nav;
+            nav.areas.push_back(ft::NavArea::rect(-300, -12, 300, 12));
+            nav.cellSize = 2;
+            auto& navSystem = s.addSystem<ft::NavSystem>(ft::NavSurface::build(nav));
+            (void)navSystem;
+            s.addSystem<ft::UiSystem>();
+            content::CarTuning tuning;
+            tuning.maxDistance = stage.maxDistance;
+            prefabs = content::makePrefabs(tuning);
+
+            ft::SceneObject& camObj = s.create("MainCamera");
+            camObj.tag = "MainCamera";
+            camObj.setPosition({0, 200, 0});
+            camObj.setRotation(ft::Quat::lookRotation({0, -1, 0.0001f}, {1, 0, 0}));
+            camObj.add<ft::Camera>().fieldOfView = 60;
+
+            auto& obj = s.create("GameController");
+            gc = &obj.add<game::GameController>();
+            gc->tLevel = stage.taxis;
+            gc->vLevel = stage.vans;
+            gc->bLevel = stage.buses;
+            gc->Cars = prefabs.car;
+            gc->femaleOPC = prefabs.passenger;
+            gc->moneyPrefabs = prefabs.coin;
+            gc->magicBuffs = prefabs.landing;
+            gc->hitFx = prefabs.hitFx;
+            gc->smokeFx = prefabs.smokeFx;
+            gc->rippleFX = prefabs.ripple;
+            gc->happyEmojis = prefabs.happyEmojis;
+            gc->sadEmojis = prefabs.sadEmojis;
+            gc->car_icons = {"taxi", "van", "bus"};
+            gc->start_price_dubeX = 100;
+            gc->start_price_dubeXL = 200;
+            gc->start_price_dubeXXL = 2000;
+            gc->ClothesColor = content::clothesColors();
+            gc->HairColor = content::hairColors();
+            for (float x : {-200.0f, 200.0f}) gc->parking_pos.emplace_back(point(s, "Parking", {x, 0, 6}));
+            gc->resetLocation.emplace_back(point(s, "Reset", {0, 0, -6}));
+            for (int i = 0; i < stage.drops; ++i) {
+                auto& d = point(s, "Drop " + std::to_string(i), {-250.0f + 100 * i, 0, 6});
+                d.tag = std::to_string(i);
+                d.add<ft::OffscreenMarker>();
+                point(s, "Beacon", {}, &d);
+                point(s, "Sign", {}, &d);
+                point(s, "Doorway", {0, 0, 14}, &d);
+                gc->dropLocation.emplace_back(d);
+                gc->location_Names.push_back("Place " + std::to_string(i));
+                gc->drop_Icons.push_back("shop");
+            }
+            auto& spot = point(s, "Spot", {0, 0.3f, 16});
+            spot.layer = 7;
+            spot.add<ft::SphereCollider>(2.5f).isTrigger = true;
+            point(s, "Faces", {0, 0, -10}, &spot);
+            auto& route = point(s, "Route", {});
+            auto& spline = route.add<ft::RouteSpline>();
+            spline.points = {{-40, 0.3f, 16}, {40, 0.3f, 16}};
+            spline.rebuild();
+            gc->routeSplines.emplace_back(spline);
+            if (extra) extra(s, *gc);
+        });
+    }
+
+    static ft::SceneObject& point(ft::Scene& s, const std::string& name, ft::Vec3 at, ft::SceneObject* parent = nullptr) {
+        auto& o = s.create(name, parent);
+        o.setLocalPosition(at);
+        return o;
+    }
+
+    void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            input().beginFrame();
+            scene->step(kDt);
+        }
+    }
+    void run(float seconds) { step(static_cast<int>(seconds * 60 + 0.5f)); }
+
+    template <class T>
+    std::vector<T*> all() { return scene->components<T>(); }
+};
+
+}  // namespace fixture
