@@ -1,0 +1,24 @@
+#pragma once
+// The camera of a draw list as matrices, and world points as screen pixels (for markers and panels).
+// Screen pixels count from the bottom-left corner, as the engine's input and UI do.
+#include "engine/math/Mat4.h"
+#include "render/DrawList.h"
+
+namespace ft::render {
+
+Mat4 projectionMatrix(const RenderCamera& camera);
+Mat4 viewProjectionMatrix(const RenderCamera& camera);
+
+// Pixel space of a width x height viewport to clip space.
+Mat4 pixelMatrix(float width, float height);
+
+struct ScreenPoint {
+    Vec2 pixel;             // bottom-left origin; a point behind the camera keeps the side it lies on
+    float depth = 0;        // distance along the camera's forward
+    bool inFront = false;
+    bool onScreen = false;  // in front and inside the viewport
+};
+
+ScreenPoint worldToScreen(const RenderCamera& camera, Vec3 world);
+
+}  // namespace ft::render

@@ -1,0 +1,51 @@
+#pragma once
+// Draws mesh instances with one instanced call per mesh kind: every model lives in one shared buffer.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "render/BlobShadows.h"
+#include "render/DrawList.h"
+#include "render/Gl.h"
+#include "engine/math/Mat4.h"
+#include "render/Shader.h"
+
+namespace ft::render {
+
+class MeshPass {
+public:
+    MeshPass() = default;
+    MeshPass(const MeshPass&) = delete;
+    MeshPass& operator=(const MeshPass&) = delete;
+    ~MeshPass();
+
+    bool init(std::string* error);
+    const std::array<MeshBounds, kMeshKindCount>& bounds() const { return bounds_; }
+
+    // Streams this frame's instances: opaque ones grouped by kind, see-through ones far to near.
+    void prepare(const std::vector<MeshInstance>& meshes, Vec3 cameraPosition);
+    // Returns the number of draw calls made.
+    int drawOpaque(const Mat4& viewProj, const DirectionalLight& light);
+    int drawTransparent(const Mat4& viewProj, const DirectionalLight& light);
+
+private:
+    struct Range {
+        GLsizei firstIndex = 0, indexCount = 0;
+    };
+    struct Batch {
+        MeshKind kind;
+        int firstInstance, count;
+        bool transparent;
+    };
+    int drawBatches(bool transparent, const Mat4& viewProj, const DirectionalLight& light);
+
+    ShaderProgram shader_;
+    GLuint vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0, instanceBuffer_ = 0;
+    std::array<Range, kMeshKindCount> ranges_{};
+    std::array<MeshBounds, kMeshKindCount> bounds_{};
+    std::vector<float> instanceData_;
+    std::vector<Batch> batches_;
+    GLint uViewProj_ = -1, uBaseY_ = -1, uToLight_ = -1, uLightColor_ = -1, uSky_ = -1, uGround_ = -1, uContact_ = -1;
+};
+
+}  // namespace ft::render
