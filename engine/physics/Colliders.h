@@ -1,0 +1,94 @@
+#pragma once
+// Colliders: the shapes an object takes part in physics with.
+//
+// A collider is in the simulation while it is enabled on an object active in the hierarchy
+// (the component's own enabled flag is the collider's). Disabling it, deactivating its object or
+// destroying it ends its contacts: see Physics.h for the exit events that follow.
+//
+// Sizes are in the object's local units: the world shape follows the object's world position,
+// rotation and scale. `center` is an offset in the object's local space.
+#include <cstdint>
+
+#include "engine/math/Math.h"
+#include "engine/physics/Shapes.h"
+#include "engine/scene/Component.h"
+
+namespace ft {
+
+class Physics;
+class RigidBody;
+class SceneObject;
+
+// World placement of an object, composed once along its parent chain.
+struct WorldTransform {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale = Vec3::one();
+    static WorldTransform of(const SceneObject& o);
+    Vec3 transformPoint(Vec3 local) const { return position + rotation * mul(scale, local); }
+};
+
+class Collider : public Component {
+public:
+    // A trigger reports onTriggerEnter/Stay/Exit and never a collision.
+    bool isTrigger = false;
+    Vec3 center{};
+
+    // The body this collider belongs to: an enabled RigidBody on its own object or the nearest
+    // ancestor that has one; null for a static collider.
+    RigidBody* attachedBody() const;
+    // The body's object, or the collider's own object when it has no body.
+    SceneObject& bodyObject() const;
+
+    // The shape in the world now, from the current transforms.
+    WorldShape worldShape() const { return worldShape(WorldTransform::of(object())); }
+    virtual WorldShape worldShape(const WorldTransform& t) const = 0;
+    Aabb worldBounds() const { return worldShape().bounds(); }
+
+    // Lifecycle: registers with the scene's Physics system. A derived class that defines one of
+    // these must call the base.
+    void onEnable();
+    void onDisable();
+    void onDestroy();
+
+private:
+    friend class Physics;
+    Physics* physics_ = nullptr;  // set while registered
+    uint32_t slot_ = 0;           // index in the system's collider list
+    uint32_t serial_ = 0;         // changes at every registration, so old pairs are told apart
+    uint32_t contactCount_ = 0;   // open pairs in the contact table
+};
+
+class SphereCollider : public Collider {
+public:
+    SphereCollider() = default;
+    explicit SphereCollider(float r) : radius(r) {}
+    float radius = 0.5f;  // scaled by the largest axis of the world scale
+    using Collider::worldShape;
+    WorldShape worldShape(const WorldTransform& t) const override;
+};
+
+// A box of `size` (full lengths along the local axes), turned with the object.
+class BoxCollider : public Collider {
+public:
+    BoxCollider() = default;
+    explicit BoxCollider(Vec3 s) : size(s) {}
+    Vec3 size = Vec3::one();
+    using Collider::worldShape;
+    WorldShape worldShape(const WorldTransform& t) const override;
+};
+
+// A capsule along the local y axis: `height` is the full length, caps included; when it is less
+// than twice the radius the capsule is a sphere. The radius is scaled by the larger of the x and
+// z world scales, the height by the y scale.
+class CapsuleCollider : public Collider {
+public:
+    CapsuleCollider() = default;
+    CapsuleCollider(float r, float h) : radius(r), height(h) {}
+    float radius = 0.5f;
+    float height = 2.0f;
+    using Collider::worldShape;
+    WorldShape worldShape(const WorldTransform& t) const override;
+};
+
+}  // namespace ft

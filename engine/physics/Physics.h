@@ -1,0 +1,196 @@
+#pragma once
+// The scene's physics: overlap pairs, trigger and collision events, ray casts.
+// Add it once per scene, before building objects: scene.addSystem<Physics>(). Colliders and
+// bodies made before it was added are picked up at its first frame.
+//
+// Each fixed step:
+//   1. every enabled collider on an active object takes its world shape from the current
+//      transforms (bodies are kinematic: they are wherever their objects are);
+//   2. pairs are found through a spatial hash of ground cells, then tested exactly
+//      (sphere, capsule and box in every combination; boxes by the separating-axis test);
+//   3. pairs are kept when their layers collide (setLayersCollide), at least one side has a body
+//      and the two sides are not of the same body;
+//   4. events are gathered, then delivered once pair finding is over.
+//
+// Trigger pairs (either side isTrigger): onTriggerEnter(other) at the first step they overlap,
+// onTriggerStay(other) at every later step while they do (not at the enter step),
+// onTriggerExit(other) at the first step they no longer do. A collider that leaves the simulation
+// (disabled, its object deactivated or destroyed) ends its pairs at once, and the exits follow:
+//   - disabled or deactivated: delivered at the next fixed step, before that step's own events;
+//     enabling it again while still overlapping gives a new enter at the step after;
+//   - destroyed: delivered to the other side right away, while the collider still exists, so
+//     the handler's argument is valid (the destroyed side hears nothing, its body object does).
+// Every enter is matched by one exit to the same object; objects that are inactive or destroyed
+// when their event comes are skipped.
+//
+// Solid pairs (neither is a trigger, both have bodies): onCollisionBegin(const Collision&) once
+// when contact begins, delivered to each body's object. There are no stay or end callbacks; a
+// pair that separates and touches again begins again.
+//
+// Trigger events for a collider go to its own object, and also to its body's object when that
+// is another object (a car's root hears its child trigger). The argument is the OTHER collider.
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math/Math.h"
+#include "engine/physics/Colliders.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/Shapes.h"
+#include "engine/physics/SpatialGrid.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Scene.h"
+
+namespace ft {
+
+struct ContactPoint {
+    Vec3 point;
+    Vec3 normal;  // unit, from the other body towards the one that receives the event
+};
+
+struct Collision {
+    Collider* collider = nullptr;             // the other side's collider
+    SceneObject* otherBodyObject = nullptr;   // the other side's body object
+    Collider* thisCollider = nullptr;         // the receiving body's collider in this contact
+    std::vector<ContactPoint> contacts;       // at least one, deepest first
+};
+
+struct RaycastHit {
+    Vec3 point;
+    Vec3 normal;  // outward surface normal of the hit collider
+    float distance = 0;
+    Collider* collider = nullptr;
+    SceneObject* bodyObject = nullptr;  // the collider's body object (its own object if it has no body)
+};
+
+class Physics : public SceneSystem {
+public:
+    static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+    Physics();
+    ~Physics() override;
+    Physics(const Physics&) = delete;
+    Physics& operator=(const Physics&) = delete;
+
+    // Layer matrix, symmetric; every pair of layers collides by default. Layers 0..31.
+    void setLayersCollide(int a, int b, bool collide);
+    bool layersCollide(int a, int b) const;
+
+    // Edge of a broadphase cell in world units (> 0); about the size of the larger objects.
+    void setCellSize(float size) {
+        grid_.setCellSize(size);
+        fresh_ = false;
+    }
+    float cellSize() const { return grid_.cellSize(); }
+
+    // Nearest collider the ray enters within maxDistance, on a layer in layerMask. Triggers are
+    // hit unless hitTriggers is false; a collider that contains the origin is not hit. The
+    // direction need not be unit length (a zero direction hits nothing).
+    //
+    // Queries read the shapes of the last sync: every fixed step syncs, and so does the first
+    // query of each frame and the first one after colliders or bodies came or went. Something
+    // moved since then in the same frame is seen after syncTransforms(), or on every query when
+    // autoSyncTransforms is set (that costs a pass over every collider per query).
+    std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
+                                      uint32_t layerMask = kDefaultRaycastLayers, bool hitTriggers = true);
+    void syncTransforms();
+    bool autoSyncTransforms = false;
+
+    struct Stats {
+        size_t colliders = 0;       // in the simulation
+        size_t bodies = 0;
+        size_t largeColliders = 0;  // kept out of the cells (see SpatialGrid)
+        size_t boxPairs = 0;        // broadphase pairs with overlapping bounds, last step
+        size_t touchingPairs = 0;   // of those, pairs that passed the filters and the exact test
+        size_t contacts = 0;        // open pairs after the last step
+        size_t events = 0;          // callbacks sent in the last step
+    };
+    const Stats& stats() const { return stats_; }
+
+    // SceneSystem.
+    void beginFrame(Scene& scene) override;
+    void fixedStep(Scene& scene, float fixedDt) override;
+
+    // Called by Collider and RigidBody as they come and go.
+    void addCollider(Collider& c);
+    void removeCollider(Collider& c);
+    void colliderDestroyed(Collider& c);
+    void addBody(RigidBody& b);
+    void removeBody(RigidBody& b);
+
+private:
+    enum class Kind : uint8_t { None, Enter, Stay, Exit, Collision };
+
+    struct Proxy {
+        Collider* collider;
+        uint32_t serial;
+        int layer;
+        bool trigger;
+        SceneObject* bodyObject;  // null: no body
+        WorldShape shape;
+    };
+
+    // An open pair. Side 0 has the lower serial. receivers[s][0] is side s's own object,
+    // receivers[s][1] its body object when that is another object.
+    struct Contact {
+        Collider* collider[2];
+        uint32_t serial[2];
+        Ref<SceneObject> receiver[2][2];
+        bool trigger = false;
+        uint8_t entered = 0;  // bit 2*s + r: receiver[s][r] has had its enter
+        uint64_t stamp = 0;   // last step it was found
+    };
+
+    // One callback for one receiving object.
+    struct Letter {
+        Kind kind = Kind::None;
+        uint64_t key = 0;
+        uint8_t side = 0, slot = 0;
+        Ref<SceneObject> receiver;
+        Collider* self = nullptr;
+        Collider* other = nullptr;
+        Ref<Collider> selfRef, otherRef;
+        uint32_t selfSerial = 0, otherSerial = 0;
+        int32_t collision = -1;  // index into collisions_
+    };
+
+    static uint64_t pairKey(uint32_t s0, uint32_t s1) { return (uint64_t(s0) << 32) | s1; }
+    void attach(Scene& scene);
+    void scanScene();
+    void ensureFresh();
+    void sync();
+    SceneObject* bodyObjectOf(SceneObject& o) const;
+    bool pairWanted(const Proxy& a, const Proxy& b) const;
+    void openContact(const Proxy& a, const Proxy& b, uint64_t key, bool trigger);
+    void closeContact(Contact& c, std::vector<Letter>& out);
+    void post(std::vector<Letter>& out, Kind kind, uint64_t key, const Contact& c, int side, int slot,
+              int32_t collision = -1);
+    void deliver(Letter& l);
+    void deliverNowTo(std::vector<Letter>& list, size_t from, Collider& dying);
+
+    Scene* scene_ = nullptr;
+    bool scanned_ = false;
+    bool fresh_ = false;          // proxies and grid match the collider list
+    uint64_t freshFrame_ = ~0ull;  // scene frame of the last sync
+    uint32_t collideMask_[kLayerCount];
+    uint32_t nextSerial_ = 1;
+    uint64_t step_ = 0;
+
+    std::vector<Collider*> colliders_;
+    std::unordered_map<const SceneObject*, RigidBody*> bodies_;
+    std::vector<Proxy> proxies_;
+    std::vector<Aabb> bounds_;
+    SpatialGrid grid_;
+
+    std::unordered_map<uint64_t, Contact> contacts_;
+    std::vector<Letter> outbox_;        // this step's letters, being delivered
+    size_t outboxNext_ = 0;
+    std::vector<Letter> pendingExits_;  // exits of colliders that left, for the next step
+    std::vector<Collision> collisions_;
+    Stats stats_;
+};
+
+}  // namespace ft

@@ -1,0 +1,23 @@
+#include "engine/physics/RigidBody.h"
+
+#include "engine/physics/Physics.h"
+#include "engine/scene/Scene.h"
+
+namespace ft {
+
+void RigidBody::onEnable() {
+    if (auto* p = scene().system<Physics>()) p->addBody(*this);
+}
+
+void RigidBody::onDisable() {
+    if (physics_) physics_->removeBody(*this);
+}
+
+RigidBody* bodyOf(const SceneObject& o) {
+    for (const SceneObject* p = &o; p; p = p->parent())
+        for (auto& comp : p->components())
+            if (auto* b = dynamic_cast<RigidBody*>(comp.get()); b && b->isActiveAndEnabled()) return b;
+    return nullptr;
+}
+
+}  // namespace ft

@@ -1,0 +1,101 @@
+#include "engine/physics/SpatialGrid.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ft {
+
+namespace {
+// Far enough that no town reaches it, near enough that cell arithmetic cannot overflow.
+constexpr float kCellLimit = 1 << 28;
+}  // namespace
+
+void SpatialGrid::setCellSize(float size) {
+    if (!(size > 0) || !std::isfinite(size)) return;
+    cellSize_ = size;
+    invCell_ = 1.0f / size;
+}
+
+int32_t SpatialGrid::cellOf(float v) const {
+    float c = std::floor(v * invCell_);
+    if (!(c > -kCellLimit)) return -static_cast<int32_t>(kCellLimit);  // also NaN
+    if (c > kCellLimit) return static_cast<int32_t>(kCellLimit);
+    return static_cast<int32_t>(c);
+}
+
+uint32_t SpatialGrid::bucketOf(int32_t cx, int32_t cz) const {
+    uint32_t h = static_cast<uint32_t>(cx) * 0x9E3779B1u ^ (static_cast<uint32_t>(cz) * 0x85EBCA77u);
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    return h & bucketMask_;
+}
+
+SpatialGrid::Cells SpatialGrid::cellsOf(const Aabb& b) const {
+    Cells c{cellOf(b.min.x), cellOf(b.min.z), cellOf(b.max.x), cellOf(b.max.z)};
+    int64_t count = (int64_t(c.x1) - c.x0 + 1) * (int64_t(c.z1) - c.z0 + 1);
+    if (count > kMaxCellsPerItem) c.x0 = c.x1 + 1;
+    return c;
+}
+
+void SpatialGrid::newQuery() const {
+    if (seen_.size() != itemCount()) seen_.assign(itemCount(), 0);
+    if (++query_ == 0) {
+        std::fill(seen_.begin(), seen_.end(), 0);
+        query_ = 1;
+    }
+}
+
+void SpatialGrid::build(const std::vector<Aabb>& boxes) {
+    boxes_ = &boxes;
+    size_t n = boxes.size();
+    cells_.resize(n);
+    large_.clear();
+    gx0_ = gz0_ = 0;
+    gx1_ = gz1_ = -1;
+    bool first = true;
+    size_t total = 0;
+    for (size_t i = 0; i < n; ++i) {
+        Cells c = cellsOf(boxes[i]);
+        cells_[i] = c;
+        if (c.x0 > c.x1) {
+            large_.push_back(static_cast<uint32_t>(i));
+            continue;
+        }
+        total += size_t(c.x1 - c.x0 + 1) * size_t(c.z1 - c.z0 + 1);
+        if (first) {
+            gridBounds_ = boxes[i];
+            gx0_ = c.x0, gz0_ = c.z0, gx1_ = c.x1, gz1_ = c.z1;
+            first = false;
+        } else {
+            gridBounds_.min = {std::min(gridBounds_.min.x, boxes[i].min.x), std::min(gridBounds_.min.y, boxes[i].min.y),
+                               std::min(gridBounds_.min.z, boxes[i].min.z)};
+            gridBounds_.max = {std::max(gridBounds_.max.x, boxes[i].max.x), std::max(gridBounds_.max.y, boxes[i].max.y),
+                               std::max(gridBounds_.max.z, boxes[i].max.z)};
+            gx0_ = std::min(gx0_, c.x0), gz0_ = std::min(gz0_, c.z0);
+            gx1_ = std::max(gx1_, c.x1), gz1_ = std::max(gz1_, c.z1);
+        }
+    }
+
+    // Counting sort of (bucket, item) entries: about one bucket per entry keeps buckets short.
+    uint32_t buckets = 64;
+    while (buckets < total) buckets <<= 1;
+    bucketMask_ = buckets - 1;
+    bucketStart_.assign(buckets + 1, 0);
+    for (size_t i = 0; i < n; ++i) {
+        const Cells& c = cells_[i];
+        for (int32_t z = c.z0; z <= c.z1; ++z)
+            for (int32_t x = c.x0; x <= c.x1; ++x) ++bucketStart_[bucketOf(x, z) + 1];
+    }
+    for (uint32_t b = 0; b < buckets; ++b) bucketStart_[b + 1] += bucketStart_[b];
+    entries_.resize(total);
+    std::vector<uint32_t>& fill = fill_;
+    fill.assign(bucketStart_.begin(), bucketStart_.end() - 1);
+    for (size_t i = 0; i < n; ++i) {
+        const Cells& c = cells_[i];
+        for (int32_t z = c.z0; z <= c.z1; ++z)
+            for (int32_t x = c.x0; x <= c.x1; ++x) entries_[fill[bucketOf(x, z)]++] = static_cast<uint32_t>(i);
+    }
+}
+
+}  // namespace ft

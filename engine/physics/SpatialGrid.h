@@ -1,0 +1,165 @@
+#pragma once
+// Broadphase: a spatial hash of ground cells (x/z columns, unbounded in height; the town is flat).
+// Rebuilt from a list of boxes in linear time (counting sort into hashed buckets). Pair finding
+// costs what the nearby pairs cost; a ray walks only the cells under it (a 2D DDA).
+//
+// Boxes that would cover more than kMaxCellsPerItem cells (a ground plane, a town-sized trigger)
+// are kept aside in a short list and tested against everything, so they do not flood the cells.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "engine/physics/Shapes.h"
+
+namespace ft {
+
+class SpatialGrid {
+public:
+    static constexpr int kMaxCellsPerItem = 64;
+
+    // Edge of a cell in world units (> 0). Takes effect at the next build.
+    void setCellSize(float size);
+    float cellSize() const { return cellSize_; }
+
+    // Indexes items 0..n-1 by these boxes. The vector must stay alive and unchanged until the
+    // next build: pair and ray queries read it.
+    void build(const std::vector<Aabb>& boxes);
+    size_t itemCount() const { return boxes_ ? boxes_->size() : 0; }
+    size_t largeCount() const { return large_.size(); }
+
+    // Calls f(i, j), i < j, once for every pair of items whose boxes overlap.
+    template <class F>
+    void forEachPair(F&& f) const;
+
+    // Walks the items whose boxes the ray meets, nearest cells first, until no closer hit can
+    // come. hit(i, best) tests item i exactly and returns its hit distance if it is at most
+    // `best`; items are offered at most once. `direction` must be unit length. Returns the nearest distance found.
+    template <class F>
+    std::optional<float> raycast(Vec3 origin, Vec3 direction, float maxDistance, F&& hit) const;
+
+private:
+    struct Cells {
+        int32_t x0, z0, x1, z1;  // inclusive; x0 > x1 marks a large item
+    };
+    int32_t cellOf(float v) const;
+    uint32_t bucketOf(int32_t cx, int32_t cz) const;
+    Cells cellsOf(const Aabb& b) const;
+    void newQuery() const;
+    template <class F>
+    bool offer(uint32_t i, Vec3 origin, Vec3 inv, float& best, F& hit) const;
+
+    float cellSize_ = 16.0f;
+    float invCell_ = 1.0f / 16.0f;
+    const std::vector<Aabb>* boxes_ = nullptr;
+    std::vector<Cells> cells_;
+    std::vector<uint32_t> large_;
+    std::vector<uint32_t> bucketStart_;  // bucketCount + 1 offsets into entries_
+    std::vector<uint32_t> entries_;      // item indices, ascending within a bucket
+    std::vector<uint32_t> fill_;         // scratch for build
+    uint32_t bucketMask_ = 0;
+    Aabb gridBounds_{};  // union of the boxes that sit in cells
+    int32_t gx0_ = 0, gz0_ = 0, gx1_ = -1, gz1_ = -1;
+    mutable std::vector<uint32_t> seen_;  // per item: the last query that offered it
+    mutable uint32_t query_ = 0;
+};
+
+template <class F>
+void SpatialGrid::forEachPair(F&& f) const {
+    if (!boxes_) return;
+    const auto& boxes = *boxes_;
+    uint32_t buckets = bucketMask_ + 1;
+    for (uint32_t b = 0; b < buckets && !entries_.empty(); ++b) {
+        uint32_t begin = bucketStart_[b], end = bucketStart_[b + 1];
+        for (uint32_t p = begin; p < end; ++p) {
+            uint32_t i = entries_[p];
+            if (p > begin && entries_[p - 1] == i) continue;  // same item, another of its cells
+            const Aabb& bi = boxes[i];
+            for (uint32_t q = p + 1; q < end; ++q) {
+                uint32_t j = entries_[q];
+                if (j == i || entries_[q - 1] == j) continue;
+                const Aabb& bj = boxes[j];
+                if (!bi.overlaps(bj)) continue;
+                // Report the pair only from the bucket of the cell where their overlap starts.
+                int32_t cx = cellOf(std::max(bi.min.x, bj.min.x)), cz = cellOf(std::max(bi.min.z, bj.min.z));
+                if (bucketOf(cx, cz) != b) continue;
+                f(i, j);
+            }
+        }
+    }
+    for (size_t a = 0; a < large_.size(); ++a) {
+        uint32_t l = large_[a];
+        for (uint32_t k = 0; k < boxes.size(); ++k) {
+            if (k == l) continue;
+            bool kLarge = cells_[k].x0 > cells_[k].x1;
+            if (kLarge && k < l) continue;  // that pair was reported from k's turn
+            if (!boxes[l].overlaps(boxes[k])) continue;
+            if (l < k) f(l, k);
+            else f(k, l);
+        }
+    }
+}
+
+template <class F>
+bool SpatialGrid::offer(uint32_t i, Vec3 origin, Vec3 inv, float& best, F& hit) const {
+    if (seen_[i] == query_) return false;
+    seen_[i] = query_;
+    if (!rayAabb((*boxes_)[i], origin, inv, 0, best)) return false;
+    std::optional<float> t = hit(i, best);
+    if (!t || *t > best) return false;
+    best = *t;
+    return true;
+}
+
+template <class F>
+std::optional<float> SpatialGrid::raycast(Vec3 origin, Vec3 d, float maxDistance, F&& hit) const {
+    if (!boxes_ || boxes_->empty() || !(maxDistance >= 0)) return std::nullopt;
+    newQuery();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    Vec3 inv{d.x != 0 ? 1 / d.x : inf, d.y != 0 ? 1 / d.y : inf, d.z != 0 ? 1 / d.z : inf};
+    float best = maxDistance;
+    bool any = false;
+    for (uint32_t l : large_) any |= offer(l, origin, inv, best, hit);
+    if (gx0_ > gx1_) return any ? std::optional<float>(best) : std::nullopt;
+
+    // Clip the ray to the union of the boxes in cells, then step from cell to cell along x/z.
+    std::optional<float> enter = rayAabb(gridBounds_, origin, inv, 0, best);
+    if (!enter) return any ? std::optional<float>(best) : std::nullopt;
+    float tExit = best;
+    const float o[3] = {origin.x, origin.y, origin.z}, id[3] = {inv.x, inv.y, inv.z};
+    const float lo[3] = {gridBounds_.min.x, gridBounds_.min.y, gridBounds_.min.z};
+    const float hi[3] = {gridBounds_.max.x, gridBounds_.max.y, gridBounds_.max.z};
+    for (int ax = 0; ax < 3; ++ax)
+        if (!std::isinf(id[ax])) tExit = std::min(tExit, std::max((lo[ax] - o[ax]) * id[ax], (hi[ax] - o[ax]) * id[ax]));
+
+    Vec3 p = origin + d * *enter;
+    int32_t cx = std::clamp(cellOf(p.x), gx0_, gx1_), cz = std::clamp(cellOf(p.z), gz0_, gz1_);
+    int stepX = d.x > 0 ? 1 : -1, stepZ = d.z > 0 ? 1 : -1;
+    auto firstCross = [&](int32_t c, float org, float dir, float idir) {
+        if (dir == 0) return inf;
+        float edge = (dir > 0 ? float(c + 1) : float(c)) * cellSize_;
+        return std::max((edge - org) * idir, *enter);
+    };
+    float tx = firstCross(cx, origin.x, d.x, inv.x), tz = firstCross(cz, origin.z, d.z, inv.z);
+    float dx = d.x != 0 ? cellSize_ * std::fabs(inv.x) : inf;
+    float dz = d.z != 0 ? cellSize_ * std::fabs(inv.z) : inf;
+    for (;;) {
+        uint32_t b = bucketOf(cx, cz);
+        for (uint32_t e = bucketStart_[b]; e < bucketStart_[b + 1]; ++e) any |= offer(entries_[e], origin, inv, best, hit);
+        float next = std::min(tx, tz);
+        if (next > best || next > tExit) break;
+        if (tx < tz) {
+            cx += stepX;
+            tx += dx;
+        } else {
+            cz += stepZ;
+            tz += dz;
+        }
+        if (cx < gx0_ || cx > gx1_ || cz < gz0_ || cz > gz1_) break;
+    }
+    return any ? std::optional<float>(best) : std::nullopt;
+}
+
+}  // namespace ft
