@@ -1,5 +1,27 @@
 #pragma once
-// The self-playing demo: it plays through the pointer only, as a person would.
+// The self-playing demo. It plays through the pointer only, as a person would: it zooms out and
+// pans once to see the town, then picks a roaming car, draws a path along the roads to a waiting
+// passenger of the car's class, then on to the drop location, and buys cars when a shop button
+// lights. Everything it does is a script line, so the session can be written out and replayed.
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "app/InputScript.h"
+#include "engine/math/Math.h"
+#include "engine/scene/Ref.h"
+
+namespace ft {
+class Scene;
+class Services;
+class SceneObject;
+}  // namespace ft
+
+namespace game {
+class carController;
+class OPController;
+}  // namespace game
+
 namespace app {
 
 struct AutoplayStats {
@@ -8,6 +30,53 @@ struct AutoplayStats {
     int crashes = 0;
     int purchases = 0;
     int repairs = 0;
+};
+
+class Autoplay {
+public:
+    // Decides this frame's input and returns it as script lines (screen points from the top-left);
+    // the caller feeds them like any script.
+    std::vector<ScriptLine> beforeFrame(ft::Services& services, ft::Scene* scene);
+    // Counts what happened in the frame just stepped.
+    void afterFrame(ft::Scene* scene);
+    const AutoplayStats& stats() const { return stats_; }
+
+private:
+    enum class Phase { ZoomOut, Pan, Play };
+    struct Stroke {
+        std::vector<ft::Vec2> points;  // screen, top-left origin; the first is the press
+        size_t next = 0;
+        int frame = 0;
+        int holdFrames = 0;
+        bool releaseQueued = false;
+    };
+    struct Job {
+        ft::Ref<ft::SceneObject> car;
+        ft::Ref<ft::SceneObject> passenger;  // empty when heading for a drop location
+        double startedAt = 0;
+    };
+
+    void planWork(ft::Services& services, ft::Scene& scene, std::vector<ScriptLine>& out);
+    bool clickLitButton(ft::Scene& scene, std::vector<ScriptLine>& out);
+    bool sendToDropLocation(ft::Services& services, ft::Scene& scene);
+    bool sendToPassenger(ft::Services& services, ft::Scene& scene);
+    bool drawPath(ft::Services& services, ft::Scene& scene, game::carController& car, ft::Vec3 target);
+    void continueStroke(ft::Services& services, ft::Scene& scene, std::vector<ScriptLine>& out);
+    bool busy(const ft::SceneObject& car) const;
+    bool targeted(const ft::SceneObject& passenger) const;
+    void dropFinishedJobs(ft::Scene& scene);
+
+    Phase phase_ = Phase::ZoomOut;
+    std::optional<Stroke> stroke_;
+    std::vector<Job> jobs_;
+    int cooldownFrames_ = 0;
+    bool pressHeld_ = false;
+    AutoplayStats stats_;
+    // For counting: last seen money, repairs and which cars were in play.
+    bool seenGame_ = false;
+    float lastMoney_ = 0;
+    int lastRepairs_ = 0;
+    std::map<const void*, bool> inPlay_;
 };
 
 }  // namespace app

@@ -14,8 +14,9 @@ ScriptPlayer::ScriptPlayer(std::vector<ScriptLine> lines, std::string fileName, 
                            DumpFn dump)
     : lines_(std::move(lines)), fileName_(std::move(fileName)), folder_(std::move(folder)), dump_(std::move(dump)) {}
 
-bool ScriptPlayer::resolve(const ScriptTarget& t, ft::Services& services, ft::Scene* scene, ft::Vec2& screen,
-                           std::string& error) const {
+namespace {
+
+bool resolve(const ScriptTarget& t, ft::Services& services, ft::Scene* scene, ft::Vec2& screen, std::string& error) {
     float height = services.get<ft::Screen>().height;
     switch (t.kind) {
         case ScriptTarget::Kind::Screen:
@@ -53,6 +54,24 @@ bool ScriptPlayer::resolve(const ScriptTarget& t, ft::Services& services, ft::Sc
     return false;
 }
 
+}  // namespace
+
+bool feedInput(const ScriptLine& line, ft::Services& services, ft::Scene* scene, std::string& error) {
+    auto& input = services.get<ft::Input>();
+    if (line.op == ScriptLine::Op::Scroll) {
+        input.scroll(line.amount);
+        return true;
+    }
+    ft::Vec2 p;
+    if (!resolve(line.target, services, scene, p, error)) return false;
+    switch (line.op) {
+        case ScriptLine::Op::Press: input.pointerDown(line.finger, p.x, p.y); return true;
+        case ScriptLine::Op::Move: input.pointerMove(line.finger, p.x, p.y); return true;
+        case ScriptLine::Op::Release: input.pointerUp(line.finger, p.x, p.y); return true;
+        default: error = "not an input line"; return false;
+    }
+}
+
 bool widgetCentre(ft::Scene& scene, const std::string& name, ft::Vec2& screen) {
     for (ft::SceneObject* o : scene.findAll(name)) {
         auto* w = o->get<ft::Widget>();
@@ -66,7 +85,7 @@ bool widgetCentre(ft::Scene& scene, const std::string& name, ft::Vec2& screen) {
 bool ScriptPlayer::beforeFrame(ft::Services& services, ft::Scene* scene, std::string& error) {
     auto& input = services.get<ft::Input>();
     if (releasePending_) {
-        input.pointerUp(0, releaseAt_.x, releaseAt_.y);
+        input.pointerUp(0, input.pointerPosition().x, input.pointerPosition().y);
         releasePending_ = false;
     }
     if (waitFrames_ > 0) {
@@ -86,13 +105,9 @@ bool ScriptPlayer::beforeFrame(ft::Services& services, ft::Scene* scene, std::st
 }
 
 bool ScriptPlayer::play(const ScriptLine& line, ft::Services& services, ft::Scene* scene, std::string& error) {
-    auto& input = services.get<ft::Input>();
-    ft::Vec2 p;
-    // Fingers after the first take ids from 1; the primary pointer is the mouse's id 0.
     switch (line.op) {
         case ScriptLine::Op::Wait: waitFrames_ = std::llround(line.seconds * 60.0); return true;
         case ScriptLine::Op::Frames: waitFrames_ = line.frames; return true;
-        case ScriptLine::Op::Scroll: input.scroll(line.amount); return true;
         case ScriptLine::Op::Dump: {
             std::string why;
             if (dump_ && !dump_(folder_ / line.file, why)) {
@@ -101,25 +116,16 @@ bool ScriptPlayer::play(const ScriptLine& line, ft::Services& services, ft::Scen
             }
             return true;
         }
-        case ScriptLine::Op::Press:
-        case ScriptLine::Op::Move:
-        case ScriptLine::Op::Release:
-        case ScriptLine::Op::Click:
-            if (!resolve(line.target, services, scene, p, error)) return false;
-            break;
-    }
-    switch (line.op) {
-        case ScriptLine::Op::Press: input.pointerDown(line.finger, p.x, p.y); break;
-        case ScriptLine::Op::Move: input.pointerMove(line.finger, p.x, p.y); break;
-        case ScriptLine::Op::Release: input.pointerUp(line.finger, p.x, p.y); break;
-        case ScriptLine::Op::Click:
-            input.pointerDown(0, p.x, p.y);
+        case ScriptLine::Op::Click: {
+            // Pressed now, released at the same point before the next frame.
+            ScriptLine press = line;
+            press.op = ScriptLine::Op::Press;
+            if (!feedInput(press, services, scene, error)) return false;
             releasePending_ = true;
-            releaseAt_ = p;
-            break;
-        default: break;
+            return true;
+        }
+        default: return feedInput(line, services, scene, error);
     }
-    return true;
 }
 
 }  // namespace app

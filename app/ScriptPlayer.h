@@ -27,8 +27,6 @@ public:
 
 private:
     bool play(const ScriptLine& line, ft::Services& services, ft::Scene* scene, std::string& error);
-    bool resolve(const ScriptTarget& t, ft::Services& services, ft::Scene* scene, ft::Vec2& screen,
-                 std::string& error) const;
 
     std::vector<ScriptLine> lines_;
     std::string fileName_;
@@ -37,10 +35,13 @@ private:
     size_t next_ = 0;
     long long waitFrames_ = 0;
     bool releasePending_ = false;
-    ft::Vec2 releaseAt_;
 };
 
-// Finds the screen point of a named widget's centre; set by the ui-aware part of the app.
+// The screen point (bottom-left origin) of a named active widget's centre.
 bool widgetCentre(ft::Scene& scene, const std::string& name, ft::Vec2& screen);
+
+// Feeds one press, move, release or scroll line into the input; false with `error` when its
+// target cannot be found. Waits, clicks and dumps are the player's business.
+bool feedInput(const ScriptLine& line, ft::Services& services, ft::Scene* scene, std::string& error);
 
 }  // namespace app

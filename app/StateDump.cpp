@@ -7,7 +7,20 @@
 #include "engine/services/Json.h"
 #include "engine/services/Preferences.h"
 #include "engine/time/Time.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavSystem.h"
+#include "engine/physics/Colliders.h"
+#include "engine/physics/Layers.h"
+#include "engine/spline/SplineFollower.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Outline.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
+#include "engine/view/MeshRenderer.h"
 #include "game/core/GameController.h"
+#include "game/frontend/LeaderboardView.h"
+#include "game/passengers/OPController.h"
+#include "game/vehicles/CarPathDraw.h"
 #include "game/vehicles/carController.h"
 
 namespace app {
@@ -29,6 +42,10 @@ void controller(JsonWriter& j, const game::GameController& gc) {
     j.key("isSelect").value(gc.isSelect).key("canDrag").value(gc.canDrag);
 }
 
+std::string nameOf(const ft::Ref<ft::SceneObject>& o) { return o ? o->name : std::string(); }
+
+bool active(const ft::Ref<ft::SceneObject>& o) { return o && o->activeSelf(); }
+
 void cars(JsonWriter& j, ft::Scene& scene) {
     j.key("cars").beginArray();
     for (auto* car : scene.components<game::carController>()) {
@@ -36,11 +53,146 @@ void cars(JsonWriter& j, ft::Scene& scene) {
         j.key("name").value(car->object().name);
         j.key("currentCarNumber").value(car->currentCarNumber);
         j.key("carMode").value(static_cast<int>(car->carMode));
-        j.key("CarState").value(static_cast<int>(car->CarState));
+        j.key("CarState").value(game::toString(car->CarState));
         j.key("position");
         vec3(j, car->object().position());
+        ft::NavAgent* agent = car->_agent.get();
+        j.key("agent").beginObject();
+        j.key("enabled").value(agent && agent->enabled());
+        j.key("speed").value(agent ? agent->speed : 0.0f);
+        j.key("destination");
+        vec3(j, agent ? agent->destination() : ft::Vec3{});
+        j.endObject();
+        j.key("targetNumber").value(car->targetNumber);
+        j.key("crtDistanceNumber").value(car->crtDistanceNumber);
+        j.key("infoPanelActive").value(active(car->infoPanel));
+        j.key("inPlay").value(car->object().child(0) && car->object().child(0)->activeSelf());
+        j.key("coustomer").value(nameOf(car->coustomer));
+        if (game::CarPathDraw* path = car->drawPath.get()) {
+            j.key("path").beginObject();
+            j.key("enabled").value(path->enabled());
+            j.key("move").value(path->move).key("isMoving").value(path->isMoving);
+            j.key("touchStartedOnPlayer").value(path->touchStartedOnPlayer);
+            j.key("wayPoints").value(path->wayPoints.size());
+            j.endObject();
+        }
         j.endObject();
     }
+    j.endArray();
+}
+
+void outfit(JsonWriter& j, const game::OPController& p) {
+    j.key("outfit").beginArray();
+    for (auto* list : {&p.d_Tops, &p.d_Pants, &p.d_Glasses, &p.d_Shoese, &p.d_Hats, &p.d_Hairs}) {
+        for (auto& piece : *list) {
+            if (!piece || !piece->activeSelf()) continue;
+            j.beginObject().key("piece").value(piece->name).key("colors").beginArray();
+            if (auto* mesh = piece->get<ft::MeshRenderer>())
+                for (auto& m : mesh->materials) j.beginArray().value(m.color.r).value(m.color.g).value(m.color.b).endArray();
+            j.endArray().endObject();
+        }
+    }
+    j.endArray();
+}
+
+void passengers(JsonWriter& j, ft::Scene& scene) {
+    j.key("passengers").beginArray();
+    for (auto* p : scene.components<game::OPController>()) {
+        j.beginObject();
+        j.key("name").value(p->object().name);
+        j.key("active").value(p->object().activeInHierarchy());
+        j.key("m_crtMode").value(static_cast<int>(p->m_crtMode));
+        j.key("Current_Choice").value(game::toString(p->Current_Choice));
+        j.key("crt_car_number").value(p->crt_car_number);
+        j.key("currentMoneyAmount").value(p->currentMoneyAmount);
+        j.key("waiting").value(p->isWaiting());
+        j.key("position");
+        vec3(j, p->object().position());
+        j.key("followerEnabled").value(p->m_splineController && p->m_splineController->enabled());
+        if (p->m_splineController) {
+            j.key("followerPosition").value(p->m_splineController->position());
+            j.key("followerOffset").value(p->m_splineController->offsetRadius);
+        }
+        outfit(j, *p);
+        j.endObject();
+    }
+    j.endArray();
+}
+
+void places(JsonWriter& j, ft::Scene& scene, const game::GameController& gc) {
+    j.key("dropLocations").beginArray();
+    for (size_t i = 0; i < gc.dropLocation.size(); ++i) {
+        auto& d = gc.dropLocation[i];
+        j.beginObject().key("index").value(i);
+        j.key("name").value(i < gc.location_Names.size() ? gc.location_Names[i] : std::string());
+        j.key("position");
+        vec3(j, d ? d->position() : ft::Vec3{});
+        j.key("active").value(active(d)).endObject();
+    }
+    j.endArray();
+    j.key("waitingSpots").beginArray();
+    for (auto* c : scene.components<ft::SphereCollider>()) {
+        if (c->object().layer != ft::kWaitingSpotLayer) continue;
+        j.beginObject().key("name").value(c->object().name).key("position");
+        vec3(j, c->object().position());
+        j.key("colliderEnabled").value(c->enabled()).endObject();
+    }
+    j.endArray();
+    if (auto* nav = scene.system<ft::NavSystem>()) {
+        j.key("town").beginObject().key("min");
+        vec3(j, nav->surface().boundsMin());
+        j.key("max");
+        vec3(j, nav->surface().boundsMax());
+        j.endObject();
+    }
+}
+
+std::string textOf(ft::Scene& scene, const char* name) {
+    ft::SceneObject* o = scene.find(name);
+    auto* t = o ? o->get<ft::Text>() : nullptr;
+    return t ? t->text : std::string();
+}
+
+void hud(JsonWriter& j, ft::Scene& scene, const game::GameController& gc) {
+    if (ft::SceneObject* rig = scene.find("CameraRig")) {
+        j.key("cameraRig");
+        vec3(j, rig->position());
+    }
+    j.key("moneyText").value(textOf(scene, "Money"));
+    j.key("incomeText").value(textOf(scene, "Income"));
+    j.key("widgets").beginArray();
+    for (auto* w : scene.components<ft::Widget>()) {
+        ft::SceneObject& o = w->object();
+        if (!o.activeInHierarchy() || !w->raycastTarget) continue;
+        ft::Rect r = w->rect();
+        j.beginObject().key("name").value(o.name);
+        j.key("rect").beginArray().value(r.x).value(r.y).value(r.width).value(r.height).endArray();
+        if (auto* b = o.get<ft::Button>()) j.key("interactable").value(b->interactable);
+        if (auto* ol = o.get<ft::Outline>()) j.key("outline").value(ol->enabled());
+        j.key("scale").value(o.localScale().x);
+        j.key("labels").beginArray();
+        for (auto* child : o.children())
+            if (auto* t = child->get<ft::Text>()) j.value(t->text);
+        j.endArray().endObject();
+    }
+    j.endArray();
+    j.key("tapHint").beginObject();
+    j.key("active").value(active(gc.tapIcone));
+    j.key("parent").value(gc.tapIcone && gc.tapIcone->parent() ? gc.tapIcone->parent()->name : std::string());
+    j.endObject();
+    j.key("repair").beginObject();
+    j.key("rapirAbleCars").beginArray();
+    for (int n : gc.rapirAbleCars) j.value(n);
+    j.endArray();
+    j.key("crt_repair_car_Number").value(gc.crt_repair_car_Number);
+    j.key("reamining_car_number").value(gc.reamining_car_number);
+    j.key("panelActive").value(active(gc.repairPanel));
+    j.key("label").value(textOf(scene, "RepairCount"));
+    j.endObject();
+    j.key("leaderboard").beginArray();
+    for (auto* view : scene.components<game::LeaderboardView>())
+        for (auto& label : view->LeaderboradTextView)
+            if (label) j.value(label->text);
     j.endArray();
 }
 
@@ -75,6 +227,9 @@ std::string dumpState(ft::Services& services, ft::Scene* scene, const AutoplaySt
     if (gc && scene && &gc->scene() == scene) {
         controller(j, *gc);
         cars(j, *scene);
+        passengers(j, *scene);
+        places(j, *scene, *gc);
+        hud(j, *scene, *gc);
     }
     prefs(j, services);
     events(j, services);

@@ -1,5 +1,7 @@
 #include "content/TownPlan.h"
 
+#include <algorithm>
+
 namespace content {
 
 namespace {
@@ -107,7 +109,15 @@ TownPlan makeTownPlan() {
     for (size_t b = 0; b < p.pavements.size(); ++b) {
         const Rect& r = p.pavements[b];
         float x0 = r.minX + walk, x1 = r.maxX - walk, z0 = r.minZ + walk, z1 = r.maxZ - walk;
-        p.routes.push_back({{x0, 0, z0}, {x1, 0, z0}, {x1, 0, z1}, {x0, 0, z1}, {x0, 0, z0 + 1}});
+        // Points every few units keep the smooth curve on the pavement instead of bulging at corners.
+        std::vector<ft::Vec3> corners{{x0, 0, z0}, {x1, 0, z0}, {x1, 0, z1}, {x0, 0, z1}, {x0, 0, z0 + 8}};
+        std::vector<ft::Vec3> route{corners[0]};
+        for (size_t c = 1; c < corners.size(); ++c) {
+            ft::Vec3 a = corners[c - 1], e = corners[c];
+            int steps = std::max(1, static_cast<int>(ft::distance(a, e) / 8));
+            for (int i = 1; i <= steps; ++i) route.push_back(ft::lerp(a, e, static_cast<float>(i) / steps));
+        }
+        p.routes.push_back(std::move(route));
         // Two spots per block on opposite sides, facing the road beyond the kerb.
         float mx = (x0 + x1) / 2 + (b % 3) * 6 - 6, mz = (z0 + z1) / 2 - (b % 2) * 8 + 4;
         p.spots.push_back({{mx, 0, z0}, {mx, 0, r.minZ - hw}});

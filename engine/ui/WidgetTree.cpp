@@ -17,8 +17,11 @@ void collect(const SceneObject& o, std::vector<Widget*>& out) {
 }  // namespace
 
 std::vector<Widget*> widgetsInDrawOrder(const Scene& scene) {
+    // Screen-space trees start at a root widget (a canvas); panels inside the world, such as a
+    // car's info panel, hang below objects that are not widgets and are not screen UI.
     std::vector<Widget*> out;
-    for (const SceneObject* root : scene.roots()) collect(*root, out);
+    for (const SceneObject* root : scene.roots())
+        if (root->get<Widget>()) collect(*root, out);
     return out;
 }
 

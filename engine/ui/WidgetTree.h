@@ -10,7 +10,8 @@ namespace ft {
 class Scene;
 class Widget;
 
-// Widgets enabled on active objects, bottom first.
+// Widgets enabled on active objects, bottom first, in the trees whose root object is a widget
+// (world-space panels below other objects are not screen UI).
 std::vector<Widget*> widgetsInDrawOrder(const Scene& scene);
 // The topmost of them with raycastTarget whose rect holds the point (pixels), or null.
 Widget* topmostWidgetAt(const Scene& scene, Vec2 point);

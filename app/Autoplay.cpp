@@ -1,0 +1,283 @@
+#include "app/Autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/nav/NavSystem.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Widget.h"
+#include "engine/view/Camera.h"
+#include "engine/view/Screen.h"
+#include "game/core/GameController.h"
+#include "game/input/PanZoom.h"
+#include "game/passengers/OPController.h"
+#include "game/vehicles/CarPathDraw.h"
+#include "game/vehicles/carController.h"
+
+namespace app {
+
+namespace {
+
+using game::carController;
+using Mode = carController::CarControlMode;
+
+constexpr float kSampleSpacing = 7;   // world units between stroke points
+constexpr int kFramesPerPoint = 4;    // the drawn path samples about every fourth frame
+constexpr int kEndHoldFrames = 8;     // rest on the last point so it is sampled before the release
+constexpr double kJobTimeout = 45;    // game seconds before a job is given up
+constexpr float kScreenMargin = 24;   // pixels kept clear of the screen's edges
+
+ScriptLine pointerLine(ScriptLine::Op op, ft::Vec2 topLeft) {
+    ScriptLine l;
+    l.op = op;
+    l.target.kind = ScriptTarget::Kind::Screen;
+    l.target.point = {topLeft.x, topLeft.y, 0};
+    return l;
+}
+
+ScriptLine scrollLine(float amount) {
+    ScriptLine l;
+    l.op = ScriptLine::Op::Scroll;
+    l.amount = amount;
+    return l;
+}
+
+bool inPlay(const carController& car) {
+    const ft::SceneObject* body = car.object().child(0);
+    return body && body->activeSelf();
+}
+
+// The screen point of a world point, top-left origin, or nothing when it is off screen.
+std::optional<ft::Vec2> onScreen(ft::Scene& scene, ft::Services& services, ft::Vec3 world) {
+    ft::Camera* cam = ft::Camera::main(scene);
+    if (!cam) return std::nullopt;
+    ft::Vec3 s = cam->worldToScreenPoint(world);
+    const auto& screen = services.get<ft::Screen>();
+    if (s.z <= 0 || s.x < kScreenMargin || s.y < kScreenMargin || s.x > screen.width - kScreenMargin ||
+        s.y > screen.height - kScreenMargin)
+        return std::nullopt;
+    return ft::Vec2{std::round(s.x), std::round(screen.height - s.y)};
+}
+
+}  // namespace
+
+bool Autoplay::busy(const ft::SceneObject& car) const {
+    for (auto& j : jobs_)
+        if (j.car.get() == &car) return true;
+    return false;
+}
+
+bool Autoplay::targeted(const ft::SceneObject& passenger) const {
+    for (auto& j : jobs_)
+        if (j.passenger.get() == &passenger) return true;
+    return false;
+}
+
+std::vector<ScriptLine> Autoplay::beforeFrame(ft::Services& services, ft::Scene* scene) {
+    std::vector<ScriptLine> out;
+    auto* gc = game::GameController::Instance.get();
+    if (!scene || !gc || &gc->scene() != scene || !gc->started()) return out;
+    ft::SceneObject* rig = scene->find("CameraRig");
+    auto* pan = rig ? rig->get<game::PanZoom>() : nullptr;
+    const auto& screen = services.get<ft::Screen>();
+    ft::Vec2 centre{std::round(screen.width / 2), std::round(screen.height / 2)};
+
+    switch (phase_) {
+        case Phase::ZoomOut:
+            // As far out as the camera goes, to see most of the town at once.
+            if (!pan || rig->position().y >= pan->zoomOutMax - 0.01f) {
+                phase_ = Phase::Pan;
+            } else {
+                out.push_back(scrollLine(-(pan->zoomOutMax - rig->position().y) / std::max(pan->zoomSpeed, 0.01f)));
+            }
+            return out;
+        case Phase::Pan: {
+            // Hold the floating joystick down until the town sits in the middle of the view.
+            float pitch = 55 * ft::kDegToRad;
+            float wantX = -rig->position().y / std::tan(pitch) - 40;
+            if (!pressHeld_) {
+                out.push_back(pointerLine(ScriptLine::Op::Press, centre));
+                out.push_back(pointerLine(ScriptLine::Op::Move, {centre.x, centre.y + 120}));
+                pressHeld_ = true;
+            } else if (rig->position().x <= wantX) {
+                out.push_back(pointerLine(ScriptLine::Op::Release, {centre.x, centre.y + 120}));
+                pressHeld_ = false;
+                phase_ = Phase::Play;
+                cooldownFrames_ = 30;
+            }
+            return out;
+        }
+        case Phase::Play: break;
+    }
+    if (stroke_) {
+        continueStroke(services, *scene, out);
+        return out;
+    }
+    if (cooldownFrames_ > 0) {
+        --cooldownFrames_;
+        return out;
+    }
+    planWork(services, *scene, out);
+    return out;
+}
+
+void Autoplay::planWork(ft::Services& services, ft::Scene& scene, std::vector<ScriptLine>& out) {
+    dropFinishedJobs(scene);
+    cooldownFrames_ = 15;
+    if (clickLitButton(scene, out)) return;
+    if (sendToDropLocation(services, scene)) return continueStroke(services, scene, out);
+    if (sendToPassenger(services, scene)) return continueStroke(services, scene, out);
+}
+
+void Autoplay::dropFinishedJobs(ft::Scene& scene) {
+    double now = scene.time().time;
+    std::erase_if(jobs_, [&](const Job& j) {
+        if (!j.car || now - j.startedAt > kJobTimeout) return true;
+        auto* car = j.car->get<carController>();
+        if (!car || !inPlay(*car)) return true;
+        if (j.passenger) {
+            // Done once the car took someone, or when its pick-up window closed on nobody.
+            if (car->carMode == Mode::Booked) return true;
+            auto* path = car->drawPath.get();
+            bool settled = path && !path->move && !path->isMoving && !path->touchStartedOnPlayer;
+            return settled && now - j.startedAt > 2;
+        }
+        return car->carMode != Mode::Booked || !car->coustomer;  // delivered
+    });
+}
+
+bool Autoplay::clickLitButton(ft::Scene& scene, std::vector<ScriptLine>& out) {
+    const auto& screen = scene.service<ft::Screen>();
+    for (const char* name : {"TaxiButton", "VanButton", "BusButton", "PeopleButton"}) {
+        ft::SceneObject* o = scene.find(name);
+        auto* button = o ? o->get<ft::Button>() : nullptr;
+        auto* widget = o ? o->get<ft::Widget>() : nullptr;
+        if (!button || !widget || !button->interactable || !o->activeInHierarchy()) continue;
+        ft::Vec2 c = widget->rect().centre();
+        ft::Vec2 at{std::round(c.x), std::round(screen.height - c.y)};
+        stroke_ = Stroke{{at}, 0, 0, 1, false};
+        ++stats_.purchases;
+        continueStroke(scene.services(), scene, out);
+        return true;
+    }
+    return false;
+}
+
+bool Autoplay::sendToDropLocation(ft::Services& services, ft::Scene& scene) {
+    auto* gc = game::GameController::Instance.get();
+    for (auto* car : scene.components<carController>()) {
+        if (busy(car->object()) || !inPlay(*car) || car->carMode != Mode::Booked || !car->coustomer) continue;
+        auto* path = car->drawPath.get();
+        if (!path || !path->enabled() || path->move || !car->infoPanel || !car->infoPanel->activeSelf()) continue;
+        if (car->crtDistanceNumber < 0 || car->crtDistanceNumber >= static_cast<int>(gc->dropLocation.size())) continue;
+        auto& drop = gc->dropLocation[car->crtDistanceNumber];
+        if (!drop || !drop->activeSelf()) continue;
+        if (drawPath(services, scene, *car, drop->position())) {
+            jobs_.push_back({car->object(), {}, scene.time().time});
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Autoplay::sendToPassenger(ft::Services& services, ft::Scene& scene) {
+    std::vector<carController*> cars = scene.components<carController>();
+    for (auto* p : scene.components<game::OPController>()) {
+        if (!p->isWaiting() || targeted(p->object())) continue;
+        carController* best = nullptr;
+        float bestDistance = 1e30f;
+        for (auto* car : cars) {
+            if (busy(car->object()) || !inPlay(*car) || car->carMode == Mode::Booked) continue;
+            if (std::string(game::toString(car->CarState)) != game::toString(p->Current_Choice)) continue;
+            auto* path = car->drawPath.get();
+            if (!path || !path->enabled() || path->touchStartedOnPlayer) continue;
+            float d = ft::distance(car->object().position(), p->object().position());
+            if (d < bestDistance) bestDistance = d, best = car;
+        }
+        if (best && drawPath(services, scene, *best, p->object().position())) {
+            jobs_.push_back({best->object(), p->object(), scene.time().time});
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Autoplay::drawPath(ft::Services& services, ft::Scene& scene, carController& car, ft::Vec3 target) {
+    auto* nav = scene.system<ft::NavSystem>();
+    if (!nav) return false;
+    ft::Vec3 from = car.object().position();
+    ft::Vec3 end = nav->surface().nearestPoint(target);
+    ft::NavPath route = nav->findPath(from, end);
+    if (route.points.size() < 2) return false;
+    // Resample the route evenly; the stroke starts with a press on the car.
+    std::vector<ft::Vec3> world{from};
+    float carry = 0;
+    for (size_t i = 1; i < route.points.size(); ++i) {
+        ft::Vec3 a = route.points[i - 1], b = route.points[i];
+        float len = ft::distance(a, b);
+        for (float t = kSampleSpacing - carry; t < len; t += kSampleSpacing) world.push_back(ft::lerp(a, b, t / len));
+        carry = std::fmod(carry + len, kSampleSpacing);
+    }
+    world.push_back(end);
+    if (world.size() < 3) world.insert(world.begin() + 1, ft::lerp(from, end, 0.5f));
+    Stroke s;
+    for (ft::Vec3 w : world) {
+        auto p = onScreen(scene, services, w + ft::Vec3{0, 1, 0});
+        if (!p) return false;
+        s.points.push_back(*p);
+    }
+    s.holdFrames = kEndHoldFrames;
+    stroke_ = std::move(s);
+    return true;
+}
+
+void Autoplay::continueStroke(ft::Services&, ft::Scene&, std::vector<ScriptLine>& out) {
+    Stroke& s = *stroke_;
+    if (s.releaseQueued) {
+        out.push_back(pointerLine(ScriptLine::Op::Release, s.points.back()));
+        stroke_.reset();
+        cooldownFrames_ = 10;
+        return;
+    }
+    if (s.next == 0) {
+        out.push_back(pointerLine(ScriptLine::Op::Press, s.points[0]));
+        s.next = 1;
+        if (s.points.size() == 1) s.releaseQueued = true;  // a tap: release in the next frame
+        return;
+    }
+    // Move on a point every few frames; rest on the last one, then let go.
+    if (s.next < s.points.size()) {
+        if (s.frame++ % kFramesPerPoint == 0) out.push_back(pointerLine(ScriptLine::Op::Move, s.points[s.next++]));
+        return;
+    }
+    if (s.holdFrames-- > 0) return;
+    s.releaseQueued = true;
+}
+
+void Autoplay::afterFrame(ft::Scene* scene) {
+    auto* gc = game::GameController::Instance.get();
+    if (!scene || !gc || &gc->scene() != scene || !gc->started()) return;
+    if (!seenGame_) {
+        seenGame_ = true;
+        lastMoney_ = gc->totalMoney;
+        lastRepairs_ = gc->crt_repair_car_Number;
+    }
+    if (gc->totalMoney > lastMoney_) {
+        ++stats_.rides;
+        stats_.earned += static_cast<long long>(gc->totalMoney - lastMoney_);
+    }
+    lastMoney_ = gc->totalMoney;
+    if (gc->crt_repair_car_Number > lastRepairs_) stats_.repairs += gc->crt_repair_car_Number - lastRepairs_;
+    lastRepairs_ = gc->crt_repair_car_Number;
+    std::map<const void*, bool> now;
+    for (auto* car : scene->components<carController>()) {
+        bool playing = inPlay(*car);
+        auto it = inPlay_.find(car->lifeToken());
+        if (it != inPlay_.end() && it->second && !playing) ++stats_.crashes;
+        now[car->lifeToken()] = playing;
+    }
+    inPlay_ = std::move(now);
+}
+
+}  // namespace app

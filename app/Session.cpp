@@ -1,0 +1,108 @@
+#include "app/Session.h"
+
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "app/StateDump.h"
+#include "engine/services/Files.h"
+
+namespace app {
+
+Session::Session(const Options& options, std::ostream& out, std::ostream& err)
+    : options_(options),
+      out_(out),
+      err_(err),
+      runtime_(options, [&err](const std::string& line) { err << line << '\n'; }),
+      watcher_(out) {}
+
+bool Session::open(std::string& error) {
+    if (options_.script) {
+        ft::FileRead file = ft::readWholeFile(*options_.script);
+        if (file.status != ft::FileRead::Status::Ok) {
+            std::string why = file.status == ft::FileRead::Status::Missing ? "no such file" : file.error;
+            error = "cannot read the script " + *options_.script + ": " + why;
+            return false;
+        }
+        ScriptParse parsed = parseInputScript(file.text, *options_.script);
+        if (!parsed.ok()) {
+            error = parsed.error;
+            return false;
+        }
+        std::filesystem::path folder = std::filesystem::path(*options_.script).parent_path();
+        script_.emplace(std::move(parsed.lines), *options_.script, folder,
+                        [this](const std::filesystem::path& file, std::string& why) {
+                            return writeStateDump(file.string(),
+                                                  dumpState(runtime_.services(), runtime_.scene(), autoplayStats()), why);
+                        });
+    }
+    if (options_.autoplay) autoplay_.emplace();
+    runtime_.start();
+    return true;
+}
+
+void Session::record(const std::vector<ScriptLine>& lines) {
+    if (!options_.recordScript) return;
+    for (const ScriptLine& l : lines) recorded_.emplace_back(runtime_.frames(), l);
+}
+
+bool Session::frame(float dt) {
+    ft::Scene* scene = runtime_.scene();
+    if (script_) {
+        std::string error;
+        if (!script_->beforeFrame(runtime_.services(), scene, error)) {
+            err_ << "faretown: " << error << '\n';
+            status_ = 1;
+            return false;
+        }
+    }
+    if (autoplay_) {
+        std::vector<ScriptLine> lines = autoplay_->beforeFrame(runtime_.services(), scene);
+        for (const ScriptLine& l : lines) {
+            std::string error;
+            if (!feedInput(l, runtime_.services(), scene, error)) err_ << "faretown: autoplay: " << error << '\n';
+        }
+        record(lines);
+    }
+    runtime_.frame(dt);
+    watcher_.afterFrame(runtime_);
+    if (autoplay_) autoplay_->afterFrame(runtime_.scene());
+    return true;
+}
+
+int Session::finish() {
+    watcher_.summary(runtime_);
+    if (autoplay_) {
+        const AutoplayStats& s = autoplay_->stats();
+        out_ << "autoplay: " << s.rides << " rides, $" << s.earned << " earned, " << s.crashes << " crashes, "
+             << s.purchases << " purchases, " << s.repairs << " repairs\n";
+    }
+    std::string error;
+    if (options_.dumpState &&
+        !writeStateDump(*options_.dumpState, dumpState(runtime_.services(), runtime_.scene(), autoplayStats()), error)) {
+        err_ << "faretown: cannot write the state dump: " << error << '\n';
+        status_ = 1;
+    }
+    if (options_.recordScript) {
+        // Each frame's lines, then a wait up to the next frame that has any.
+        std::ostringstream text;
+        text << "# recorded by faretown --autoplay --seed " << options_.seed << "\n";
+        long long at = 0;
+        for (auto& [frame, line] : recorded_) {
+            if (frame > at) {
+                text << "frames " << (frame - at) << '\n';
+                at = frame;
+            }
+            text << formatScriptLine(line) << '\n';
+        }
+        if (runtime_.frames() > at) text << "frames " << (runtime_.frames() - at) << '\n';
+        if (!ft::writeFileAtomically(*options_.recordScript, text.str(), error)) {
+            err_ << "faretown: cannot write the recorded script: " << error << '\n';
+            status_ = 1;
+        }
+    }
+    runtime_.quit();
+    return status_;
+}
+
+}  // namespace app
