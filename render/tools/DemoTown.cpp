@@ -186,8 +186,9 @@ void addSampleUi(DrawList& list) {
     // A shop button with an outline and its price.
     list.ui.push_back({fromTop(w - 250, h - 120, 220, 90),
                        {.color = Color::rgb(76, 196, 96), .cornerRadius = 22,
-                        .outline = {.enabled = true, .color = Color::white(), .width = 4},
-                        .label = {.text = "BUY\n$250", .size = 26, .color = Color::white(), .hAlign = HAlign::Right,
+                        .outline = {.enabled = true, .color = Color::white(), .width = 4}}});
+    list.ui.push_back({fromTop(w - 250, h - 120, 204, 90),
+                       {.label = {.text = "BUY\n$250", .size = 26, .color = Color::white(), .hAlign = HAlign::Right,
                                   .outline = {.enabled = true, .color = {0, 0.3f, 0, 0.6f}, .width = 2}}}});
     list.ui.push_back({fromTop(w - 240, h - 110, 110, 70), {.color = Color::white(), .sprite = SpriteId::Taxi}});
     // A repair bar filled to 0.6 with its wrench, and a radial timer.

@@ -3,6 +3,7 @@
 // --screenshot saves a PNG after a few frames and exits; --bench times that many frames of a busy
 // town (40 cars, 40 people, 100 buildings) and prints the time per frame; --busy shows that town.
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
     bool busy = args.busy || args.benchFrames > 0;
     int frame = 0;
     auto benchStart = std::chrono::steady_clock::now();
+    std::clock_t cpuStart = 0;  // process time of every thread, GL's rasteriser threads included
     constexpr int kWarmup = 10;
     int exitCode = 0;
     window->run([&] {
@@ -117,14 +119,19 @@ int main(int argc, char** argv) {
         }
         window->swapBuffers();
         if (args.benchFrames > 0) {
-            if (frame == kWarmup) benchStart = std::chrono::steady_clock::now();
+            if (frame == kWarmup) {
+                benchStart = std::chrono::steady_clock::now();
+                cpuStart = std::clock();
+            }
             if (frame == kWarmup + args.benchFrames) {
                 glFinish();
                 double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - benchStart).count();
+                double cpuMs = 1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
                 ft::render::RenderStats s = renderer.lastFrame();
-                std::printf("%d frames at %dx%d: %.2f ms per frame (%.1f fps), %d draw calls, %d meshes, %d quads\n",
-                            args.benchFrames, window->framebufferWidth(), window->framebufferHeight(),
-                            ms / args.benchFrames, 1000.0 * args.benchFrames / ms, s.drawCalls, s.meshInstances, s.quads);
+                std::printf("%d frames at %dx%d: %.2f ms per frame (%.1f fps), %.2f ms of CPU per frame, "
+                            "%d draw calls, %d meshes, %d quads\n",
+                            args.benchFrames, window->framebufferWidth(), window->framebufferHeight(), ms / args.benchFrames,
+                            1000.0 * args.benchFrames / ms, cpuMs / args.benchFrames, s.drawCalls, s.meshInstances, s.quads);
                 return false;
             }
         }

@@ -85,11 +85,15 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string* er
 #endif
     glfwWindowHint(GLFW_SAMPLES, config.samples);
     glfwWindowHint(GLFW_RESIZABLE, config.resizable ? GLFW_TRUE : GLFW_FALSE);
+#ifdef GLFW_SCALE_TO_MONITOR  // GLFW 3.3; the web port's header is older
     glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+#endif
     GLFWwindow* handle = glfwCreateWindow(config.width, config.height, config.title.c_str(), nullptr, nullptr);
     if (!handle) {
         const char* reason = nullptr;
+#if GLFW_VERSION_MAJOR > 3 || GLFW_VERSION_MINOR >= 3
         glfwGetError(&reason);
+#endif
         if (error) *error = std::string("cannot open a window with an OpenGL context: ") + (reason ? reason : "unknown");
         glfwTerminate();
         return nullptr;
