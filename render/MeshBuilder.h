@@ -11,15 +11,11 @@ namespace ft::render {
 // Which colour a vertex takes: the instance's colour, its detail colour, or the vertex's own.
 enum class Paint : std::uint8_t { Primary = 0, Detail = 1, Fixed = 2 };
 
-// Procedural surface drawn by the shader in world-scaled local units.
-enum class Pattern : std::uint8_t { None = 0, RoadMarkings = 1, Windows = 2 };
-
 struct MeshVertex {
     Vec3 position;
     Vec3 normal;
     Vec3 color{1, 1, 1};  // multiplies the painted colour, or is the colour for Paint::Fixed
     float paint = 0;
-    float pattern = 0;
 };
 
 struct MeshData {
@@ -30,14 +26,10 @@ struct MeshData {
 
 class MeshBuilder {
 public:
-    struct Style {
-        Paint paint = Paint::Primary;
-        Vec3 color{1, 1, 1};
-        Pattern pattern = Pattern::None;
-    };
-
-    void setStyle(Style style) { style_ = style; }
-    void setStyle(Paint paint, Vec3 color = {1, 1, 1}) { style_ = {paint, color, Pattern::None}; }
+    void setStyle(Paint paint, Vec3 color = {1, 1, 1}) {
+        paint_ = paint;
+        color_ = color;
+    }
 
     // A convex planar polygon; the side facing away from `inside` is its front.
     void face(const std::vector<Vec3>& points, Vec3 inside);
@@ -58,7 +50,8 @@ public:
 private:
     void pushTriangle(const MeshVertex& a, const MeshVertex& b, const MeshVertex& c);
 
-    Style style_;
+    Paint paint_ = Paint::Primary;
+    Vec3 color_{1, 1, 1};
     std::vector<MeshVertex> vertices_;
     std::vector<std::uint32_t> indices_;
 };

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <numeric>
 
-#include "render/Meshes.h"
 #include "render/Shaders.h"
 
 namespace ft::render {
@@ -29,14 +28,18 @@ MeshPass::~MeshPass() {
 }
 
 bool MeshPass::init(std::string* error) {
-    if (!shader_.build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
-    uViewProj_ = shader_.uniform("uViewProj");
-    uBaseY_ = shader_.uniform("uBaseY");
-    uToLight_ = shader_.uniform("uToLight");
-    uLightColor_ = shader_.uniform("uLightColor");
-    uSky_ = shader_.uniform("uSky");
-    uGround_ = shader_.uniform("uGround");
-    uContact_ = shader_.uniform("uContact");
+    for (int i = 0; i < kPatternCount; ++i) {
+        Program& p = programs_[static_cast<std::size_t>(i)];
+        std::string defines = "#define PATTERN " + std::to_string(i) + "\n";
+        if (!p.shader.build("mesh", defines, shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
+        p.viewProj = p.shader.uniform("uViewProj");
+        p.baseY = p.shader.uniform("uBaseY");
+        p.toLight = p.shader.uniform("uToLight");
+        p.lightColor = p.shader.uniform("uLightColor");
+        p.sky = p.shader.uniform("uSky");
+        p.ground = p.shader.uniform("uGround");
+        p.contact = p.shader.uniform("uContact");
+    }
 
     std::vector<MeshVertex> vertices;
     std::vector<std::uint32_t> indices;
@@ -70,7 +73,7 @@ bool MeshPass::init(std::string* error) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(MeshVertex, color)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(MeshVertex, paint)));
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(MeshVertex, paint)));
     for (GLuint loc = 4; loc <= 8; ++loc) {
         glEnableVertexAttribArray(loc);
         glVertexAttribDivisor(loc, 1);
@@ -132,16 +135,20 @@ int MeshPass::drawTransparent(const Mat4& viewProj, const DirectionalLight& ligh
     return calls;
 }
 
+void MeshPass::setFrameUniforms(const Program& p, const Mat4& viewProj, const DirectionalLight& light) const {
+    p.shader.use();
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, viewProj.m);
+    Vec3 toLight = -light.direction.normalized();
+    glUniform3f(p.toLight, toLight.x, toLight.y, toLight.z);
+    float li = light.intensity, ai = light.ambientIntensity;
+    glUniform3f(p.lightColor, light.color.r * li, light.color.g * li, light.color.b * li);
+    glUniform3f(p.sky, light.skyAmbient.r * ai, light.skyAmbient.g * ai, light.skyAmbient.b * ai);
+    glUniform3f(p.ground, light.groundAmbient.r * ai, light.groundAmbient.g * ai, light.groundAmbient.b * ai);
+}
+
 int MeshPass::drawBatches(bool transparent, const Mat4& viewProj, const DirectionalLight& light) {
     int calls = 0;
-    shader_.use();
-    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProj.m);
-    Vec3 toLight = -light.direction.normalized();
-    glUniform3f(uToLight_, toLight.x, toLight.y, toLight.z);
-    float li = light.intensity, ai = light.ambientIntensity;
-    glUniform3f(uLightColor_, light.color.r * li, light.color.g * li, light.color.b * li);
-    glUniform3f(uSky_, light.skyAmbient.r * ai, light.skyAmbient.g * ai, light.skyAmbient.b * ai);
-    glUniform3f(uGround_, light.groundAmbient.r * ai, light.groundAmbient.g * ai, light.groundAmbient.b * ai);
+    for (const Program& p : programs_) setFrameUniforms(p, viewProj, light);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     auto stride = static_cast<GLsizei>(kInstanceFloats * sizeof(float));
@@ -155,8 +162,10 @@ int MeshPass::drawBatches(bool transparent, const Mat4& viewProj, const Directio
             glVertexAttribPointer(4 + a, sizes[a], GL_FLOAT, GL_FALSE, stride, byteOffset(offset));
             offset += static_cast<std::size_t>(sizes[a]) * sizeof(float);
         }
-        glUniform1f(uBaseY_, bounds_[k].min.y);
-        glUniform1f(uContact_, isFlatKind(batch.kind) ? 0.0f : 1.0f);
+        const Program& p = programs_[static_cast<std::size_t>(surfacePattern(batch.kind))];
+        p.shader.use();
+        glUniform1f(p.baseY, bounds_[k].min.y);
+        glUniform1f(p.contact, isFlatKind(batch.kind) ? 0.0f : 1.0f);
         glDrawElementsInstanced(GL_TRIANGLES, ranges_[k].indexCount, GL_UNSIGNED_INT,
                                 byteOffset(static_cast<std::size_t>(ranges_[k].firstIndex) * sizeof(std::uint32_t)),
                                 batch.count);

@@ -7,6 +7,7 @@
 #include "render/BlobShadows.h"
 #include "render/DrawList.h"
 #include "render/Gl.h"
+#include "render/Meshes.h"
 #include "engine/math/Mat4.h"
 #include "render/Shader.h"
 
@@ -37,15 +38,20 @@ private:
         int firstInstance, count;
         bool transparent;
     };
+    // One compiled variant of the mesh shader per surface pattern, with its uniforms.
+    struct Program {
+        ShaderProgram shader;
+        GLint viewProj = -1, baseY = -1, toLight = -1, lightColor = -1, sky = -1, ground = -1, contact = -1;
+    };
     int drawBatches(bool transparent, const Mat4& viewProj, const DirectionalLight& light);
+    void setFrameUniforms(const Program& p, const Mat4& viewProj, const DirectionalLight& light) const;
 
-    ShaderProgram shader_;
+    std::array<Program, kPatternCount> programs_;
     GLuint vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0, instanceBuffer_ = 0;
     std::array<Range, kMeshKindCount> ranges_{};
     std::array<MeshBounds, kMeshKindCount> bounds_{};
     std::vector<float> instanceData_;
     std::vector<Batch> batches_;
-    GLint uViewProj_ = -1, uBaseY_ = -1, uToLight_ = -1, uLightColor_ = -1, uSky_ = -1, uGround_ = -1, uContact_ = -1;
 };
 
 }  // namespace ft::render

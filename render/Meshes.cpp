@@ -39,7 +39,6 @@ MeshData buildTree() {
 
 MeshData buildBuilding() {
     MeshBuilder b;
-    b.setStyle({Paint::Primary, {1, 1, 1}, Pattern::Windows});
     Vec3 inside{0, 0.5f, 0};
     float h = 0.5f;
     b.face({{-h, 0, -h}, {h, 0, -h}, {h, 1, -h}, {-h, 1, -h}}, inside);
@@ -51,9 +50,8 @@ MeshData buildBuilding() {
     return b.build();
 }
 
-MeshData buildFlat(Pattern pattern) {
+MeshData buildFlat() {
     MeshBuilder b;
-    b.setStyle({Paint::Primary, {1, 1, 1}, pattern});
     b.face({{-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}}, {0, -1, 0});
     return b.build();
 }
@@ -81,8 +79,8 @@ MeshData buildMesh(MeshKind kind) {
         case MeshKind::CarVan: return buildVan();
         case MeshKind::CarBus: return buildBus();
         case MeshKind::Person: return buildPerson();
-        case MeshKind::Plane: return buildFlat(Pattern::None);
-        case MeshKind::Road: return buildFlat(Pattern::RoadMarkings);
+        case MeshKind::Plane:
+        case MeshKind::Road: return buildFlat();
         case MeshKind::Coin: return buildCoin();
         case MeshKind::Building: return buildBuilding();
         case MeshKind::Tree: return buildTree();
@@ -102,6 +100,14 @@ Color defaultDetailColor(MeshKind kind) {
         case MeshKind::Building: return {0.56f, 0.76f, 0.92f, 1};
         case MeshKind::Tree: return {0.58f, 0.82f, 0.32f, 1};
         default: return Color::white();
+    }
+}
+
+Pattern surfacePattern(MeshKind kind) {
+    switch (kind) {
+        case MeshKind::Road: return Pattern::RoadMarkings;
+        case MeshKind::Building: return Pattern::Windows;
+        default: return Pattern::None;
     }
 }
 

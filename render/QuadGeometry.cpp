@@ -8,9 +8,9 @@ namespace {
 
 constexpr float kNoEdge = 1e6f;  // a half size so large the shape's edge never shows
 
-// The eight directions a silhouette is copied along to draw an outline around it.
-constexpr Vec2 kOutlineDirections[8] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1},
-                                        {0.7071f, 0.7071f}, {-0.7071f, 0.7071f}, {0.7071f, -0.7071f}, {-0.7071f, -0.7071f}};
+// An outline is the silhouette copied four times, shifted diagonally: the fewest copies that surround
+// it evenly, and every copy costs a full layer of pixels on a phone.
+constexpr Vec2 kOutlineDirections[4] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
 
 struct Rect2 {
     Vec2 min, max;
@@ -111,9 +111,14 @@ void QuadList::addCorners(const std::array<Vec3, 4>& positions, Vec2 min, Vec2 m
         v.halfWidth = shape.half.x;
         v.halfHeight = shape.half.y;
         v.radius = shape.radius;
-        v.radial = shape.fill.method == FillMethod::Radial ? 1.0f : 0.0f;
-        v.amount = std::clamp(shape.fill.amount, 0.0f, 1.0f);
-        v.reverse = shape.fill.reverse ? 1.0f : 0.0f;
+        if (shape.fill.method == FillMethod::Radial) {
+            // Clockwise from the top of a y-down frame: the end of a sweep by `turn` is (sin, -cos).
+            float turn = 2 * kPi * std::clamp(shape.fill.amount, 0.0f, 1.0f);
+            v.sweep = shape.fill.reverse ? -1.0f : 1.0f;
+            v.cutX = std::sin(turn);
+            v.cutY = -std::cos(turn);
+            v.wide = turn > kPi ? 1.0f : 0.0f;
+        }
         vertices_.push_back(v);
     }
 }

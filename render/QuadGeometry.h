@@ -19,7 +19,9 @@ struct QuadVertex {
     Color color;
     Vec2 local;  // point in the shape's frame, for its rounded corners and radial fill
     float mode = 0, halfWidth = 0, halfHeight = 0, radius = 0;
-    float radial = 0, amount = 1, reverse = 0;
+    // A radial fill as the shader tests it, without trigonometry per pixel: +1 clockwise, -1
+    // anticlockwise, 0 none; the direction where the sweep ends; whether it passes half a turn.
+    float sweep = 0, cutX = 0, cutY = -1, wide = 0;
 };
 
 struct Placement {

@@ -35,7 +35,7 @@ QuadPass::~QuadPass() {
 }
 
 bool QuadPass::init(const SpriteAtlas& sprites, const Font& font, std::string* error) {
-    if (!shader_.build("quad", shaders::kQuadVertex, shaders::kQuadFragment, error)) return false;
+    if (!shader_.build("quad", "", shaders::kQuadVertex, shaders::kQuadFragment, error)) return false;
     uMatrix_ = shader_.uniform("uMatrix");
     shader_.use();
     glUniform1i(shader_.uniform("uSprites"), 0);
@@ -59,7 +59,7 @@ bool QuadPass::init(const SpriteAtlas& sprites, const Font& font, std::string* e
     };
     const Attribute attributes[6] = {{3, offsetof(QuadVertex, position)}, {2, offsetof(QuadVertex, uv)},
                                      {4, offsetof(QuadVertex, color)},    {2, offsetof(QuadVertex, local)},
-                                     {4, offsetof(QuadVertex, mode)},     {3, offsetof(QuadVertex, radial)}};
+                                     {4, offsetof(QuadVertex, mode)},     {4, offsetof(QuadVertex, sweep)}};
     for (GLuint a = 0; a < 6; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribPointer(a, attributes[a].size, GL_FLOAT, GL_FALSE, stride, byteOffset(attributes[a].offset));

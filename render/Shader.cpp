@@ -5,10 +5,10 @@
 namespace ft::render {
 namespace {
 
-GLuint compile(GLenum type, const char* source, const char* label, std::string* error) {
-    const char* parts[2] = {FT_GLSL_VERSION, source};
+GLuint compile(GLenum type, const std::string& defines, const char* source, const char* label, std::string* error) {
+    const char* parts[3] = {FT_GLSL_VERSION, defines.c_str(), source};
     GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 2, parts, nullptr);
+    glShaderSource(shader, 3, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -30,11 +30,11 @@ ShaderProgram::~ShaderProgram() {
     if (program_) glDeleteProgram(program_);
 }
 
-bool ShaderProgram::build(const char* label, const char* vertexSource, const char* fragmentSource,
-                          std::string* error) {
-    GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, label, error);
+bool ShaderProgram::build(const char* label, const std::string& defines, const char* vertexSource,
+                          const char* fragmentSource, std::string* error) {
+    GLuint vs = compile(GL_VERTEX_SHADER, defines, vertexSource, label, error);
     if (!vs) return false;
-    GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, label, error);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, defines, fragmentSource, label, error);
     if (!fs) {
         glDeleteShader(vs);
         return false;

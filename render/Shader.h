@@ -13,8 +13,10 @@ public:
     ShaderProgram& operator=(const ShaderProgram&) = delete;
     ~ShaderProgram();
 
-    // On failure returns false and puts the compiler's log, named by `label`, in `error`.
-    bool build(const char* label, const char* vertexSource, const char* fragmentSource, std::string* error);
+    // `defines` goes after the version line of both stages. On failure returns false and puts the
+    // compiler's log, named by `label`, in `error`.
+    bool build(const char* label, const std::string& defines, const char* vertexSource, const char* fragmentSource,
+               std::string* error);
     void use() const { glUseProgram(program_); }
     GLint uniform(const char* name) const { return glGetUniformLocation(program_, name); }
 

@@ -3,11 +3,13 @@
 namespace ft::render::shaders {
 
 // Instances carry position, rotation and scale rather than a matrix: fewer bytes to stream each frame.
+// PATTERN picks the markings at compile time: a branch per pixel would cost every pixel both sides on
+// software and low-end GPUs.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec3 aColor;
-layout(location = 3) in vec2 aPaint;  // paint slot, pattern
+layout(location = 3) in float aPaint;
 layout(location = 4) in vec3 iPosition;
 layout(location = 5) in vec4 iRotation;
 layout(location = 6) in vec3 iScale;
@@ -19,13 +21,14 @@ uniform float uBaseY;
 
 out vec3 vNormal;
 out vec3 vAlbedo;
-out vec3 vDetail;
 out float vAlpha;
+out float vHeight;
+#if PATTERN > 0
+out vec3 vDetail;
 out vec3 vLocal;
 out vec3 vLocalNormal;
 out vec3 vScale;
-out float vPattern;
-out float vHeight;
+#endif
 
 vec3 rotate(vec4 q, vec3 v) {
     vec3 t = 2.0 * cross(q.xyz, v);
@@ -35,15 +38,16 @@ vec3 rotate(vec4 q, vec3 v) {
 void main() {
     vec3 scaled = aPosition * iScale;
     vNormal = rotate(iRotation, aNormal / iScale);
-    vec3 painted = aPaint.x < 0.5 ? iColor.rgb : (aPaint.x < 1.5 ? iDetail.rgb : vec3(1.0));
+    vec3 painted = aPaint < 0.5 ? iColor.rgb : (aPaint < 1.5 ? iDetail.rgb : vec3(1.0));
     vAlbedo = painted * aColor;
-    vDetail = iDetail.rgb;
     vAlpha = iColor.a;
+    vHeight = (aPosition.y - uBaseY) * iScale.y;
+#if PATTERN > 0
+    vDetail = iDetail.rgb;
     vLocal = scaled;
     vLocalNormal = aNormal;
     vScale = iScale;
-    vPattern = aPaint.y;
-    vHeight = (aPosition.y - uBaseY) * iScale.y;
+#endif
     gl_Position = uViewProj * vec4(iPosition + rotate(iRotation, scaled), 1.0);
 }
 )";
@@ -51,13 +55,14 @@ void main() {
 const char* const kMeshFragment = R"(
 in vec3 vNormal;
 in vec3 vAlbedo;
-in vec3 vDetail;
 in float vAlpha;
+in float vHeight;
+#if PATTERN > 0
+in vec3 vDetail;
 in vec3 vLocal;
 in vec3 vLocalNormal;
 in vec3 vScale;
-in float vPattern;
-in float vHeight;
+#endif
 
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
@@ -73,8 +78,9 @@ float below(float x, float edge) {
     return 1.0 - smoothstep(edge - w, edge + w, x);
 }
 
+#if PATTERN == 1
 // Edge lines and a dashed centre line, sized in world units whatever the road's scale.
-float roadMarkings() {
+float markings() {
     float across = abs(vLocal.x);
     float halfWidth = vScale.x * 0.5;
     float edge = below(abs(across - (halfWidth - 0.5)), 0.12);
@@ -82,10 +88,9 @@ float roadMarkings() {
     float dash = below(across, 0.13) * below(dashPhase, 1.0);
     return max(edge, dash) * step(3.0, vScale.x);
 }
-
-// Rows of windows on the walls above a ground floor, spaced in world units.
-float windows() {
-    if (abs(vLocalNormal.y) > 0.5) return 0.0;
+#elif PATTERN == 2
+// Rows of windows on the walls above a ground floor, spaced in world units; roofs have none.
+float markings() {
     bool facingZ = abs(vLocalNormal.z) > abs(vLocalNormal.x);
     float u = facingZ ? vLocal.x : vLocal.z;
     float width = facingZ ? vScale.x : vScale.z;
@@ -96,14 +101,16 @@ float windows() {
     float v = vHeight - 1.4;
     float floors = floor((vScale.y - 1.8) / floorHeight);
     float fromCenterV = abs(fract(v / floorHeight) - 0.5) * floorHeight;
-    float inRange = step(0.0, v) * step(floor(v / floorHeight) + 1.0, floors);
+    float inRange = step(0.0, v) * step(floor(v / floorHeight) + 1.0, floors) * step(abs(vLocalNormal.y), 0.5);
     return below(fromCenterU, cell * 0.27) * below(fromCenterV, 0.7) * inRange;
 }
+#endif
 
 void main() {
     vec3 albedo = vAlbedo;
-    if (vPattern > 0.5 && vPattern < 1.5) albedo = mix(albedo, vDetail, roadMarkings());
-    else if (vPattern > 1.5) albedo = mix(albedo, vDetail, windows());
+#if PATTERN > 0
+    albedo = mix(albedo, vDetail, markings());
+#endif
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, uToLight), 0.0);
     vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
@@ -162,7 +169,7 @@ layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aLocal;
 layout(location = 4) in vec4 aShape;  // mode, half width, half height, corner radius
-layout(location = 5) in vec3 aFill;   // radial, amount, reverse
+layout(location = 5) in vec4 aFill;   // sweep direction, where it ends (x, y), past half a turn
 
 uniform mat4 uMatrix;
 
@@ -170,7 +177,7 @@ out vec2 vUv;
 out vec4 vColor;
 out vec2 vLocal;
 out vec4 vShape;
-out vec3 vFill;
+out vec4 vFill;
 
 void main() {
     vUv = aUv;
@@ -188,7 +195,7 @@ in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;
 in vec4 vShape;
-in vec3 vFill;
+in vec4 vFill;
 
 uniform sampler2D uSprites;
 uniform sampler2D uFont;
@@ -213,11 +220,13 @@ void main() {
     else if (mode == 2) color = tint * sprite.a;
     else color = tint * smoothstep(0.5 - fieldWidth, 0.5 + fieldWidth, field);
 
-    if (vFill.x > 0.5) {
-        float angle = atan(vLocal.x, -vLocal.y);
-        float t = (angle < 0.0 ? angle + 6.2831853 : angle) / 6.2831853;
-        if (vFill.z > 0.5) t = 1.0 - t;
-        if (t > vFill.y) color = vec4(0.0);
+    if (vFill.x != 0.0) {
+        // Inside the sweep when clockwise of the top and not yet past its end (2D cross products).
+        vec2 p = vec2(vLocal.x * vFill.x, vLocal.y);
+        float pastTop = p.x;
+        float beforeEnd = p.x * vFill.z - p.y * vFill.y;
+        bool inside = vFill.w > 0.5 ? (pastTop >= 0.0 || beforeEnd >= 0.0) : (pastTop >= 0.0 && beforeEnd >= 0.0);
+        if (!inside) color = vec4(0.0);
     }
     if (color.a < 0.002) discard;
     fragColor = color;

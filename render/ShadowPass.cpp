@@ -18,7 +18,7 @@ ShadowPass::~ShadowPass() {
 }
 
 bool ShadowPass::init(std::string* error) {
-    if (!shader_.build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
+    if (!shader_.build("shadow", "", shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
     uViewProj_ = shader_.uniform("uViewProj");
     uShadowColor_ = shader_.uniform("uShadowColor");
     glGenVertexArrays(1, &vao_);

@@ -6,7 +6,7 @@
 namespace ft::render {
 namespace {
 
-TEST(Meshes, EveryKindIsAClosedListOfWellWoundTriangles) {
+TEST(Meshes, EveryKindIsAListOfWellWoundTriangles) {
     for (int k = 0; k < kMeshKindCount; ++k) {
         MeshData mesh = buildMesh(static_cast<MeshKind>(k));
         SCOPED_TRACE(k);

@@ -81,9 +81,11 @@ TEST(QuadGeometry, RadialFillIsLeftToTheShaderOnTheWholeQuad) {
     ASSERT_EQ(q.quadCount(), 1u);
     Extent e = quadExtent(q, 0);
     EXPECT_FLOAT_EQ(e.x1 - e.x0, 50);
-    EXPECT_EQ(q.vertices()[0].radial, 1);
-    EXPECT_FLOAT_EQ(q.vertices()[0].amount, 0.25f);
-    EXPECT_EQ(q.vertices()[0].reverse, 1);
+    // A quarter turn anticlockwise ends pointing along +x of the mirrored frame.
+    EXPECT_EQ(q.vertices()[0].sweep, -1);
+    EXPECT_NEAR(q.vertices()[0].cutX, 1, 1e-5f);
+    EXPECT_NEAR(q.vertices()[0].cutY, 0, 1e-5f);
+    EXPECT_EQ(q.vertices()[0].wide, 0);
 }
 
 TEST(QuadGeometry, OutlinesGoUnderTheImage) {
@@ -98,9 +100,9 @@ TEST(QuadGeometry, OutlinesGoUnderTheImage) {
 
     Graphic sprite{.color = Color::white(), .sprite = SpriteId::Star, .outline = {true, {0, 0, 0, 1}, 2}};
     QuadList p = layout(sprite);
-    ASSERT_EQ(p.quadCount(), 9u);  // eight shifted silhouettes, then the sprite
-    for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(p.vertices()[i * 4].mode, static_cast<float>(QuadMode::Silhouette));
-    EXPECT_EQ(p.vertices()[32].mode, static_cast<float>(QuadMode::Sprite));
+    ASSERT_EQ(p.quadCount(), 5u);  // four shifted silhouettes, then the sprite
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(p.vertices()[i * 4].mode, static_cast<float>(QuadMode::Silhouette));
+    EXPECT_EQ(p.vertices()[16].mode, static_cast<float>(QuadMode::Sprite));
 }
 
 TEST(QuadGeometry, ScaleAndAngleTurnAboutTheCentre) {
