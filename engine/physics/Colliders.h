@@ -8,6 +8,8 @@
 // Sizes are in the object's local units: the world shape follows the object's world position,
 // rotation and scale. `center` is an offset in the object's local space.
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "engine/math/Math.h"
 #include "engine/physics/Shapes.h"
@@ -56,7 +58,10 @@ private:
     Physics* physics_ = nullptr;  // set while registered
     uint32_t slot_ = 0;           // index in the system's collider list
     uint32_t serial_ = 0;         // changes at every registration, so old pairs are told apart
-    uint32_t contactCount_ = 0;   // open pairs in the contact table
+    std::vector<std::pair<uint64_t, uint32_t>> pairs_;  // its open pairs: (pair key, contact slot)
+    // Exit letters that name this collider as the other side, as (list generation, index), so
+    // that they can go out at once when it is destroyed.
+    std::vector<std::pair<uint32_t, uint32_t>> exitLetters_;
 };
 
 class SphereCollider : public Collider {

@@ -51,7 +51,7 @@ void Physics::addCollider(Collider& c) {
     c.physics_ = this;
     c.slot_ = static_cast<uint32_t>(colliders_.size());
     c.serial_ = nextSerial_++;
-    c.contactCount_ = 0;
+    c.pairs_.clear();
     colliders_.push_back(&c);
     fresh_ = false;
 }
@@ -64,21 +64,26 @@ void Physics::removeCollider(Collider& c) {
     colliders_.pop_back();
     c.physics_ = nullptr;
     fresh_ = false;
-    if (c.contactCount_ == 0) return;
-    for (auto it = contacts_.begin(); it != contacts_.end();) {
-        if (it->second.collider[0] == &c || it->second.collider[1] == &c) {
-            closeContact(it->second, pendingExits_);
-            it = contacts_.erase(it);
-        } else {
-            ++it;
-        }
+    while (!c.pairs_.empty()) {
+        auto [key, slot] = c.pairs_.back();
+        if (slot < contacts_.size() && contacts_[slot].live && contacts_[slot].key == key) closeContact(slot, true);
+        else c.pairs_.pop_back();
     }
 }
 
 void Physics::colliderDestroyed(Collider& c) {
     // Exits naming this collider go out now, while it still exists; later it would be gone.
-    deliverNowTo(pendingExits_, 0, c);
-    deliverNowTo(outbox_, outboxNext_, c);
+    auto refs = std::move(c.exitLetters_);
+    c.exitLetters_.clear();
+    for (auto [gen, index] : refs) {
+        std::vector<Letter>* list = gen == pendingGen_ ? &pendingExits_ : gen == outboxGen_ ? &outbox_ : nullptr;
+        if (!list || index >= list->size() || (list == &outbox_ && index < outboxNext_)) continue;
+        Letter& l = (*list)[index];
+        if (l.kind != Kind::Exit || l.other != &c || !l.otherRef) continue;
+        Letter now = std::move(l);
+        (*list)[index].kind = Kind::None;
+        deliver(now);
+    }
 }
 
 void Physics::addBody(RigidBody& b) {
@@ -158,46 +163,80 @@ bool Physics::pairWanted(const Proxy& a, const Proxy& b) const {
     return true;
 }
 
-void Physics::openContact(const Proxy& a, const Proxy& b, uint64_t key, bool trigger) {
-    Contact c;
+uint32_t Physics::openContact(const Proxy& a, const Proxy& b, uint64_t key, bool trigger) {
+    uint32_t slot;
+    if (!freeContacts_.empty()) {
+        slot = freeContacts_.back();
+        freeContacts_.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(contacts_.size());
+        contacts_.emplace_back();
+    }
+    Contact& c = contacts_[slot];
+    c.key = key;
+    c.live = true;
+    c.trigger = trigger;
+    c.entered = 0;
+    c.stamp = c.opened = step_;
     const Proxy* side[2] = {&a, &b};
     for (int s = 0; s < 2; ++s) {
         Collider* col = side[s]->collider;
         c.collider[s] = col;
-        c.serial[s] = side[s]->serial;
         c.receiver[s][0] = &col->object();
-        if (side[s]->bodyObject && side[s]->bodyObject != &col->object()) c.receiver[s][1] = side[s]->bodyObject;
-        ++col->contactCount_;
+        c.receiver[s][1] = side[s]->bodyObject && side[s]->bodyObject != &col->object() ? side[s]->bodyObject : nullptr;
+        col->pairs_.emplace_back(key, slot);
     }
-    c.trigger = trigger;
-    c.stamp = step_;
-    contacts_.insert_or_assign(key, std::move(c));
+    pairIndex_.insert(key, slot);
+    ++liveContacts_;
+    return slot;
 }
 
-void Physics::closeContact(Contact& c, std::vector<Letter>& out) {
-    uint64_t key = pairKey(c.serial[0], c.serial[1]);
-    for (int s = 0; s < 2; ++s) --c.collider[s]->contactCount_;
-    if (!c.trigger) return;
-    for (int s = 0; s < 2; ++s)
-        for (int r = 0; r < 2; ++r)
-            if (c.entered & (1u << (2 * s + r))) post(out, Kind::Exit, key, c, s, r);
+void Physics::closeContact(uint32_t slot, bool intoPending) {
+    Contact& c = contacts_[slot];
+    for (int s = 0; s < 2; ++s) {
+        auto& pairs = c.collider[s]->pairs_;
+        for (size_t k = 0; k < pairs.size(); ++k)
+            if (pairs[k].first == c.key) {
+                pairs[k] = pairs.back();
+                pairs.pop_back();
+                break;
+            }
+    }
+    if (c.trigger) {
+        auto& out = intoPending ? pendingExits_ : outbox_;
+        uint32_t gen = intoPending ? pendingGen_ : outboxGen_;
+        for (int s = 0; s < 2; ++s)
+            for (int r = 0; r < 2; ++r)
+                if (c.entered & (1u << (2 * s + r))) post(out, gen, Kind::Exit, slot, s, r);
+    }
+    pairIndex_.erase(c.key);
+    c.live = false;
+    c.collider[0] = c.collider[1] = nullptr;
+    for (auto& side : c.receiver)
+        for (auto& r : side) r.reset();
+    freeContacts_.push_back(slot);
+    --liveContacts_;
 }
 
-void Physics::post(std::vector<Letter>& out, Kind kind, uint64_t key, const Contact& c, int side, int slot,
+void Physics::post(std::vector<Letter>& out, uint32_t gen, Kind kind, uint32_t slot, int side, int receiverSlot,
                    int32_t collision) {
+    const Contact& c = contacts_[slot];
     Letter l;
     l.kind = kind;
-    l.key = key;
     l.side = static_cast<uint8_t>(side);
-    l.slot = static_cast<uint8_t>(slot);
-    l.receiver = c.receiver[side][slot];
-    l.self = c.collider[side];
+    l.slot = static_cast<uint8_t>(receiverSlot);
+    l.contact = slot;
+    l.key = c.key;
+    l.receiver = c.receiver[side][receiverSlot];
     l.other = c.collider[1 - side];
-    l.selfRef = l.self;
     l.otherRef = l.other;
-    l.selfSerial = c.serial[side];
-    l.otherSerial = c.serial[1 - side];
     l.collision = collision;
+    if (kind == Kind::Exit) {
+        auto& refs = l.other->exitLetters_;
+        if (refs.size() >= 4)
+            std::erase_if(refs, [&](auto& r) { return r.first != pendingGen_ && r.first != outboxGen_; });
+        refs.emplace_back(gen, static_cast<uint32_t>(out.size()));
+    }
     out.push_back(std::move(l));
 }
 
@@ -209,7 +248,9 @@ void Physics::fixedStep(Scene& scene, float) {
 
     // Exits of colliders that left since the last step come first.
     outbox_ = std::move(pendingExits_);
+    outboxGen_ = pendingGen_;
     pendingExits_.clear();
+    pendingGen_ = nextGen_++;
     collisions_.clear();
 
     grid_.forEachPair([&](uint32_t i, uint32_t j) {
@@ -221,29 +262,23 @@ void Physics::fixedStep(Scene& scene, float) {
         if (a->serial > b->serial) std::swap(a, b);
         bool trigger = a->trigger || b->trigger;
         uint64_t key = pairKey(a->serial, b->serial);
-        if (auto it = contacts_.find(key); it != contacts_.end()) {
-            Contact& c = it->second;
+        if (uint32_t slot = pairIndex_.find(key); slot != PairTable::kNone) {
+            Contact& c = contacts_[slot];
             if (c.trigger == trigger) {
-                c.stamp = step_;
-                if (trigger)
-                    for (int s = 0; s < 2; ++s)
-                        for (int r = 0; r < 2; ++r)
-                            if (c.entered & (1u << (2 * s + r))) post(outbox_, Kind::Stay, key, c, s, r);
+                c.stamp = step_;  // stays go out after the letters, straight from the open pairs
                 return;
             }
-            // The pair changed kind (a collider became or stopped being a trigger).
-            closeContact(c, outbox_);
-            contacts_.erase(it);
+            closeContact(slot, false);  // the pair changed kind: a collider became or stopped being a trigger
         }
-        openContact(*a, *b, key, trigger);
-        const Contact& c = contacts_.at(key);
+        uint32_t slot = openContact(*a, *b, key, trigger);
         if (trigger) {
             for (int s = 0; s < 2; ++s)
                 for (int r = 0; r < 2; ++r)
-                    if (c.receiver[s][r].get()) post(outbox_, Kind::Enter, key, c, s, r);
+                    if (contacts_[slot].receiver[s][r].get()) post(outbox_, outboxGen_, Kind::Enter, slot, s, r);
             return;
         }
-        Manifold m = shapesContact(a->shape, b->shape).value_or(Manifold{{0, 1, 0}, 0, {(a->shape.center + b->shape.center) * 0.5f}});
+        Manifold m = shapesContact(a->shape, b->shape)
+                         .value_or(Manifold{{0, 1, 0}, 0, {(a->shape.center + b->shape.center) * 0.5f}});
         const Proxy* side[2] = {a, b};
         for (int s = 0; s < 2; ++s) {
             Collision col;
@@ -253,20 +288,14 @@ void Physics::fixedStep(Scene& scene, float) {
             Vec3 n = s == 0 ? -m.normal : m.normal;  // from the other side towards this one
             for (Vec3 p : m.points) col.contacts.push_back({p, n});
             collisions_.push_back(std::move(col));
-            post(outbox_, Kind::Collision, key, c, s, c.receiver[s][1].get() ? 1 : 0,
+            post(outbox_, outboxGen_, Kind::Collision, slot, s, contacts_[slot].receiver[s][1].get() ? 1 : 0,
                  static_cast<int32_t>(collisions_.size() - 1));
         }
     });
 
-    for (auto it = contacts_.begin(); it != contacts_.end();) {
-        if (it->second.stamp != step_) {
-            closeContact(it->second, outbox_);
-            it = contacts_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    stats_.contacts = contacts_.size();
+    for (uint32_t slot = 0; slot < contacts_.size(); ++slot)
+        if (contacts_[slot].live && contacts_[slot].stamp != step_) closeContact(slot, false);
+    stats_.contacts = liveContacts_;
 
     // Handlers may destroy, deactivate, disable and move anything: every letter is checked as it
     // goes out, and letters are taken out of the list before their handler runs.
@@ -279,7 +308,22 @@ void Physics::fixedStep(Scene& scene, float) {
     }
     outbox_.clear();
     outboxNext_ = 0;
+    outboxGen_ = 0;  // entries that index it are stale now
     collisions_.clear();
+
+    // Stays: trigger pairs open since an earlier step and found again in this one. Handlers may
+    // close pairs (never open them) while this runs, so every pair is checked as it comes.
+    for (uint32_t slot = 0; slot < contacts_.size(); ++slot) {
+        Contact& c = contacts_[slot];
+        for (int s = 0; s < 2; ++s)
+            for (int r = 0; r < 2; ++r) {
+                if (!c.live || !c.trigger || c.opened == step_ || !(c.entered & (1u << (2 * s + r)))) continue;
+                SceneObject* to = c.receiver[s][r].get();
+                if (!to || !to->activeInHierarchy()) continue;
+                ++stats_.events;
+                to->send<&Hooks::triggerStay>(*c.collider[1 - s]);
+            }
+    }
 }
 
 void Physics::deliver(Letter& l) {
@@ -289,21 +333,15 @@ void Physics::deliver(Letter& l) {
     uint8_t bit = static_cast<uint8_t>(1u << (2 * l.side + l.slot));
     Contact* c = nullptr;
     if (l.kind != Kind::Exit) {
-        // Enter, stay and collision stand only while their pair is still open (same serials).
-        auto it = contacts_.find(l.key);
-        if (it == contacts_.end()) return;
-        c = &it->second;
+        // Enter, stay and collision stand only while their pair is still open.
+        if (l.contact >= contacts_.size() || !contacts_[l.contact].live || contacts_[l.contact].key != l.key) return;
+        c = &contacts_[l.contact];
     }
     switch (l.kind) {
         case Kind::Enter:
             c->entered |= bit;
             ++stats_.events;
             to->send<&Hooks::triggerEnter>(other);
-            break;
-        case Kind::Stay:
-            if (!(c->entered & bit)) return;
-            ++stats_.events;
-            to->send<&Hooks::triggerStay>(other);
             break;
         case Kind::Exit:
             ++stats_.events;
@@ -320,15 +358,6 @@ void Physics::deliver(Letter& l) {
         }
         case Kind::None:
             break;
-    }
-}
-
-void Physics::deliverNowTo(std::vector<Letter>& list, size_t from, Collider& dying) {
-    for (size_t i = from; i < list.size(); ++i) {
-        if (list[i].kind != Kind::Exit || list[i].other != &dying || !list[i].otherRef) continue;
-        Letter l = std::move(list[i]);
-        list[i].kind = Kind::None;
-        deliver(l);
     }
 }
 

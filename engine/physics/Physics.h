@@ -38,6 +38,7 @@
 #include "engine/math/Math.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/Layers.h"
+#include "engine/physics/PairTable.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/Shapes.h"
 #include "engine/physics/SpatialGrid.h"
@@ -122,7 +123,7 @@ public:
     void removeBody(RigidBody& b);
 
 private:
-    enum class Kind : uint8_t { None, Enter, Stay, Exit, Collision };
+    enum class Kind : uint8_t { None, Enter, Exit, Collision };
 
     struct Proxy {
         Collider* collider;
@@ -133,27 +134,28 @@ private:
         WorldShape shape;
     };
 
-    // An open pair. Side 0 has the lower serial. receivers[s][0] is side s's own object,
-    // receivers[s][1] its body object when that is another object.
+    // An open pair, in a slot of contacts_. Side 0 has the lower serial. receivers[s][0] is side
+    // s's own object, receivers[s][1] its body object when that is another object.
     struct Contact {
-        Collider* collider[2];
-        uint32_t serial[2];
-        Ref<SceneObject> receiver[2][2];
+        uint64_t key = 0;
+        bool live = false;
         bool trigger = false;
         uint8_t entered = 0;  // bit 2*s + r: receiver[s][r] has had its enter
+        Collider* collider[2] = {nullptr, nullptr};
+        Ref<SceneObject> receiver[2][2];
         uint64_t stamp = 0;   // last step it was found
+        uint64_t opened = 0;  // step it was found first
     };
 
     // One callback for one receiving object.
     struct Letter {
         Kind kind = Kind::None;
-        uint64_t key = 0;
         uint8_t side = 0, slot = 0;
+        uint32_t contact = 0;  // slot in contacts_; with key, tells whether the pair is still open
+        uint64_t key = 0;
         Ref<SceneObject> receiver;
-        Collider* self = nullptr;
         Collider* other = nullptr;
-        Ref<Collider> selfRef, otherRef;
-        uint32_t selfSerial = 0, otherSerial = 0;
+        Ref<Collider> otherRef;
         int32_t collision = -1;  // index into collisions_
     };
 
@@ -164,12 +166,13 @@ private:
     void sync();
     SceneObject* bodyObjectOf(SceneObject& o) const;
     bool pairWanted(const Proxy& a, const Proxy& b) const;
-    void openContact(const Proxy& a, const Proxy& b, uint64_t key, bool trigger);
-    void closeContact(Contact& c, std::vector<Letter>& out);
-    void post(std::vector<Letter>& out, Kind kind, uint64_t key, const Contact& c, int side, int slot,
+    uint32_t openContact(const Proxy& a, const Proxy& b, uint64_t key, bool trigger);
+    // Ends an open pair; its exits go to this step's outbox or to the next step's.
+    void closeContact(uint32_t slot, bool intoPending);
+    void post(std::vector<Letter>& out, uint32_t gen, Kind kind, uint32_t slot, int side, int receiverSlot,
               int32_t collision = -1);
     void deliver(Letter& l);
-    void deliverNowTo(std::vector<Letter>& list, size_t from, Collider& dying);
+
 
     Scene* scene_ = nullptr;
     bool scanned_ = false;
@@ -185,10 +188,18 @@ private:
     std::vector<Aabb> bounds_;
     SpatialGrid grid_;
 
-    std::unordered_map<uint64_t, Contact> contacts_;
+    std::vector<Contact> contacts_;
+    std::vector<uint32_t> freeContacts_;
+    PairTable pairIndex_;  // open pairs by key
+    size_t liveContacts_ = 0;
+    // Letter lists carry a generation, so that a collider's exitLetters_ entries can tell which
+    // list they index: pendingExits_ becomes the head of the next step's outbox_.
     std::vector<Letter> outbox_;        // this step's letters, being delivered
     size_t outboxNext_ = 0;
+    uint32_t outboxGen_ = 0;
     std::vector<Letter> pendingExits_;  // exits of colliders that left, for the next step
+    uint32_t pendingGen_ = 1;
+    uint32_t nextGen_ = 2;
     std::vector<Collision> collisions_;
     Stats stats_;
 };
