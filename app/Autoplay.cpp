@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/nav/NavSystem.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Widget.h"
@@ -27,6 +28,8 @@ constexpr int kFramesPerPoint = 4;    // the drawn path samples about every four
 constexpr int kEndHoldFrames = 8;     // rest on the last point so it is sampled before the release
 constexpr double kJobTimeout = 45;    // game seconds before a job is given up
 constexpr float kScreenMargin = 24;   // pixels kept clear of the screen's edges
+constexpr size_t kMaxPassengers = 60;
+constexpr double kPeopleInterval = 8;  // game seconds between people purchases
 
 ScriptLine pointerLine(ScriptLine::Op op, ft::Vec2 topLeft) {
     ScriptLine l;
@@ -94,8 +97,9 @@ std::vector<ScriptLine> Autoplay::beforeFrame(ft::Services& services, ft::Scene*
             return out;
         case Phase::Pan: {
             // Hold the floating joystick down until the town sits in the middle of the view.
-            float pitch = 55 * ft::kDegToRad;
-            float wantX = -rig->position().y / std::tan(pitch) - 40;
+            ft::Camera* cam = ft::Camera::main(*scene);
+            ft::Vec3 f = cam ? cam->object().rotation().forward() : ft::Vec3{1, -1, 0};
+            float wantX = -rig->position().y * f.x / std::max(-f.y, 0.1f) - 26;
             if (!pressHeld_) {
                 out.push_back(pointerLine(ScriptLine::Op::Press, centre));
                 out.push_back(pointerLine(ScriptLine::Op::Move, {centre.x, centre.y + 120}));
@@ -136,27 +140,41 @@ void Autoplay::dropFinishedJobs(ft::Scene& scene) {
         if (!j.car || now - j.startedAt > kJobTimeout) return true;
         auto* car = j.car->get<carController>();
         if (!car || !inPlay(*car)) return true;
+        auto* path = car->drawPath.get();
+        bool following = path && (path->move || path->touchStartedOnPlayer);
         if (j.passenger) {
             // Done once the car took someone, or when its pick-up window closed on nobody.
             if (car->carMode == Mode::Booked) return true;
-            auto* path = car->drawPath.get();
-            bool settled = path && !path->move && !path->isMoving && !path->touchStartedOnPlayer;
-            return settled && now - j.startedAt > 2;
+            return !following && !(path && path->isMoving) && now - j.startedAt > 2;
         }
-        return car->carMode != Mode::Booked || !car->coustomer;  // delivered
+        // Done when delivered, or when the path ran out short of the drop location: draw again.
+        if (car->carMode != Mode::Booked || !car->coustomer) return true;
+        return !following && now - j.startedAt > 2;
     });
 }
 
 bool Autoplay::clickLitButton(ft::Scene& scene, std::vector<ScriptLine>& out) {
     const auto& screen = scene.service<ft::Screen>();
-    for (const char* name : {"TaxiButton", "VanButton", "BusButton", "PeopleButton"}) {
+    // More people while cars wait for riders; more cars while riders wait for cars.
+    int waiting = 0, idleCars = 0;
+    for (auto* p : scene.components<game::OPController>()) waiting += p->isWaiting();
+    for (auto* c : scene.components<carController>()) idleCars += inPlay(*c) && c->carMode != Mode::Booked;
+    std::vector<const char*> order{"TaxiButton", "VanButton", "BusButton"};
+    // A lit people button costs nothing, so a person would not press it without end: only while
+    // cars stand idle for want of riders, and not too often.
+    size_t passengers = scene.components<game::OPController>().size();
+    bool wantPeople = waiting < idleCars && passengers < kMaxPassengers &&
+                      scene.time().time - lastPeopleAt_ >= kPeopleInterval;
+    if (wantPeople) order.insert(order.begin(), "PeopleButton");
+    for (const char* name : order) {
         ft::SceneObject* o = scene.find(name);
         auto* button = o ? o->get<ft::Button>() : nullptr;
         auto* widget = o ? o->get<ft::Widget>() : nullptr;
         if (!button || !widget || !button->interactable || !o->activeInHierarchy()) continue;
         ft::Vec2 c = widget->rect().centre();
         ft::Vec2 at{std::round(c.x), std::round(screen.height - c.y)};
-        stroke_ = Stroke{{at}, 0, 0, 1, false};
+        stroke_ = Stroke{{at}, {}, 0, 0, 1, false};
+        if (std::string_view(name) == "PeopleButton") lastPeopleAt_ = scene.time().time;
         ++stats_.purchases;
         continueStroke(scene.services(), scene, out);
         return true;
@@ -222,14 +240,41 @@ bool Autoplay::drawPath(ft::Services& services, ft::Scene& scene, carController&
     world.push_back(end);
     if (world.size() < 3) world.insert(world.begin() + 1, ft::lerp(from, end, 0.5f));
     Stroke s;
-    for (ft::Vec3 w : world) {
-        auto p = onScreen(scene, services, w + ft::Vec3{0, 1, 0});
-        if (!p) return false;
+    for (size_t i = 0; i < world.size(); ++i) {
+        auto p = onScreen(scene, services, world[i] + ft::Vec3{0, 1, 0});
+        // Every point must be seen, and seen on the road: a building in front would end the stroke.
+        if (!p || (i > 0 && !sampleLandsOnGround(services, scene, *p))) return false;
         s.points.push_back(*p);
     }
     s.holdFrames = kEndHoldFrames;
+    s.car = car.object();
+    if (!pressLandsOn(services, scene, s.points[0], car.object())) return false;
     stroke_ = std::move(s);
     return true;
+}
+
+namespace {
+// What the camera input's ray through a screen point (top-left origin) hits first.
+ft::SceneObject* hitAt(ft::Services& services, ft::Scene& scene, ft::Vec2 topLeft) {
+    ft::Camera* cam = ft::Camera::main(scene);
+    auto* physics = scene.system<ft::Physics>();
+    if (!cam || !physics) return nullptr;
+    float height = services.get<ft::Screen>().height;
+    ft::Vec3 w = cam->screenToWorldPoint({topLeft.x, height - topLeft.y, 1000});
+    ft::Vec3 origin = cam->object().position();
+    auto hit = physics->raycast(origin, w - origin, 1500);
+    return hit ? hit->bodyObject : nullptr;
+}
+}  // namespace
+
+// The same ray the camera input will cast for the press, so a stroke never starts off the car.
+bool Autoplay::pressLandsOn(ft::Services& services, ft::Scene& scene, ft::Vec2 topLeft, const ft::SceneObject& car) const {
+    return hitAt(services, scene, topLeft) == &car;
+}
+
+bool Autoplay::sampleLandsOnGround(ft::Services& services, ft::Scene& scene, ft::Vec2 topLeft) const {
+    ft::SceneObject* h = hitAt(services, scene, topLeft);
+    return h && h->layer != 0;
 }
 
 void Autoplay::continueStroke(ft::Services&, ft::Scene&, std::vector<ScriptLine>& out) {
@@ -245,6 +290,19 @@ void Autoplay::continueStroke(ft::Services&, ft::Scene&, std::vector<ScriptLine>
         s.next = 1;
         if (s.points.size() == 1) s.releaseQueued = true;  // a tap: release in the next frame
         return;
+    }
+    // A stroke the game ended early (a building in the way) is let go at once, so the finger
+    // does not go on to pan the camera.
+    if (s.car) {
+        auto* car = s.car->get<carController>();
+        auto* path = car ? car->drawPath.get() : nullptr;
+        if (!path || !path->touchStartedOnPlayer) {
+            s.releaseQueued = true;
+            out.push_back(pointerLine(ScriptLine::Op::Release, s.points[std::min(s.next, s.points.size()) - 1]));
+            stroke_.reset();
+            cooldownFrames_ = 10;
+            return;
+        }
     }
     // Move on a point every few frames; rest on the last one, then let go.
     if (s.next < s.points.size()) {

@@ -45,6 +45,7 @@ private:
     enum class Phase { ZoomOut, Pan, Play };
     struct Stroke {
         std::vector<ft::Vec2> points;  // screen, top-left origin; the first is the press
+        ft::Ref<ft::SceneObject> car;  // the car the press must land on; empty for a button
         size_t next = 0;
         int frame = 0;
         int holdFrames = 0;
@@ -61,6 +62,8 @@ private:
     bool sendToDropLocation(ft::Services& services, ft::Scene& scene);
     bool sendToPassenger(ft::Services& services, ft::Scene& scene);
     bool drawPath(ft::Services& services, ft::Scene& scene, game::carController& car, ft::Vec3 target);
+    bool sampleLandsOnGround(ft::Services& services, ft::Scene& scene, ft::Vec2 topLeft) const;
+    bool pressLandsOn(ft::Services& services, ft::Scene& scene, ft::Vec2 topLeft, const ft::SceneObject& car) const;
     void continueStroke(ft::Services& services, ft::Scene& scene, std::vector<ScriptLine>& out);
     bool busy(const ft::SceneObject& car) const;
     bool targeted(const ft::SceneObject& passenger) const;
@@ -70,6 +73,7 @@ private:
     std::optional<Stroke> stroke_;
     std::vector<Job> jobs_;
     int cooldownFrames_ = 0;
+    double lastPeopleAt_ = -1e9;
     bool pressHeld_ = false;
     AutoplayStats stats_;
     // For counting: last seen money, repairs and which cars were in play.

@@ -19,12 +19,12 @@ using ft::Vec3;
 namespace {
 
 // The scene's values, in one place.
-constexpr float kTaxiFare = 12;
-constexpr float kVanFare = 30;
-constexpr float kBusFare = 70;
-constexpr float kCameraPitch = 55;     // degrees below the horizon
-constexpr float kCameraHeight = 150;   // default zoom
-constexpr float kZoomMin = 70, kZoomMax = 320;
+constexpr float kTaxiFare = 20;
+constexpr float kVanFare = 45;
+constexpr float kBusFare = 90;
+constexpr float kCameraPitch = 65;     // degrees below the horizon: steep, so buildings hide little road
+constexpr float kCameraHeight = 170;   // default zoom
+constexpr float kZoomMin = 60, kZoomMax = 480;
 constexpr float kPanSpeed = 130;       // world units per second at full deflection
 
 void setUpPhysics(ft::Physics& physics) {
@@ -33,8 +33,8 @@ void setUpPhysics(ft::Physics& physics) {
     for (int a = 0; a < 32; ++a)
         for (int b = a; b < 32; ++b) physics.setLayersCollide(a, b, false);
     physics.setLayersCollide(ft::kCarLayer, ft::kCarLayer, true);
-    physics.setLayersCollide(kTriggerLayer, ft::kCarLayer, true);
-    physics.setLayersCollide(kTriggerLayer, ft::kPassengerLayer, true);
+    physics.setLayersCollide(ft::kIgnoreRaycastLayer, ft::kCarLayer, true);
+    physics.setLayersCollide(ft::kIgnoreRaycastLayer, ft::kPassengerLayer, true);
     physics.setLayersCollide(ft::kPassengerLayer, ft::kWaitingSpotLayer, true);
 }
 
@@ -47,7 +47,7 @@ SceneObject& buildCameraRig(Scene& s, const TownPlan& plan, SceneObject& canvas)
     float pitch = kCameraPitch * ft::kDegToRad;
     camObj.setLocalRotation(ft::Quat::lookRotation({std::cos(pitch), -std::sin(pitch), 0}));
     auto& cam = camObj.add<ft::Camera>();
-    cam.fieldOfView = 50;
+    cam.fieldOfView = 45;
     cam.nearClip = 1;
     cam.farClip = 2000;
     auto& pan = rig.add<game::PanZoom>();

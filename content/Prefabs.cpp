@@ -4,6 +4,7 @@
 
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/Colliders.h"
+#include "engine/physics/Layers.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/spline/SplineFollower.h"
 #include "engine/ui/Image.h"
@@ -62,7 +63,6 @@ ft::Image& image(SceneObject& o, const char* sprite, Color c) {
 }
 
 struct CarBody {
-    const char* name;
     const char* mesh;
     float scale;     // of the renderer's unit model
     Vec3 collider;   // full size of the body's box
@@ -70,9 +70,9 @@ struct CarBody {
 };
 
 const CarBody kBodies[3] = {
-    {"Taxi", "car_taxi", 2.0f, {3.8f, 3.6f, 8.4f}, Color::rgb(255, 196, 37)},
-    {"Van", "car_van", 2.0f, {4.0f, 4.6f, 9.6f}, Color::rgb(72, 149, 239)},
-    {"Bus", "car_bus", 1.5f, {3.8f, 4.5f, 14.4f}, Color::rgb(230, 57, 70)},
+    {"car_taxi", 2.0f, {3.8f, 3.6f, 8.4f}, Color::rgb(255, 196, 37)},
+    {"car_van", 2.0f, {4.0f, 4.6f, 9.6f}, Color::rgb(72, 149, 239)},
+    {"car_bus", 1.5f, {3.8f, 4.5f, 14.4f}, Color::rgb(230, 57, 70)},
 };
 
 SceneObject& buildCar(Scene& s, int serial, const ft::Prefab& wayPoint, const CarTuning& tuning) {
@@ -80,6 +80,10 @@ SceneObject& buildCar(Scene& s, int serial, const ft::Prefab& wayPoint, const Ca
     root.layer = 6;
     root.tag = "car";
     root.add<ft::RigidBody>();
+    // A press area a little larger than the bodies, so a fingertip finds the car.
+    auto& pressArea = root.add<ft::BoxCollider>(Vec3{7, 6, 15});
+    pressArea.isTrigger = true;
+    pressArea.center = {0, 3, 0};
     auto& agent = root.add<ft::NavAgent>();
     agent.radius = 5;
     agent.acceleration = 45;
@@ -96,10 +100,12 @@ SceneObject& buildCar(Scene& s, int serial, const ft::Prefab& wayPoint, const Ca
     cc.maxDistance = tuning.maxDistance;
     cc.startMoney = tuning.startMoney;
 
-    // Child 0 is the car in play: hidden while wrecked, and with it the bodies' colliders.
+    // Child 0 is the car in play: hidden while wrecked, and with it the bodies' colliders. The
+    // bodies carry the car's own name and layer, so the car's pick-up trigger knows them as its own.
     SceneObject& inPlay = child(s, root, "Body");
     for (const CarBody& b : kBodies) {
-        SceneObject& variant = child(s, inPlay, b.name);
+        SceneObject& variant = child(s, inPlay, root.name.c_str());
+        variant.layer = 6;
         mesh(variant, b.mesh, Vec3::uniform(b.scale), {b.paint});
         auto& box = variant.add<ft::BoxCollider>(b.collider);
         box.center = {0, b.collider.y / 2, 0};
@@ -127,8 +133,8 @@ SceneObject& buildCar(Scene& s, int serial, const ft::Prefab& wayPoint, const Ca
     cc.selectIcon = select;
 
     SceneObject& trigger = child(s, root, "PickupTrigger", {0, 2, 0});
-    trigger.layer = kTriggerLayer;
-    trigger.add<ft::SphereCollider>(14.0f).isTrigger = true;
+    trigger.layer = ft::kIgnoreRaycastLayer;
+    trigger.add<ft::SphereCollider>(16.0f).isTrigger = true;
     trigger.add<game::DetectionController>();
     return root;
 }

@@ -8,10 +8,10 @@
 
 namespace content {
 
-// Physics layers of the game (beside the engine's 0 default, 6 car, 7 waiting spot, 10 passenger).
+// Physics layers of the game beside the engine's: 0 default, 2 ignored by rays (a car's pick-up
+// trigger, so strokes pass through it), 6 car, 7 waiting spot, 10 passenger.
 constexpr int kPavementLayer = 8;
 constexpr int kRoadLayer = 9;
-constexpr int kTriggerLayer = 11;  // a car's pick-up trigger
 
 // World-space panels (a car's info panel, a passenger's wish) are objects with an Image or a Text
 // and no Canvas above them; their Widget's sizeDelta is their size in world units.
@@ -29,7 +29,7 @@ struct Prefabs {
 };
 
 struct CarTuning {
-    float maxDistance = 150;  // a drop location must be farther than this from the car
+    float maxDistance = 120;  // a drop location must be farther than this from the car
     float startMoney = 0;
 };
 

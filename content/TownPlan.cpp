@@ -72,7 +72,7 @@ TownPlan makeTownPlan() {
             for (int q = 0; q < 4; ++q) {
                 float x0 = block.minX + inset + (q % 2) * lot, z0 = block.minZ + inset + (q / 2) * lot;
                 float r = hash01(row * 7 + q, col * 11 + q);
-                float h = r < 0.12f ? 3.0f : 14 + 36 * hash01(col * 5 + q, row * 3 + 1);
+                float h = r < 0.12f ? 3.0f : 7 + 12 * hash01(col * 5 + q, row * 3 + 1);
                 ft::Color c = r < 0.12f ? ft::Color::rgb(120, 190, 110) : kFacades[(row * 3 + col * 5 + q) % 8];
                 p.buildings.push_back({{x0 + 1.5f, z0 + 1.5f, x0 + lot - 1.5f, z0 + lot - 1.5f}, h, c});
             }
@@ -118,10 +118,14 @@ TownPlan makeTownPlan() {
             for (int i = 1; i <= steps; ++i) route.push_back(ft::lerp(a, e, static_cast<float>(i) / steps));
         }
         p.routes.push_back(std::move(route));
-        // Two spots per block on opposite sides, facing the road beyond the kerb.
+        // Two spots on every side of the block, each facing the road beyond its kerb.
         float mx = (x0 + x1) / 2 + (b % 3) * 6 - 6, mz = (z0 + z1) / 2 - (b % 2) * 8 + 4;
-        p.spots.push_back({{mx, 0, z0}, {mx, 0, r.minZ - hw}});
-        p.spots.push_back({{x1, 0, mz}, {r.maxX + hw, 0, mz}});
+        for (float d : {-18.0f, 18.0f}) {
+            p.spots.push_back({{mx + d, 0, z0}, {mx + d, 0, r.minZ - hw}});
+            p.spots.push_back({{x1, 0, mz + d}, {r.maxX + hw, 0, mz + d}});
+            p.spots.push_back({{mx - d, 0, z1}, {mx - d, 0, r.maxZ + hw}});
+            p.spots.push_back({{x0, 0, mz - d}, {r.minX - hw, 0, mz - d}});
+        }
         if (b % 2 == 0) p.crowd.push_back({x0 + 10, 0, z1});
         else p.crowd.push_back({x1 - 10, 0, z0});
     }

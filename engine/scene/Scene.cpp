@@ -119,8 +119,14 @@ void Scene::runStarts() {
         c->started_ = true;
         if (c->hooks_->start) c->hooks_->start(*c);
         if (c->dead_) continue;
-        if (c->hooks_->frame) frameList_.push_back({c, c->hooks_->frame});
-        if (c->hooks_->afterFrame) afterFrameList_.push_back({c, c->hooks_->afterFrame});
+        if (c->hooks_->frame) {
+            c->frameSlot_ = static_cast<uint32_t>(frameList_.size());
+            frameList_.push_back({c, c->hooks_->frame});
+        }
+        if (c->hooks_->afterFrame) {
+            c->afterFrameSlot_ = static_cast<uint32_t>(afterFrameList_.size());
+            afterFrameList_.push_back({c, c->hooks_->afterFrame});
+        }
     }
 }
 
@@ -128,7 +134,7 @@ void Scene::runList(std::vector<Entry>& list) {
     size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i].c;
-        if (!c->dead_ && c->enabled_ && c->object_->activeInHierarchy_) list[i].fn(*c);
+        if (c && !c->dead_ && c->enabled_ && c->objectActive_) list[i].fn(*c);
     }
 }
 
@@ -183,9 +189,13 @@ void Scene::kill(SceneObject& o) {
     for (auto* k : kids) kill(*k);
     destroyComponentsOf(o);
     o.life_->alive = false;
-    if (!o.parent_) std::erase(roots_, &o);
-    else if (!o.parent_->destroyed()) std::erase(o.parent_->children_, &o);
-    anyDead_ = true;
+    // While unloading every root goes, and the list is cleared at the end.
+    if (!o.parent_) {
+        if (!unloading_) removeListed(roots_, &o);
+    } else if (!o.parent_->destroyed()) {
+        removeListed(o.parent_->children_, &o);
+    }
+    killed_.push_back(o.index_);
 }
 
 void Scene::destroyComponentsOf(SceneObject& o) {
@@ -198,41 +208,85 @@ void Scene::destroyComponentsOf(SceneObject& o) {
         }
         if (c.created_ && c.hooks_->destroy) c.hooks_->destroy(c);
         c.dead_ = true;
+        dropEntry(frameList_, c.frameSlot_, frameHoles_);
+        dropEntry(afterFrameList_, c.afterFrameSlot_, afterFrameHoles_);
     }
 }
 
-void Scene::reclaim() {
-    if (!anyDead_) return;
-    anyDead_ = false;
-    auto deadEntry = [](const Entry& e) { return e.c->dead_; };
-    std::erase_if(frameList_, deadEntry);
-    std::erase_if(afterFrameList_, deadEntry);
-    std::erase_if(startQueue_, [](Component* c) { return c->dead_; });
-    for (size_t i = 0; i < objects_.size();) {
-        if (objects_[i]->destroyed()) {
-            objects_[i] = std::move(objects_.back());
-            objects_[i]->index_ = i;
-            objects_.pop_back();
-        } else {
-            ++i;
-        }
+void Scene::dropEntry(std::vector<Entry>& list, uint32_t& slot, size_t& holes) {
+    if (slot == Component::kNoSlot) return;
+    list[slot].c = nullptr;
+    slot = Component::kNoSlot;
+    ++holes;
+}
+
+void Scene::compact(std::vector<Entry>& list, uint32_t Component::*slot, size_t& holes) {
+    // Only once half the list is holes, so a death costs O(1) on average and order is kept.
+    if (holes == 0 || holes * 2 < list.size()) return;
+    size_t out = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (!list[i].c) continue;
+        list[i].c->*slot = static_cast<uint32_t>(out);
+        list[out++] = list[i];
     }
+    list.resize(out);
+    holes = 0;
+}
+
+void Scene::reclaim() {
+    if (killed_.empty()) return;
+    compact(frameList_, &Component::frameSlot_, frameHoles_);
+    compact(afterFrameList_, &Component::afterFrameSlot_, afterFrameHoles_);
+    if (!startQueue_.empty()) std::erase_if(startQueue_, [](Component* c) { return c->dead_; });
+    // Each dead slot, lowest first, takes the last live object (dead ones at the end go first).
+    // Dead objects never move, so a slot still below the end still holds its dead object.
+    std::sort(killed_.begin(), killed_.end());
+    for (size_t i : killed_) {
+        while (i < objects_.size() && objects_.size() - 1 > i && objects_.back()->destroyed()) objects_.pop_back();
+        if (i >= objects_.size()) continue;
+        if (objects_.size() - 1 == i) {
+            objects_.pop_back();
+            continue;
+        }
+        objects_[i] = std::move(objects_.back());
+        objects_[i]->index_ = i;
+        objects_.pop_back();
+    }
+    killed_.clear();
 }
 
 RoutineId Scene::startRoutine(Component& owner, Routine r) {
     return routines_.start(owner.lifeToken(), &owner.object().activeInHierarchy_, std::move(r));
 }
 
+namespace {
+// Depth-first from the roots in order, each object before its children, so a parent is found
+// before a child of the same name.
+void collectNamed(SceneObject* o, std::string_view name, std::vector<SceneObject*>& out, bool firstOnly) {
+    if (o->destroyed()) return;
+    if (o->name == name) {
+        out.push_back(o);
+        if (firstOnly) return;
+    }
+    for (SceneObject* c : o->children()) {
+        collectNamed(c, name, out, firstOnly);
+        if (firstOnly && !out.empty()) return;
+    }
+}
+}  // namespace
+
 SceneObject* Scene::find(std::string_view name) const {
-    for (auto& o : objects_)
-        if (!o->destroyed() && o->name == name) return o.get();
+    std::vector<SceneObject*> out;
+    for (SceneObject* r : roots_) {
+        collectNamed(r, name, out, true);
+        if (!out.empty()) return out.front();
+    }
     return nullptr;
 }
 
 std::vector<SceneObject*> Scene::findAll(std::string_view name) const {
     std::vector<SceneObject*> out;
-    for (auto& o : objects_)
-        if (!o->destroyed() && o->name == name) out.push_back(o.get());
+    for (SceneObject* r : roots_) collectNamed(r, name, out, false);
     return out;
 }
 
@@ -242,10 +296,15 @@ void Scene::unload() {
     routines_.clear();
     auto roots = roots_;
     for (auto* r : roots) kill(*r);
+    roots_.clear();
     timers_.clear();
     tweens_.clear();
     reclaim();
     objects_.clear();
+    killed_.clear();
+    frameList_.clear();
+    afterFrameList_.clear();
+    frameHoles_ = afterFrameHoles_ = 0;
     unloading_ = false;
 }
 

@@ -12,8 +12,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/scene/SceneObject.h"
@@ -79,7 +77,8 @@ public:
 
     const std::vector<SceneObject*>& roots() const { return roots_; }
     size_t objectCount() const { return objects_.size(); }
-    SceneObject* find(std::string_view name) const;  // first live object with this name
+    // Live objects by name, depth-first from the roots: a parent comes before its children.
+    SceneObject* find(std::string_view name) const;
     std::vector<SceneObject*> findAll(std::string_view name) const;
     template <class T>
     std::vector<T*> components() const;  // every live component of type T
@@ -115,6 +114,8 @@ private:
     void queueStart(Component& c);
     void runStarts();
     void runList(std::vector<Entry>& list);
+    void dropEntry(std::vector<Entry>& list, uint32_t& slot, size_t& holes);
+    void compact(std::vector<Entry>& list, uint32_t Component::*slot, size_t& holes);
     void reclaim();
     void kill(SceneObject& o);
 
@@ -124,10 +125,11 @@ private:
     std::vector<SceneObject*> roots_;
     std::vector<Component*> startQueue_;
     std::vector<Entry> frameList_, afterFrameList_;
+    size_t frameHoles_ = 0, afterFrameHoles_ = 0;  // entries of dead components, emptied in place
     std::vector<SceneObject*> destroyQueue_;
+    std::vector<size_t> killed_;  // slots of objects destroyed since the last reclaim
     std::vector<std::unique_ptr<SceneSystem>> systems_;
-    std::unordered_map<std::type_index, SceneSystem*> systemByType_;
-    bool anyDead_ = false;
+    std::vector<SceneSystem*> systemBySlot_;  // by type slot (Services.h)
     int spawnDepth_ = 0;
     bool unloading_ = false;
     FrameTime time_;
@@ -142,15 +144,17 @@ template <class T, class... Args>
 T& Scene::addSystem(Args&&... args) {
     auto s = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *s;
-    systemByType_[typeid(T)] = s.get();
+    size_t slot = typeSlot<T>();
+    if (slot >= systemBySlot_.size()) systemBySlot_.resize(slot + 1, nullptr);
+    systemBySlot_[slot] = s.get();
     systems_.push_back(std::move(s));
     return ref;
 }
 
 template <class T>
 T* Scene::system() const {
-    auto it = systemByType_.find(typeid(T));
-    return it == systemByType_.end() ? nullptr : static_cast<T*>(it->second);
+    size_t slot = typeSlot<T>();
+    return slot < systemBySlot_.size() ? static_cast<T*>(systemBySlot_[slot]) : nullptr;
 }
 
 template <class T>
