@@ -365,10 +365,14 @@ WorldShape WorldShape::box(Vec3 center, Quat rotation, Vec3 halfExtents) {
 
 Aabb WorldShape::bounds() const {
     if (kind == ShapeKind::Box) {
-        Vec3 ax = rotation.right(), ay = rotation.up(), az = rotation.forward();
-        Vec3 e{std::fabs(ax.x) * halfExtents.x + std::fabs(ay.x) * halfExtents.y + std::fabs(az.x) * halfExtents.z,
-               std::fabs(ax.y) * halfExtents.x + std::fabs(ay.y) * halfExtents.y + std::fabs(az.y) * halfExtents.z,
-               std::fabs(ax.z) * halfExtents.x + std::fabs(ay.z) * halfExtents.y + std::fabs(az.z) * halfExtents.z};
+        // Rows of the rotation matrix, in absolute value, weigh the half sizes.
+        const Quat& q = rotation;
+        float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+        float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z, wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+        const Vec3& h = halfExtents;
+        Vec3 e{std::fabs(1 - 2 * (yy + zz)) * h.x + std::fabs(2 * (xy - wz)) * h.y + std::fabs(2 * (xz + wy)) * h.z,
+               std::fabs(2 * (xy + wz)) * h.x + std::fabs(1 - 2 * (xx + zz)) * h.y + std::fabs(2 * (yz - wx)) * h.z,
+               std::fabs(2 * (xz - wy)) * h.x + std::fabs(2 * (yz + wx)) * h.y + std::fabs(1 - 2 * (xx + yy)) * h.z};
         return {center - e, center + e};
     }
     Vec3 r = Vec3::uniform(radius);

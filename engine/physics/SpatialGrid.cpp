@@ -17,10 +17,11 @@ void SpatialGrid::setCellSize(float size) {
 }
 
 int32_t SpatialGrid::cellOf(float v) const {
-    float c = std::floor(v * invCell_);
+    float c = v * invCell_;
     if (!(c > -kCellLimit)) return -static_cast<int32_t>(kCellLimit);  // also NaN
     if (c > kCellLimit) return static_cast<int32_t>(kCellLimit);
-    return static_cast<int32_t>(c);
+    auto i = static_cast<int32_t>(c);  // floor without a library call
+    return i - (c < static_cast<float>(i));
 }
 
 uint32_t SpatialGrid::bucketOf(int32_t cx, int32_t cz) const {

@@ -550,3 +550,38 @@ TEST_F(PhysicsTest, GridFindsTheSamePairsAndRayHitsAsBruteForce) {
         }
     }
 }
+
+// --- determinism ---------------------------------------------------------------------------------
+
+namespace {
+Log runCrowd(uint32_t seed) {
+    Log log;
+    Services services;
+    Scene scene{services};
+    scene.addSystem<Physics>();
+    scene.setFixedDeltaTime(0.02f);
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> pos(-40, 40), vel(-20, 20);
+    std::vector<std::pair<SceneObject*, Vec3>> movers;
+    for (int i = 0; i < 80; ++i) {
+        auto& o = scene.create("m" + std::to_string(i));
+        o.setPosition({pos(rng), 0, pos(rng)});
+        if (i % 2) o.add<BoxCollider>(Vec3{3, 2, 5});
+        else o.add<SphereCollider>(2.0f).isTrigger = true;
+        o.add<RigidBody>();
+        o.add<Probe>(&log, o.name);
+        movers.push_back({&o, {vel(rng), 0, vel(rng)}});
+    }
+    for (int f = 0; f < 60; ++f) {
+        for (auto& [o, v] : movers) o->setPosition(o->position() + v * 0.02f);
+        scene.step(0.02f);
+    }
+    return log;
+}
+}  // namespace
+
+TEST(PhysicsDeterminism, TheSameWorldGivesTheSameEventsInTheSameOrder) {
+    Log a = runCrowd(11), b = runCrowd(11);
+    EXPECT_GT(a.size(), 100u);
+    EXPECT_EQ(a, b);
+}
