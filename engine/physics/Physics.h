@@ -17,11 +17,17 @@
 // onTriggerExit(other) at the first step they no longer do. A collider that leaves the simulation
 // (disabled, its object deactivated or destroyed) ends its pairs at once, and the exits follow:
 //   - disabled or deactivated: delivered at the next fixed step, before that step's own events;
-//     enabling it again while still overlapping gives a new enter at the step after;
+//     enabling it again while still overlapping gives a new enter at the next step, after the
+//     exit (this is how a waiting spot is freed for a passenger standing in it);
 //   - destroyed: delivered to the other side right away, while the collider still exists, so
-//     the handler's argument is valid (the destroyed side hears nothing, its body object does).
-// Every enter is matched by one exit to the same object; objects that are inactive or destroyed
-// when their event comes are skipped.
+//     the handler's argument is valid. Its own object is gone; its body object, if it stays,
+//     hears its exit at the next step.
+// An exit goes only to an object that had the enter; objects that are inactive or destroyed when
+// their callback comes are skipped. A pair taken out by a handler before its enter went out
+// (a spot disabled by the first passenger to reach it) gives no enter and no exit.
+//
+// Order within a step: exits of colliders that left since the last step; then enters, exits
+// and collisions in pair order; then stays. The order is the same in every run of the same world.
 //
 // Solid pairs (neither is a trigger, both have bodies): onCollisionBegin(const Collision&) once
 // when contact begins, delivered to each body's object. There are no stay or end callbacks; a
