@@ -33,9 +33,10 @@ PassengerState passengerState(const game::OPController& p) {
 void Watcher::afterFrame(Runtime& runtime) {
     if (!runtime.scene()) return;
     if (!runtime.inGame()) return watchLoading(runtime);
+    auto* gc = game::GameController::Instance.get();
     if (!gameUp_) {
+        if (!gc || !gc->started()) return;  // the saved progress is restored when it starts
         gameUp_ = true;
-        auto* gc = game::GameController::Instance.get();
         out_ << "game scene up at frame " << runtime.frames() << ": money " << (gc ? money(gc->totalMoney) : "?")
              << ", fleet " << (gc ? gc->tLevel : 0) << " taxi, " << (gc ? gc->vLevel : 0) << " van, "
              << (gc ? gc->bLevel : 0) << " bus\n";
@@ -52,7 +53,12 @@ void Watcher::watchLoading(Runtime& runtime) {
     ft::SceneObject* label = runtime.scene()->find("LoadingText");
     auto* text = label ? label->get<ft::Text>() : nullptr;
     if (!text || text->text == lastLoadingText_) return;
+    // The text changes every frame while the bar fills; a quarter-second beat is enough to watch.
+    double now = runtime.scene()->time().time;
+    bool first = lastLoadingText_.empty();
     lastLoadingText_ = text->text;
+    if (!first && now < nextLoadingPrint_) return;
+    nextLoadingPrint_ = now + 0.25;
     out_ << "loading: " << lastLoadingText_ << '\n';
 }
 

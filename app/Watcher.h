@@ -37,6 +37,7 @@ private:
 
     std::ostream& out_;
     std::string lastLoadingText_;
+    double nextLoadingPrint_ = 0;
     bool gameUp_ = false;
     double nextStatus_ = 0;
     RunSummary counts_;
