@@ -1,0 +1,178 @@
+#include "engine/nav/NavCrowd.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ft {
+
+namespace {
+
+constexpr int kMaxCells = 1 << 16;
+
+// Time until two discs whose centres are `r` apart, closing at relative velocity `v`, come within
+// `reach`; -1 when they never do (or are already parting).
+float timeToContact(Vec2 r, Vec2 v, float reach) {
+    float c = dot2(r, r) - reach * reach, b = dot2(r, v);
+    if (c < 0) return b < 0 ? 0.0f : -1.0f;
+    float a = dot2(v, v);
+    if (a < 1e-6f || b >= 0) return -1;
+    float disc = b * b - a * c;
+    if (disc < 0) return -1;
+    return (-b - std::sqrt(disc)) / a;
+}
+
+// At equal claims, the one that has the other on its right gives way; the higher index when that
+// does not settle it either.
+bool tieBreak(Vec2 r, Vec2 mine, Vec2 theirs, int selfIndex, int other) {
+    bool theyAreOnMyRight = dot2(r, rightOf(mine)) > 0;
+    bool iAmOnTheirRight = dot2(r * -1.0f, rightOf(theirs)) > 0;
+    return theyAreOnMyRight != iAmOnTheirRight ? theyAreOnMyRight : selfIndex > other;
+}
+
+}  // namespace
+
+int NavCrowd::cellOf(float v, float lo, int count) const {
+    float f = std::floor((v - lo) / cellSize_);
+    if (!(f >= 0)) return 0;  // also catches NaN
+    return f >= count ? count - 1 : static_cast<int>(f);
+}
+
+void NavCrowd::build() {
+    cellSize_ = settings.cellSize > 0 ? settings.cellSize : 16;
+    maxRadius_ = maxSpeed_ = 0;
+    if (members_.empty()) return;
+    Vec2 lo = members_[0].position, hi = lo;
+    for (const CrowdMember& m : members_) {
+        lo = {std::min(lo.x, m.position.x), std::min(lo.y, m.position.y)};
+        hi = {std::max(hi.x, m.position.x), std::max(hi.y, m.position.y)};
+        maxRadius_ = std::max(maxRadius_, m.radius);
+        maxSpeed_ = std::max(maxSpeed_, m.maxSpeed);
+    }
+    // The grid covers the crowd itself; a crowd spread absurdly wide gets coarser cells.
+    auto fit = [&] {
+        cols_ = static_cast<int>((hi.x - lo.x) / cellSize_) + 1;
+        rows_ = static_cast<int>((hi.y - lo.y) / cellSize_) + 1;
+    };
+    fit();
+    while (static_cast<long long>(cols_) * rows_ > kMaxCells) {
+        cellSize_ *= 2;
+        fit();
+    }
+    origin_ = lo;
+    // Counting sort of members by cell.
+    cellStart_.assign(cols_ * rows_ + 1, 0);
+    memberCell_.resize(members_.size());
+    for (size_t i = 0; i < members_.size(); ++i) {
+        Vec2 p = members_[i].position;
+        memberCell_[i] = cellOf(p.y, lo.y, rows_) * cols_ + cellOf(p.x, lo.x, cols_);
+        ++cellStart_[memberCell_[i] + 1];
+    }
+    for (size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
+    sorted_.resize(members_.size());
+    sortedPosition_.resize(members_.size());
+    sortedIndex_.resize(members_.size());
+    fill_.assign(cellStart_.begin(), cellStart_.end() - 1);
+    for (size_t i = 0; i < members_.size(); ++i) {
+        uint32_t k = fill_[memberCell_[i]]++;
+        sorted_[k] = members_[i];
+        sortedPosition_[k] = members_[i].position;
+        sortedIndex_[k] = static_cast<uint32_t>(i);
+    }
+}
+
+Avoidance NavCrowd::advise(const CrowdMember& self, Vec2 aim, Vec2 routeDir, int selfIndex, float braking) const {
+    Avoidance out;
+    if (members_.empty()) return out;
+    const float range = settings.lookAheadRadii * self.radius;
+    const float reach = self.radius + maxRadius_ + 1 + settings.sideMargin +
+                        std::max(range + self.radius + maxRadius_ + 2, settings.yieldHorizon * (self.maxSpeed + maxSpeed_));
+
+    forNear(self.position, reach, [&](const CrowdMember& o, int j) {
+        if (j == selfIndex) return;
+        const Vec2 r = o.position - self.position;
+        const float d2 = dot2(r, r), touch = self.radius + o.radius;
+        const float band = touch + settings.sideMargin;  // keep this far beside others when passing
+        const float passClear = band + 1;
+        const float near = range + touch + passClear;  // beyond this only giving way can matter
+        if (d2 < near * near) passOrFollow(self, o, r, aim, routeDir, braking, out);
+        giveWayTo(self, o, r, selfIndex, j, braking, out);
+    });
+    return out;
+}
+
+void NavCrowd::passOrFollow(const CrowdMember& self, const CrowdMember& o, Vec2 r, Vec2 aim, Vec2 routeDir,
+                            float braking, Avoidance& out) const {
+    const Vec2 h = self.heading, right = rightOf(h), routeRight = rightOf(routeDir);
+    const float touch = self.radius + o.radius, band = touch + settings.sideMargin, passClear = band + 1;
+    const float range = settings.lookAheadRadii * self.radius;
+    const bool standing = !o.moving || o.speed < 0.5f;
+    const bool oncoming = o.moving && dot2(o.heading, routeDir) < -0.5f;
+
+    // Passing: a standing or oncoming agent on the route ahead moves the point steered for across
+    // the route, to a line that clears it.
+    float onRoute = dot2(r, routeDir), across = dot2(o.position - aim, routeRight);
+    if ((standing || oncoming) && onRoute > -touch && onRoute < range + touch && std::abs(across) < passClear) {
+        // Oncoming ones on the right; standing ones on their far side, on the left if dead ahead.
+        bool passRight = oncoming || across < -0.25f * band;
+        float shift = passRight ? across + passClear : across - passClear;
+        if (std::abs(shift) > out.sidestep.length()) out.sidestep = routeRight * shift;
+    }
+
+    // Following: another agent in front, inside the band this agent sweeps. The band is only a
+    // little wider than contact, so an agent that stopped close to another can still turn away.
+    float along = dot2(r, h), side = dot2(r, right);
+    const float sweep = touch + 0.5f * settings.sideMargin;
+    if (along <= 0 || std::abs(side) >= sweep) return;
+    float gap = along - std::sqrt(std::max(0.0f, sweep * sweep - side * side)) - settings.sideMargin;
+    if (gap > range) return;  // too far ahead to brake for yet
+    gap = std::max(0.0f, gap);
+    float limit;
+    if (o.moving && dot2(o.heading, h) < -0.5f) {
+        limit = std::sqrt(braking * gap);  // head-on: each takes half of the gap
+    } else {
+        float theirs = o.moving ? std::max(0.0f, dot2(o.heading, h) * o.speed) : 0.0f;
+        limit = theirs + std::sqrt(2 * braking * gap);
+    }
+    if (limit < out.speedLimit) {
+        out.speedLimit = limit;
+        bool queue = o.moving && dot2(o.heading, h) > 0.5f;  // just the one ahead in a queue
+        out.escape = queue ? Vec2{} : (side < -0.25f * touch ? right : right * -1.0f);
+    }
+}
+
+void NavCrowd::giveWayTo(const CrowdMember& self, const CrowdMember& o, Vec2 r, int selfIndex, int j, float braking,
+                         Avoidance& out) const {
+    // Predicted contact between two moving agents, each at its intended speed: one of them gives
+    // way, decided the same from both sides. Nobody waits for one that has stopped (for them, or
+    // for anything else): it lets them through.
+    if (!self.moving || !o.moving || o.speed < 0.5f || !self.givesWay) return;
+    const Vec2 h = self.heading, mineV = h * self.maxSpeed, theirV = o.heading * o.maxSpeed, closing = theirV - mineV;
+    const float touch = self.radius + o.radius, horizon = settings.yieldHorizon;
+    const float keepOut = touch + settings.sideMargin + 1;  // how far from the other's line to wait
+    const float reach = keepOut + horizon * (self.maxSpeed + o.maxSpeed);
+    if (dot2(r, r) > reach * reach || dot2(r, closing) >= 0) return;  // too far, or not closing in
+    float t = timeToContact(r, closing, touch + settings.sideMargin);
+    if (t < 0 || t > horizon) return;
+
+    float turn = cross2(h, o.heading);
+    bool yield;
+    float room;  // how far this one may still drive if it gives way
+    if (std::abs(turn) >= 0.35f) {
+        // Crossing: the one farther from where the two lines cross gives way, stopping before the
+        // strip the other sweeps (at once, if already in it: the other brakes for it).
+        float mine = cross2(r, o.heading) / turn, theirs = cross2(r, h) / turn;
+        yield = std::abs(mine - theirs) > 0.5f ? mine > theirs : tieBreak(r, h, o.heading, selfIndex, j);
+        room = std::max(0.0f, mine - keepOut / std::abs(turn));
+    } else if (dot2(h, o.heading) > 0) {
+        // Side by side, merging: the one behind gives way.
+        float ahead = dot2(r, normalized2(h + o.heading));
+        yield = std::abs(ahead) > 0.5f ? ahead > 0 : tieBreak(r, h, o.heading, selfIndex, j);
+        room = self.maxSpeed * std::max(0.0f, timeToContact(r, closing, keepOut));
+    } else {
+        return;  // head-on: following and passing on the right deal with it
+    }
+    if (!o.givesWay) yield = true;  // it has waited too long: let it through
+    if (yield) out.speedLimit = std::min(out.speedLimit, std::sqrt(2 * braking * room));
+}
+
+}  // namespace ft

@@ -1,0 +1,46 @@
+#pragma once
+// A route as a smooth curve through control points (centripetal Catmull-Rom, which neither loops
+// nor overshoots at uneven spacing), measured by arc length: t = 0.5 is half way along by distance.
+//
+// Control points are in world space; the component's object only carries the route (moving it does
+// not move the curve). The curve passes through every point. After changing `points` or `closed`,
+// call rebuild(); queries also notice a change and rebuild on their own.
+#include <vector>
+
+#include "engine/math/Math.h"
+#include "engine/scene/Component.h"
+
+namespace ft {
+
+class RouteSpline : public Component {
+public:
+    std::vector<Vec3> points;  // world space, in route order
+    bool closed = false;       // also joins the last point back to the first
+
+    void rebuild();
+
+    float length() const;  // units along the curve; 0 with fewer than two points
+    // t in 0..1 is the fraction of the length from the first point (wrapped when closed, else
+    // clamped). With no points: the origin; with one: that point.
+    Vec3 pointAt(float t) const;
+    Vec3 tangentAt(float t) const;  // unit direction of the curve at t; zero without a curve
+
+private:
+    struct Sample {
+        float distance;  // arc length from the start
+        float u;         // segment index plus the parameter within it
+    };
+    void ensureBuilt() const;
+    void buildTable() const;
+    int segmentCount() const;
+    Vec3 evaluate(float u) const;  // point on the curve at segment parameter u
+    float toSegmentParameter(float t) const;
+
+    // Cache of the arc-length table, for the points it was made from.
+    mutable std::vector<Sample> table_;
+    mutable std::vector<Vec3> builtPoints_;
+    mutable bool builtClosed_ = false;
+    mutable bool built_ = false;
+};
+
+}  // namespace ft

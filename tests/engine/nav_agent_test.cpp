@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavSystem.h"
+#include "engine/scene/Scene.h"
+#include "tests/engine/nav_town.h"
+
+using namespace ft;
+
+namespace {
+
+constexpr float kDt = 1.0f / 60;
+
+struct NavAgentTest : ::testing::Test {
+    Services services;
+    Scene scene{services};
+    NavSystem* nav = nullptr;
+
+    void town(const NavSurfaceDesc& desc) { nav = &scene.addSystem<NavSystem>(NavSurface::build(desc)); }
+
+    NavAgent& car(Vec3 at, float yawDeg, float speed) {
+        SceneObject& o = scene.create("car");
+        o.setPosition(at);
+        o.setRotation(Quat::euler(0, yawDeg, 0));
+        NavAgent& a = o.add<NavAgent>();
+        a.speed = speed;
+        return a;
+    }
+
+    // Steps frames until `done` holds or `seconds` pass; returns the seconds stepped.
+    float runUntil(float seconds, const std::function<bool()>& done, const std::function<void()>& eachFrame = {}) {
+        float t = 0;
+        while (t < seconds && !done()) {
+            if (eachFrame) eachFrame();
+            scene.step(kDt);
+            t += kDt;
+        }
+        return t;
+    }
+
+    static bool arrived(const NavAgent& a) { return a.planCount() > 0 && !a.hasPath(); }
+};
+
+float gap(const NavAgent& a, const NavAgent& b) { return distance(a.object().position(), b.object().position()); }
+
+}  // namespace
+
+TEST_F(NavAgentTest, ReachesTheDestinationInAboutTheTimeItsSpeedAllows) {
+    town(navtown::road(400, 24));
+    struct Case {
+        float speed, acceleration;
+    } cases[] = {{15, 60}, {40, 60}, {10, 5}};
+    for (const Case& c : cases) {
+        NavAgent& a = car({10, 0, 0}, 90, c.speed);
+        a.acceleration = c.acceleration;
+        a.setDestination({310, 0, 0});
+        float took = runUntil(60, [&] { return arrived(a); });
+        // Cruising 300 units, plus half the time to speed up and half the time to brake.
+        float expected = 300 / c.speed + c.speed / c.acceleration;
+        EXPECT_GT(took, expected - 0.1f) << "speed " << c.speed;
+        EXPECT_LT(took, expected * 1.05f + 0.2f) << "speed " << c.speed;
+        EXPECT_LT(distance(a.object().position(), {310, 0, 0}), 0.1f);
+        EXPECT_EQ(a.velocity(), (Vec3{}));
+        scene.destroyNow(a.object());
+    }
+}
+
+TEST_F(NavAgentTest, KeepsItsHeightFacesWhereItDrivesAndTurnsNoFasterThanAllowed) {
+    town(navtown::road(400, 24));
+    NavAgent& a = car({200, 1.5f, 0}, 90, 15);  // facing +x
+    a.angularSpeed = 90;
+    a.setDestination({20, 0, 0});  // behind it
+    float yaw0 = 0;
+    runUntil(0.5f, [] { return false; });
+    Vec3 f = a.object().rotation().forward();
+    float turned = std::abs(std::atan2(f.x, f.z) - yaw0 - kPi / 2) / kDegToRad;
+    EXPECT_NEAR(turned, 45, 3);  // half a second at 90 degrees a second
+    runUntil(30, [&] { return arrived(a); });
+    EXPECT_FLOAT_EQ(a.object().position().y, 1.5f);
+    EXPECT_LT(a.object().rotation().forward().x, -0.9f);  // arrived heading -x
+}
+
+TEST_F(NavAgentTest, SettingTheSameDestinationEveryFramePlansOnce) {
+    town(navtown::road(400, 24));
+    NavAgent& a = car({10, 0, 0}, 90, 15);
+    Vec3 target{300, 0, 5};
+    runUntil(1, [] { return false; }, [&] { a.setDestination(target); });
+    EXPECT_EQ(a.planCount(), 1);
+    target.x += 0.8f;  // a small wobble is not worth a new route
+    runUntil(0.5f, [] { return false; }, [&] { a.setDestination(target); });
+    EXPECT_EQ(a.planCount(), 1);
+    target.x += 3;
+    runUntil(0.5f, [] { return false; }, [&] { a.setDestination(target); });
+    EXPECT_EQ(a.planCount(), 2);
+    EXPECT_EQ(nav->stats().pathsPlanned, 2);
+    EXPECT_EQ(a.destination(), target);
+}
+
+TEST_F(NavAgentTest, DisabledAgentStandsAndOnEnableAttachesWhereItWasMoved) {
+    town(navtown::road(400, 24));
+    NavAgent& a = car({10, 0, 0}, 90, 15);
+    a.setDestination({300, 0, 0});
+    runUntil(2, [] { return false; });
+    ASSERT_TRUE(a.hasPath());
+    a.setEnabled(false);
+    Vec3 stoodAt = a.object().position();
+    runUntil(1, [] { return false; });
+    EXPECT_EQ(a.object().position(), stoodAt);
+    EXPECT_EQ(a.velocity(), (Vec3{}));
+
+    a.object().setPosition({50, 0, 40});  // off the road, 28 beyond its kerb
+    a.setEnabled(true);
+    EXPECT_EQ(a.object().position(), (Vec3{50, 0, 12}));
+    EXPECT_FALSE(a.hasPath());
+    EXPECT_FALSE(a.hasDestination());
+    a.setDestination({60, 0, 0});
+    runUntil(10, [&] { return !a.hasPath() && a.planCount() == 2; });
+    EXPECT_LT(distance(a.object().position(), {60, 0, 0}), 0.1f);
+}
+
+TEST_F(NavAgentTest, TwoAgentsHeadOnAlongOneRoadKeepRightAndPass) {
+    town(navtown::road(400, 24));
+    NavAgent& a = car({20, 0, 0}, 90, 15);
+    NavAgent& b = car({380, 0, 0}, -90, 15);
+    a.setDestination({380, 0, 0});
+    b.setDestination({20, 0, 0});
+    float closest = std::numeric_limits<float>::max();
+    runUntil(40, [&] { return arrived(a) && arrived(b); }, [&] { closest = std::min(closest, gap(a, b)); });
+    EXPECT_TRUE(arrived(a) && arrived(b));
+    EXPECT_GT(closest, a.radius + b.radius);
+}
+
+TEST_F(NavAgentTest, AgentBehindASlowerOrStandingOneDoesNotRunIntoIt) {
+    struct Case {
+        const char* name;
+        float leaderSpeed;
+        bool leaderEnabled;
+    } cases[] = {{"standing", 0, false}, {"slower", 5, true}};
+    for (const Case& c : cases) {
+        Scene s(services);
+        nav = &s.addSystem<NavSystem>(NavSurface::build(navtown::road(400, 24)));
+        auto make = [&](Vec3 at, float speed) -> NavAgent& {
+            SceneObject& o = s.create("car");
+            o.setPosition(at);
+            o.setRotation(Quat::euler(0, 90, 0));
+            NavAgent& a = o.add<NavAgent>();
+            a.speed = speed;
+            return a;
+        };
+        NavAgent& follower = make({20, 0, -6}, 15);  // both in the +x lane (z = -6)
+        NavAgent& leader = make({90, 0, -6}, c.leaderSpeed);
+        follower.setDestination({380, 0, -6});
+        leader.setDestination({380, 0, -6});
+        leader.setEnabled(c.leaderEnabled);
+        float closest = std::numeric_limits<float>::max();
+        for (float t = 0; t < 20; t += kDt) {
+            s.step(kDt);
+            closest = std::min(closest, distance(follower.object().position(), leader.object().position()));
+        }
+        EXPECT_GT(closest, follower.radius + leader.radius) << c.name;
+        if (c.leaderEnabled) {
+            // Caught up and following: no faster than the leader, a little way behind it.
+            EXPECT_LT(follower.object().position().x, leader.object().position().x) << c.name;
+            EXPECT_NEAR(follower.velocity().length(), c.leaderSpeed, 1.0f) << c.name;
+        } else {
+            EXPECT_GT(follower.object().position().x, leader.object().position().x) << c.name << ": went round it";
+        }
+    }
+}
+
+TEST_F(NavAgentTest, AgentsMeetingAtACrossingDoNotTouch) {
+    NavSurfaceDesc d;
+    d.areas = {NavArea::rect(0, -12, 400, 12), NavArea::rect(188, -200, 212, 200)};
+    d.edgeMargin = 3;
+    d.laneOffset = 6;
+    town(d);
+    // Both reach the middle of the crossing at about the same time.
+    NavAgent& east = car({40, 0, -6}, 90, 15);
+    NavAgent& north = car({206, 0, -166}, 0, 15);
+    east.setDestination({390, 0, -6});
+    north.setDestination({206, 0, 190});
+    float closest = std::numeric_limits<float>::max();
+    runUntil(40, [&] { return arrived(east) && arrived(north); }, [&] { closest = std::min(closest, gap(east, north)); });
+    EXPECT_TRUE(arrived(east) && arrived(north));
+    EXPECT_GT(closest, east.radius + north.radius);
+}

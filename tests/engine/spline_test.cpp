@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/scene/Scene.h"
+#include "engine/spline/RouteSpline.h"
+#include "engine/spline/SplineFollower.h"
+
+using namespace ft;
+
+namespace {
+
+constexpr float kDt = 1.0f / 60;
+
+struct SplineTest : ::testing::Test {
+    Services services;
+    Scene scene{services};
+
+    // A route with very uneven spacing: a short hop, then a long bend.
+    RouteSpline& route(bool closed = false) {
+        auto& s = scene.create("route").add<RouteSpline>();
+        s.points = {{0, 0, 0}, {5, 0, 0}, {60, 0, 10}, {80, 0, 70}};
+        s.closed = closed;
+        s.rebuild();
+        return s;
+    }
+
+    SplineFollower& walker(RouteSpline& s, float speed, SplineClamp clamp) {
+        auto& f = scene.create("walker").add<SplineFollower>();
+        f.spline = &s;
+        f.speed = speed;
+        f.clamping = clamp;
+        return f;
+    }
+};
+
+}  // namespace
+
+TEST_F(SplineTest, CurvePassesThroughItsPointsAndIsMeasuredByLength) {
+    RouteSpline& s = route();
+    EXPECT_EQ(s.pointAt(0), (Vec3{0, 0, 0}));
+    EXPECT_LT(distance(s.pointAt(1), {80, 0, 70}), 1e-3f);
+    // The curve is a little longer than the chords through the same points.
+    float chords = 5 + distance({5, 0, 0}, {60, 0, 10}) + distance({60, 0, 10}, {80, 0, 70});
+    EXPECT_GT(s.length(), chords);
+    EXPECT_LT(s.length(), chords * 1.1f);
+    // Equal steps of t are equal distances along the curve, whatever the spacing of the points.
+    const int n = 200;
+    for (int k = 0; k < n; ++k) {
+        float step = distance(s.pointAt(float(k) / n), s.pointAt(float(k + 1) / n));
+        EXPECT_NEAR(step, s.length() / n, s.length() / n * 0.02f) << "step " << k;
+    }
+    Vec3 t = s.tangentAt(0.5f);
+    EXPECT_NEAR(t.length(), 1, 1e-4f);
+    Vec3 ahead = s.pointAt(0.51f) - s.pointAt(0.49f);
+    EXPECT_GT(dot(t, ahead.normalized()), 0.99f);
+}
+
+TEST_F(SplineTest, FollowerMovesAtItsSpeedAlongTheCurveAndFacesAhead) {
+    RouteSpline& s = route();
+    SplineFollower& f = walker(s, 3, SplineClamp::Loop);
+    scene.step(kDt);
+    Vec3 last = f.object().position();
+    float travelled = 0;
+    for (int i = 0; i < 600; ++i) {
+        scene.step(kDt);
+        Vec3 now = f.object().position();
+        float step = distance(last, now);
+        EXPECT_NEAR(step, 3 * kDt, 3 * kDt * 0.03f) << "frame " << i;
+        EXPECT_GT(dot(f.object().rotation().forward(), (now - last).normalized()), 0.98f);
+        travelled += step;
+        last = now;
+    }
+    EXPECT_NEAR(f.position() * s.length(), travelled + 3 * kDt, 0.05f);
+}
+
+TEST_F(SplineTest, LoopWrapsToTheStartAndPingPongTurnsRoundAtTheEnds) {
+    RouteSpline& s = route();
+    struct Case {
+        SplineClamp clamp;
+        float speed;  // in lengths per second, for one second from the end it starts at
+        float position;
+        bool forward;  // moving from the first point towards the last
+    } cases[] = {{SplineClamp::Loop, 1.25f, 0.25f, true},
+                 {SplineClamp::PingPong, 1.25f, 0.75f, false},
+                 {SplineClamp::Loop, -1.25f, 0.75f, false},
+                 {SplineClamp::PingPong, -1.25f, 0.25f, true}};
+    for (const Case& c : cases) {
+        SplineFollower& f = walker(s, c.speed * s.length(), c.clamp);
+        f.setPosition(c.speed > 0 ? 0 : 1);
+        for (int i = 0; i < 60; ++i) scene.step(kDt);
+        EXPECT_NEAR(f.position(), c.position, 1e-3f) << int(c.clamp) << " " << c.speed;
+        EXPECT_EQ(f.forward(), c.forward) << int(c.clamp) << " " << c.speed;
+        EXPECT_LT(distance(f.object().position(), s.pointAt(f.position())), 1e-3f);
+        Vec3 along = s.tangentAt(f.position()) * (c.forward ? 1.0f : -1.0f);
+        EXPECT_GT(dot(f.object().rotation().forward(), along), 0.99f) << "faces the way it moves";
+        scene.destroyNow(f.object());
+    }
+    // Once round a closed route comes back to its start.
+    RouteSpline& ring = route(true);
+    SplineFollower& f = walker(ring, ring.length(), SplineClamp::Loop);
+    for (int i = 0; i < 60; ++i) scene.step(kDt);
+    EXPECT_LT(distance(f.object().position(), {0, 0, 0}), 0.05f);
+}
+
+TEST_F(SplineTest, OffsetRadiusHoldsTheObjectToTheSideOfTheCurve) {
+    auto& s = scene.create("straight").add<RouteSpline>();
+    s.points = {{0, 0, 0}, {0, 0, 100}};  // runs along +z; its right is +x
+    SplineFollower& f = walker(s, 0, SplineClamp::PingPong);
+    f.setPosition(0.5f);
+    for (float offset : {0.0f, 60.0f, -4.0f}) {
+        f.offsetRadius = offset;
+        scene.step(kDt);
+        EXPECT_NEAR(f.object().position().x, offset, 1e-3f);
+        EXPECT_NEAR(f.object().position().z, 50, 1e-3f);
+    }
+}
+
+TEST_F(SplineTest, DisabledOrSplinelessFollowerLeavesItsObjectAlone) {
+    RouteSpline& s = route();
+    SplineFollower& f = walker(s, 5, SplineClamp::Loop);
+    f.setPosition(0.3f);
+    scene.step(kDt);
+    Vec3 at = f.object().position();
+    f.setEnabled(false);
+    for (int i = 0; i < 30; ++i) scene.step(kDt);
+    EXPECT_EQ(f.object().position(), at);
+    f.setEnabled(true);
+    f.spline = nullptr;
+    EXPECT_FALSE(f.hasSpline());
+    f.object().setPosition({7, 0, 7});
+    for (int i = 0; i < 30; ++i) scene.step(kDt);
+    EXPECT_EQ(f.object().position(), (Vec3{7, 0, 7}));
+    // The spline's object going away empties the reference.
+    f.spline = &s;
+    scene.destroyNow(s.object());
+    EXPECT_FALSE(f.hasSpline());
+    scene.step(kDt);
+    EXPECT_EQ(f.object().position(), (Vec3{7, 0, 7}));
+}
