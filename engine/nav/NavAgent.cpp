@@ -14,6 +14,7 @@ constexpr float kReplanDistance = 1.0f;  // units the destination must move befo
 constexpr float kArriveEpsilon = 0.05f;  // units
 constexpr float kEscapeAfter = 0.5f;       // seconds held up face to face before turning away
 constexpr float kEscapeFor = 1.0f;         // seconds it keeps turning away
+constexpr float kEscapeSpeed = 4.0f;       // units/s while turning away: it edges aside
 constexpr float kGiveWayPatience = 2.0f;   // seconds held up before it stops giving way at crossings
 constexpr float kCrawlAfter = 5.0f;        // seconds held up before it creeps on regardless
 constexpr float kCrawlSpeed = 2.0f;        // units/s
@@ -208,6 +209,7 @@ float NavAgent::giveWay(Vec2 pos, float dt, float wanted, const Avoidance& advic
     // Avoidance slows, it does not forbid: after long enough it creeps on, so a jam ends (even
     // if by a slow knock) instead of holding every car that drives into it for good.
     float limit = heldUp_ > kCrawlAfter ? std::max(advice.speedLimit, kCrawlSpeed) : advice.speedLimit;
+    if (escapeTime_ > 0) limit = std::min(limit, kEscapeSpeed);
     return std::min(wanted, limit);
 }
 
@@ -238,6 +240,8 @@ void NavAgent::drive(float dt) {
     Avoidance advice = system_->crowd().advise(me, aim, routeDir, crowdIndex_, accel);
 
     // Turn no faster than the angular speed.
+    // Close to the end it does not swerve round one standing there: it is arriving, and waits.
+    if (remaining < 5 * radius) advice.sidestep = {};
     Vec2 want = wantedDirection(pos, aim, advice);
     float maxTurn = std::max(angularSpeed, 1.0f) * kDegToRad * dt;
     float angle = std::atan2(cross2(heading_, want), dot2(heading_, want));

@@ -135,8 +135,10 @@ void NavCrowd::passOrFollow(const CrowdMember& self, const CrowdMember& o, Vec2 
     }
     if (limit < out.speedLimit) {
         out.speedLimit = limit;
-        bool queue = o.moving && dot2(o.heading, h) > 0.5f;  // just the one ahead in a queue
-        out.escape = queue ? Vec2{} : (side < -0.25f * touch ? right : right * -1.0f);
+        // Only two that both want to get through each other turn away; behind one standing, or
+        // behind the one ahead in a queue, an agent waits.
+        bool standoff = o.moving && dot2(o.heading, h) < 0.5f;
+        out.escape = !standoff ? Vec2{} : (side < -0.25f * touch ? right : right * -1.0f);
     }
 }
 

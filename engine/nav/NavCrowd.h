@@ -15,8 +15,8 @@
 //     `yieldHorizon`, one of them slows to stop short: at a crossing the one farther from it,
 //     side by side the one behind, and at equal claims the one that has the other on its right.
 //     Both sides reach the same decision, so they do not both stop.
-//   - escape: whatever stands in front, or faces this agent, rather than driving its way, is named
-//     by `escape`, the side to turn to when the agent is stuck there.
+//   - escape: when the one in front also wants to drive on but not this agent's way (two nose to
+//     nose), `escape` names the side to turn to if they get stuck there.
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -46,7 +46,7 @@ struct CrowdSettings {
 struct Avoidance {
     float speedLimit = std::numeric_limits<float>::max();  // units/s
     Vec2 sidestep;  // units to move the point steered for, across the route; zero when none
-    Vec2 escape;    // unit, across the heading and away from what holds it up face to face; or zero
+    Vec2 escape;    // unit, across the heading, away from the one it is nose to nose with; or zero
 };
 
 class NavCrowd {

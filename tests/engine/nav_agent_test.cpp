@@ -172,14 +172,50 @@ TEST_F(NavAgentTest, AgentBehindASlowerOrStandingOneDoesNotRunIntoIt) {
     }
 }
 
+TEST_F(NavAgentTest, SentIntoAStandingAgentAFastOneHitsItASlowOneWaitsThenCreepsOn) {
+    // Avoidance brakes within a few radii only, no harder than the agent accelerates, and gives up
+    // after a while: it makes contact rare, not impossible.
+    struct Case {
+        float speed;
+        float seconds;
+        bool touches;
+    } cases[] = {
+        {40, 6, true},    // a path drawn through a standing car at speed: too late to stop
+        {15, 12, false},  // roaming speed: stops behind it and waits...
+        {15, 20, true},   // ...and after 5 s held up creeps on, so no car waits for good
+    };
+    for (const Case& c : cases) {
+        Scene s(services);
+        s.addSystem<NavSystem>(NavSurface::build(navtown::road(400, 24)));
+        auto make = [&](Vec3 at) -> NavAgent& {
+            SceneObject& o = s.create("car");
+            o.setPosition(at);
+            o.setRotation(Quat::euler(0, 90, 0));
+            return o.add<NavAgent>();
+        };
+        NavAgent& standing = make({150, 0, -6});
+        standing.setEnabled(false);
+        NavAgent& sent = make({20, 0, -6});
+        sent.speed = c.speed;
+        sent.setDestination({150, 0, -6});
+        float closest = std::numeric_limits<float>::max();
+        for (float t = 0; t < c.seconds; t += kDt) {
+            s.step(kDt);
+            closest = std::min(closest, distance(sent.object().position(), standing.object().position()));
+        }
+        EXPECT_EQ(closest < sent.radius + standing.radius, c.touches)
+            << "speed " << c.speed << " after " << c.seconds << " s: closest " << closest;
+    }
+}
+
 TEST_F(NavAgentTest, AgentsMeetingAtACrossingDoNotTouch) {
     NavSurfaceDesc d;
     d.areas = {NavArea::rect(0, -12, 400, 12), NavArea::rect(188, -200, 212, 200)};
     d.edgeMargin = 3;
     d.laneOffset = 6;
     town(d);
-    // Both reach the middle of the crossing at about the same time.
-    NavAgent& east = car({40, 0, -6}, 90, 15);
+    // Both reach the middle of the crossing together: without giving way they would pass 3 apart.
+    NavAgent& east = car({52, 0, -6}, 90, 15);
     NavAgent& north = car({206, 0, -166}, 0, 15);
     east.setDestination({390, 0, -6});
     north.setDestination({206, 0, 190});
@@ -187,4 +223,90 @@ TEST_F(NavAgentTest, AgentsMeetingAtACrossingDoNotTouch) {
     runUntil(40, [&] { return arrived(east) && arrived(north); }, [&] { closest = std::min(closest, gap(east, north)); });
     EXPECT_TRUE(arrived(east) && arrived(north));
     EXPECT_GT(closest, east.radius + north.radius);
+}
+
+namespace {
+
+// Roams like the game's cars: to a random parking point, stands there 3 s with the agent off.
+struct Roamer : Component {
+    NavAgent* agent = nullptr;
+    const std::vector<Vec3>* parking = nullptr;
+    size_t target = 0;
+    float standing = 0;
+    int trips = 0;
+    void onFrame() {
+        if (standing > 0) {
+            standing -= scene().deltaTime();
+            if (standing <= 0) {
+                agent->setEnabled(true);
+                target = scene().random().integer(0, static_cast<int>(parking->size()));
+            }
+            return;
+        }
+        agent->setDestination((*parking)[target]);
+        if (distance(object().position(), (*parking)[target]) < 6.116973f) {
+            agent->setEnabled(false);
+            standing = 3;
+            ++trips;
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(NavAgentTest, TenCarsRoamingATownSeldomTouch) {
+    // Five by five blocks of 80 between roads 24 wide; parking points in a lane, mid-block.
+    town(navtown::grid(520, 104, 24));
+    std::vector<Vec3> parking;
+    for (int k = 0; k <= 5; ++k)
+        for (int seg = k % 2; seg < 5; seg += 2) {
+            parking.push_back({104.0f * seg + 52, 0, 104.0f * k + 6});
+            if (k % 2 == 1) parking.push_back({104.0f * k - 6, 0, 104.0f * seg + 52});
+        }
+    std::vector<Roamer*> cars;
+    for (int i = 0; i < 10; ++i) {
+        NavAgent& a = car(parking[i * 2], 0, 15);
+        a.radius = 5;
+        a.acceleration = 45;
+        a.angularSpeed = 240;
+        Roamer& r = a.object().add<Roamer>();
+        r.agent = &a;
+        r.parking = &parking;
+        r.target = (i * 7 + 3) % parking.size();
+        cars.push_back(&r);
+    }
+    int contacts = 0;
+    std::vector<std::vector<bool>> touching(10, std::vector<bool>(10, false));
+    runUntil(180, [] { return false; }, [&] {
+        for (int i = 0; i < 10; ++i)
+            for (int j = i + 1; j < 10; ++j) {
+                bool now = distance(cars[i]->object().position(), cars[j]->object().position()) < 10;
+                contacts += now && !touching[i][j];
+                touching[i][j] = now;
+            }
+    });
+    int trips = 0;
+    for (Roamer* r : cars) trips += r->trips;
+    EXPECT_LE(contacts, 5);  // with the crowd rules off, about 20
+    EXPECT_GT(trips, 40);  // nobody is stuck for long: about 6 trips each
+}
+
+TEST_F(NavAgentTest, AgentWaitsForASurfaceAndPlansAgainWhenItIsReplaced) {
+    nav = &scene.addSystem<NavSystem>();  // the town's surface comes later
+    NavAgent& a = car({10, 0, 0}, 90, 15);
+    a.setDestination({100, 0, 0});
+    runUntil(0.5f, [] { return false; });
+    EXPECT_EQ(a.planCount(), 0);
+    EXPECT_EQ(a.object().position(), (Vec3{10, 0, 0}));
+
+    nav->setSurface(NavSurface::build(navtown::road(400, 24)));
+    runUntil(0.5f, [] { return false; });
+    EXPECT_EQ(a.planCount(), 1);
+    EXPECT_GT(a.object().position().x, 11);
+
+    // A new surface drops the route planned on the old one.
+    NavSurfaceDesc wider = navtown::road(400, 60);
+    nav->setSurface(NavSurface::build(wider));
+    runUntil(0.1f, [] { return false; });
+    EXPECT_EQ(a.planCount(), 2);
 }
