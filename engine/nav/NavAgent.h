@@ -2,6 +2,9 @@
 // A navigation agent: drives its object over the scene's drivable surface (NavSystem) to a
 // destination, like a car: it accelerates and brakes, slows for bends and on arrival, turns no
 // faster than its angular speed, keeps right on roads and gives way to other agents (NavCrowd.h).
+// Near the end of its route it does not swerve round an agent standing there: it stops behind it.
+// Held up by others for more than 5 s it creeps on at 2 units/s, so a jam ends (if need be with a
+// slow knock) rather than holding every car that drives into it for good.
 //
 // It moves the object on x/z and leaves its y alone. The game may call setDestination every frame:
 // a route is planned only when the destination has moved by more than 1 unit, or when a route cut

@@ -14,7 +14,8 @@
 //   - giving way: when two moving agents, each at its intended speed, would touch within
 //     `yieldHorizon`, one of them slows to stop short: at a crossing the one farther from it,
 //     side by side the one behind, and at equal claims the one that has the other on its right.
-//     Both sides reach the same decision, so they do not both stop.
+//     Both sides reach the same decision, so they do not both stop; and nobody waits for one that
+//     has stopped, or for one that has waited too long (`givesWay` false).
 //   - escape: when the one in front also wants to drive on but not this agent's way (two nose to
 //     nose), `escape` names the side to turn to if they get stuck there.
 #include <cstdint>
