@@ -98,8 +98,11 @@ bool ScriptPlayer::beforeFrame(ft::Services& services, ft::Scene* scene, std::st
             error = fileName_ + ":" + std::to_string(line.line) + ": " + error;
             return false;
         }
-        if (waitFrames_ > 0) --waitFrames_;  // this frame is the first of the wait
-        if (releasePending_) break;          // a click takes its own frame
+        if (waitFrames_ > 0) {
+            --waitFrames_;  // this frame is the first of the wait
+            break;
+        }
+        if (releasePending_) break;  // a click takes its own frame
     }
     return true;
 }
