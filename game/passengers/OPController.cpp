@@ -209,7 +209,8 @@ void OPController::ResetMode() {
     if (infoPanel) tweens.scale(*infoPanel, {}, 0.3f).onComplete(walkOn);
     else walkOn();
     if (location && location->child(0))
-        tweens.scale(*location->child(0), {}, 3.7f).onComplete([this] { setSpotColliderEnabled(true); });
+        giveUpRing_ =
+            tweens.scale(*location->child(0), {}, 3.7f).onComplete([this] { setSpotColliderEnabled(true); }).id();
     else
         setSpotColliderEnabled(true);
 }
@@ -223,6 +224,9 @@ void OPController::HireMode(ft::SceneObject& currentCar) {
     cancelInvoke("ResetMode");
     m_crtMode = OPCCurrentMode::CarMode;
     auto& tweens = scene().tweens();
+    // Hired while giving up: the walk to the car frees the spot, and a late release from the
+    // give-up would open it under the next passenger to stop there.
+    tweens.stop(giveUpRing_);
     if (infoPanel) {
         tweens.scale(*infoPanel, {}, 0.3f).onComplete([this] {
             if (m_splineController) m_splineController->setEnabled(false);

@@ -68,6 +68,7 @@ private:
 
     float fadeOut = 60;
     ft::TweenId turnTween_;
+    ft::TweenId giveUpRing_;
 };
 
 const char* toString(OPController::Opc_Current_Choice choice);

@@ -116,6 +116,8 @@ void carController::ChangeMode(ft::SceneObject& OPC) {
     bool match = std::string(toString(opc->Current_Choice)) == toString(CarState) && opc->infoPanel &&
                  opc->infoPanel->activeSelf();
     if (match) {
+        // Hired during a parking stop: the stop's end must not send the carrying car roaming.
+        cancelInvoke("StartMove");
         drawPath->WaitForReset();
         setAgentEnabled(false);
         drawPath->isMoving = false;
@@ -188,11 +190,14 @@ void carController::ReachDestination(ft::SceneObject& dropPoint) {
     setPathEnabled(false);
     setAgentEnabled(false);
     ft::Ref<ft::SceneObject> drop(dropPoint);
-    // A second drop-off right after the first must not free a location another car took since.
-    bool mine = reservedDrop_ == crtDistanceNumber;
-    scene().tweens().scale(*infoPanel, {}, 0.3f).onComplete([this, drop, mine] {
-        if (drop && mine) drop->setActive(false);
-        if (mine) reservedDrop_ = -1;
+    int index = crtDistanceNumber;
+    scene().tweens().scale(*infoPanel, {}, 0.3f).onComplete([this, drop, index] {
+        // Asked only now: a second drop-off right after the first, or a wreck during the shrink,
+        // has already let the location go, and another car may hold it by now.
+        if (reservedDrop_ == index) {
+            if (drop) drop->setActive(false);
+            reservedDrop_ = -1;
+        }
         ft::SceneObject* passenger = coustomer.get();
         if (!passenger) return;
         passenger->setParent(nullptr);

@@ -1,0 +1,98 @@
+#pragma once
+// The game fixture with the steps a ride needs: passengers brought to the waiting spot, cars
+// spawned like the controller spawns them, and a clock to time what happens.
+#include "GameFixture.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/spline/SplineFollower.h"
+#include "game/vehicles/CarPathDraw.h"
+#include "game/vehicles/carController.h"
+
+namespace fixture {
+
+using Mode = game::OPController::OPCCurrentMode;
+using Choice = game::OPController::Opc_Current_Choice;
+using CarMode = game::carController::CarControlMode;
+using CarState = game::carController::CurrentCarState;
+
+class RideFixture : public GameFixture {
+protected:
+    // The controller spawns the saved fleet while it starts, so those cars start a frame later.
+    void startFleet() { step(2); }
+
+    double now() const { return scene->time().time; }
+    ft::SceneObject& spot() { return *scene->find("Spot"); }
+    ft::SphereCollider& spotCollider() { return *spot().get<ft::SphereCollider>(); }
+
+    // A new passenger, spawned where the controller spawns them; it starts in the next frame.
+    game::OPController& spawnPassenger() {
+        return *scene->spawn(gc->femaleOPC, gc->object().position()).get<game::OPController>();
+    }
+
+    // A car of this number, spawned and numbered the way the controller does it.
+    game::carController& spawnCar(int carNumber) {
+        auto& cc = *scene->spawn(gc->Cars, gc->object().position()).get<game::carController>();
+        cc.currentCarNumber = carNumber;
+        return cc;
+    }
+
+    // Puts a walker just short of the spot and lets it walk on: true once it has walked past,
+    // false if it stopped there (its follower is switched off) or never got by.
+    bool crossSpot(game::OPController& p) {
+        ft::SplineFollower& f = *p.m_splineController;
+        f.setPosition(f.forward() ? 0.45f : 0.55f);  // 4 units before the spot's centre
+        for (int k = 0; k < 600; ++k) {
+            step();
+            if (!f.enabled()) return false;
+            float x = p.object().position().x;
+            if (f.forward() ? x > 4 : x < -4) return true;
+        }
+        return false;
+    }
+
+    // Walks a landed passenger into the spot until it stops there: a walker stops at 5 of 9 free
+    // spots it reaches, so after each miss it is put back before the spot.
+    bool stopAtSpot(game::OPController& p, int tries = 40) {
+        for (int i = 0; i < tries && p.m_crtMode == Mode::WalkMode; ++i) crossSpot(p);
+        return p.m_crtMode == Mode::CarMode;
+    }
+
+    // A passenger standing at the spot with its panel up and its give-up timer running.
+    game::OPController& waitingPassenger() {
+        game::OPController& p = spawnPassenger();
+        run(1);  // the arrival fade and the first route draws
+        EXPECT_TRUE(stopAtSpot(p));
+        for (int k = 0; k < 120 && !p.isWaiting(); ++k) step();
+        EXPECT_TRUE(p.isWaiting());
+        return p;
+    }
+
+    // Steps until `done` holds or `seconds` have passed; true when it held.
+    template <class F>
+    bool runUntil(F done, float seconds) {
+        for (int k = 0; k < static_cast<int>(seconds * 60); ++k) {
+            if (done()) return true;
+            step();
+        }
+        return done();
+    }
+
+    // Offers a waiting passenger to the car and waits until the car carries it to its drop
+    // location, its panel grown and path drawing on.
+    void hire(game::carController& car, game::OPController& p) {
+        car.ChangeMode(p.object());
+        ASSERT_TRUE(runUntil([&] { return agentOn(car) && pathOn(car) && car.infoPanel->localScale().x == 5; }, 3));
+        ASSERT_EQ(car.coustomer.get(), &p.object());
+    }
+
+    ft::SceneObject& dropOf(const game::carController& car) { return *gc->dropLocation[car.crtDistanceNumber]; }
+
+    // Puts a carrying car beside its drop location, where a path the player draws would end.
+    void placeNearDrop(game::carController& car) {
+        car.object().setPosition(dropOf(car).position() + ft::Vec3{5, 0, -10});
+    }
+
+    static bool agentOn(const game::carController& c) { return c._agent && c._agent->enabled(); }
+    static bool pathOn(const game::carController& c) { return c.drawPath && c.drawPath->enabled(); }
+};
+
+}  // namespace fixture
