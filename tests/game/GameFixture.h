@@ -21,6 +21,7 @@
 #include "engine/view/Screen.h"
 #include "game/passengers/OPController.h"
 #include "game/core/GameController.h"
+#include "game/input/PanZoom.h"
 
 namespace fixture {
 
@@ -139,6 +140,51 @@ protected:
 
     template <class T>
     std::vector<T*> all() { return scene->components<T>(); }
+
+    // A box collider of `size` centred at `centre` on `layer`; no body, like the town's ground.
+    static ft::SceneObject& block(ft::Scene& s, const std::string& name, ft::Vec3 centre, ft::Vec3 size, int layer) {
+        auto& o = point(s, name, centre);
+        o.layer = layer;
+        o.add<ft::BoxCollider>(size);
+        return o;
+    }
+    // Ground on the road layer under the whole stage (x -300..300, z -100..100, top at y 0), so
+    // strokes and taps have something to hit; beyond it the camera sees empty sky.
+    static ft::SceneObject& ground(ft::Scene& s) {
+        return block(s, "Ground", {0, -0.5f, 0}, {600, 1, 200}, content::kRoadLayer);
+    }
+    // The main camera's input handler, with zoom bounds around the fixture's camera height.
+    static game::PanZoom& cameraInput(ft::Scene& s) {
+        auto& pz = s.find("MainCamera")->add<game::PanZoom>();
+        pz.zoomOutMin = 100;
+        pz.zoomOutMax = 300;
+        return pz;
+    }
+
+    // Where a world point shows on the screen, in the pixels Input is fed in.
+    ft::Vec2 screenOf(ft::Vec3 world) {
+        ft::Vec3 p = ft::Camera::main(*scene)->worldToScreenPoint(world);
+        return {p.x, p.y};
+    }
+    // One finger (id 1): the events land in the next step().
+    void fingerDown(ft::Vec2 p) { input().pointerDown(1, p.x, p.y); }
+    void fingerMove(ft::Vec2 p) { input().pointerMove(1, p.x, p.y); }
+    void fingerUp(ft::Vec2 p) { input().pointerUp(1, p.x, p.y); }
+    // A press and a release in one frame: a whole click.
+    void tapAt(ft::Vec2 p) {
+        fingerDown(p);
+        fingerUp(p);
+        step();
+    }
+    // Steps until `done` holds, at most `frames` frames; returns the frames stepped, or -1.
+    template <class F>
+    int stepUntil(F done, int frames) {
+        for (int k = 0; k <= frames; ++k) {
+            if (done()) return k;
+            if (k < frames) step();
+        }
+        return -1;
+    }
 };
 
 }  // namespace fixture

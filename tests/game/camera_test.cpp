@@ -1,0 +1,214 @@
+// The touch camera: pinch and scroll zoom, joystick pan, the press that selects, and the glide.
+#include "GameFixture.h"
+#include "engine/input/Joystick.h"
+#include "game/input/CameraLookAt.h"
+#include "game/input/PanZoomNew.h"
+
+using fixture::GameFixture;
+
+namespace {
+
+class CameraTest : public GameFixture {
+protected:
+    game::PanZoom* pz = nullptr;
+    ft::SceneObject* rig = nullptr;
+
+    void SetUp() override {
+        build({}, [&](ft::Scene& s, game::GameController&) {
+            ground(s);
+            pz = &cameraInput(s);
+            pz->joystick = &s.create("Joystick").add<ft::Joystick>();
+            pz->moveSpeed = 60;
+        });
+        step();
+        rig = &pz->object();
+    }
+    void setHeight(float y) {
+        ft::Vec3 p = rig->position();
+        rig->setPosition({p.x, y, p.z});
+    }
+    // Two fingers 100 px apart, then the second moved so they end `widen` px further apart.
+    void pinch(float widen) {
+        input().pointerDown(1, 600, 360);
+        input().pointerDown(2, 700, 360);
+        step();
+        input().pointerMove(2, 700 + widen, 360);
+        step();
+        input().pointerUp(1, 600, 360);
+        input().pointerUp(2, 700 + widen, 360);
+        step();
+    }
+};
+
+const ft::Vec2 kSky{100, 360};      // beyond the ground: a ray there hits nothing
+const ft::Vec2 kGround{640, 500};  // over the ground, away from everything else
+
+TEST_F(CameraTest, PinchChangesHeightWithinTheBounds) {
+    struct Case {
+        float start, speed, widen, expected;
+    } cases[] = {
+        {200, 0.01f, 100, 199},    // spreading lowers the rig
+        {200, 0.01f, -50, 200.5f},  // pinching in raises it
+        {100.5f, 0.01f, 100, 100},  // never below zoomOutMin
+        {300, 0.01f, -100, 300},    // at zoomOutMax pinching in stays there
+        {200, 0, 100, 200},         // no pinch speed set in the scene: no effect
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start + c.widen);
+        pz->mobileZoomSpeed = c.speed;
+        setHeight(c.start);
+        pinch(c.widen);
+        EXPECT_NEAR(rig->position().y, c.expected, 1e-3f);
+    }
+}
+
+TEST_F(CameraTest, ScrollZoomsWithinTheBounds) {
+    for (auto [start, wheel, expected] : {std::tuple{200.0f, 1.0f, 198.0f}, {200.0f, -2.0f, 204.0f},
+                                          {101.0f, 3.0f, 100.0f}, {299.0f, -3.0f, 300.0f}}) {
+        SCOPED_TRACE(start + wheel);
+        setHeight(start);
+        input().scroll(wheel);
+        step();
+        EXPECT_FLOAT_EQ(rig->position().y, expected);
+        step();
+        EXPECT_FLOAT_EQ(rig->position().y, expected);  // the wheel counts in its own frame only
+    }
+}
+
+TEST_F(CameraTest, JoystickPansAlongTheGroundAndNeverChangesHeight) {
+    fingerDown(kSky);
+    step();
+    fingerMove(kSky + ft::Vec2{60, 80});  // right 0.6, up 0.8 of the joystick's radius
+    ft::Vec3 before = rig->position();
+    run(1);
+    ft::Vec3 after = rig->position();
+    EXPECT_NEAR(after.x - before.x, 0.8f * 60, 1);   // up: along +x
+    EXPECT_NEAR(after.z - before.z, -0.6f * 60, 1);  // right: along -z
+    EXPECT_EQ(after.y, before.y);
+    fingerUp(kSky);
+    step();
+    before = rig->position();
+    step(10);
+    EXPECT_EQ(rig->position(), before);  // released: no pan
+}
+
+TEST_F(CameraTest, WithTwoTouchesOnlyThePinchActs) {
+    pz->mobileZoomSpeed = 0.01f;
+    input().pointerDown(1, 600, 360);
+    step();
+    input().pointerMove(1, 600, 460);  // full deflection
+    input().pointerDown(2, 700, 460);
+    step();
+    ft::Vec3 before = rig->position();
+    input().pointerMove(2, 800, 460);
+    step();
+    EXPECT_EQ(rig->position().x, before.x);
+    EXPECT_EQ(rig->position().z, before.z);
+    EXPECT_NEAR(rig->position().y, before.y - 1, 1e-3f);
+    input().pointerUp(2, 800, 460);
+    step(2);
+    EXPECT_GT(rig->position().x, before.x);  // one finger again: the joystick pans
+}
+
+TEST_F(CameraTest, PressOnSkyKeepsTheSelectionAndOnTheGroundClearsIt) {
+    for (bool selected : {false, true}) {
+        gc->isSelect = selected;
+        tapAt(kSky);
+        EXPECT_EQ(gc->isSelect, selected);
+    }
+    tapAt(kGround);
+    EXPECT_FALSE(gc->isSelect);
+}
+
+TEST_F(CameraTest, WhileSelectedTheJoystickIsOffUntilAPressOnTheGround) {
+    gc->isSelect = true;
+    fingerDown(kSky);
+    step();
+    fingerMove(kSky + ft::Vec2{0, 100});
+    ft::Vec3 before = rig->position();
+    step(10);
+    EXPECT_EQ(rig->position(), before);
+    fingerUp(kSky);
+    step();
+    fingerDown(kGround);
+    step();
+    EXPECT_FALSE(gc->isSelect);
+    fingerMove(kGround + ft::Vec2{0, 100});
+    step();
+    EXPECT_GT(rig->position().x, before.x);
+}
+
+TEST_F(CameraTest, OrthographicCameraDragsAndPinchesOnlyOnThePlayArea) {
+    auto& obj = scene->create("OrthoCamera");
+    obj.setPosition({5, 5, 5});
+    auto& cam = obj.add<ft::Camera>();
+    cam.orthographic = true;
+    auto& pzn = obj.add<game::PanZoomNew>();
+    EXPECT_EQ(obj.localPosition(), ft::Vec3{});  // reset when created
+    auto worldAt = [&](ft::Vec2 p) { return cam.screenToWorldPoint({p.x, p.y, 0}); };
+
+    for (bool onPlayArea : {false, true}) {
+        SCOPED_TRACE(onPlayArea);
+        gc->canDrag = onPlayArea;
+        cam.orthographicSize = 5;
+        obj.setPosition({});
+        input().pointerDown(1, 600, 360);
+        input().pointerDown(2, 700, 360);
+        step();
+        input().pointerMove(2, 800, 360);
+        step();
+        EXPECT_FLOAT_EQ(cam.orthographicSize, onPlayArea ? 4 : 5);
+        input().pointerUp(2, 800, 360);
+        input().pointerUp(1, 600, 360);
+        step();
+
+        cam.orthographicSize = 5;
+        fingerDown({600, 300});
+        step();
+        ft::Vec3 grabbed = pzn.touchStart;
+        fingerMove({700, 400});
+        step(3);
+        if (onPlayArea) {
+            ft::Vec3 under = worldAt({700, 400});
+            EXPECT_NEAR(under.x, grabbed.x, 1e-3f);
+            EXPECT_NEAR(under.y, grabbed.y, 1e-3f);
+        } else {
+            EXPECT_EQ(obj.position(), ft::Vec3{});
+        }
+        fingerUp({700, 400});
+        step();
+
+        input().scroll(1);  // the wheel zooms either way
+        step();
+        EXPECT_FLOAT_EQ(cam.orthographicSize, 3);
+    }
+}
+
+TEST_F(CameraTest, CameraMoveGlidesLinearlyAtTheSameHeight) {
+    ft::SceneObject& cam = *scene->find("MainCamera");
+    float h = cam.position().y;
+    gc->CameraMove({50, 999, -30});
+    run(0.3f);
+    EXPECT_NEAR(cam.position().x, 25, 0.1f);
+    EXPECT_NEAR(cam.position().z, -15, 0.1f);
+    EXPECT_EQ(cam.position().y, h);
+    step(17);
+    EXPECT_LT(cam.position().x, 50);
+    step(2);
+    EXPECT_NEAR(ft::distance(cam.position(), {50, h, -30}), 0, 1e-4f);
+    EXPECT_EQ(cam.position().y, h);
+}
+
+TEST_F(CameraTest, LookAtPanelTakesTheCameraOrientation) {
+    auto& panel = scene->create("Panel");
+    panel.setPosition({10, 5, 10});
+    panel.add<game::CameraLookAt>();
+    step();
+    ft::Quat cam = scene->find("MainCamera")->rotation();
+    for (ft::Vec3 axis : {ft::Vec3{0, 0, 1}, ft::Vec3{0, 1, 0}}) {
+        ft::Vec3 a = panel.rotation() * axis, b = cam * axis;
+        EXPECT_NEAR(ft::distance(a, b), 0, 1e-3f);
+    }
+}
+
+}  // namespace
