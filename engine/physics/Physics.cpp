@@ -332,8 +332,10 @@ void Physics::deliver(Letter& l) {
     Collider& other = *l.other;
     uint8_t bit = static_cast<uint8_t>(1u << (2 * l.side + l.slot));
     Contact* c = nullptr;
-    if (l.kind != Kind::Exit) {
-        // Enter, stay and collision stand only while their pair is still open.
+    if (l.kind == Kind::Enter) {
+        // An enter stands only while its pair is still open. A collision goes out even when the
+        // first side's handler has ended the pair (a wrecked car hides its body): both cars of a
+        // crash hear of it.
         if (l.contact >= contacts_.size() || !contacts_[l.contact].live || contacts_[l.contact].key != l.key) return;
         c = &contacts_[l.contact];
     }
@@ -350,8 +352,7 @@ void Physics::deliver(Letter& l) {
         case Kind::Collision: {
             if (l.collision < 0 || size_t(l.collision) >= collisions_.size()) return;
             Collision col = collisions_[l.collision];
-            SceneObject* otherBody = c->receiver[1 - l.side][1].get();
-            col.otherBodyObject = otherBody ? otherBody : c->receiver[1 - l.side][0].get();
+            col.otherBodyObject = &other.bodyObject();
             ++stats_.events;
             to->send<&Hooks::collisionBegin>(static_cast<const Collision&>(col));
             break;
