@@ -1,6 +1,10 @@
 #pragma once
-// Named timers and delayed destroys, on scaled scene time. A min-heap keyed by due time;
-// cancelling a name bumps a per-component epoch, so stale entries are skipped when they come due.
+// Named timers and delayed destroys, on scaled scene time. Cancelling a name bumps a
+// per-component epoch, so stale entries are skipped when they come due.
+//
+// Entries sit in a wheel of short time slots: scheduling appends to the entry's slot, and when a
+// slot comes up it is sorted once and fired in order, so a timer costs O(1) however many wait.
+// Entries too far ahead for the wheel wait in a heap until their slot comes up.
 #include <cstdint>
 #include <vector>
 
@@ -17,7 +21,7 @@ uint32_t timerNameId(const char* name);
 class Timers {
 public:
     using Method = void (Component::*)();
-    Timers() = default;
+    Timers();
     Timers(const Timers&) = delete;
     ~Timers();
 
@@ -25,7 +29,7 @@ public:
     void scheduleDestroy(SceneObject& target, double due);
     // Runs every entry due at or before `now`, in due order, then schedule order.
     void fire(double now);
-    size_t pending() const { return heap_.size(); }
+    size_t pending() const { return count_; }
     bool hasPending(const Component& owner, uint32_t nameId, uint32_t epoch) const;
     void clear();
 
@@ -40,13 +44,30 @@ private:
         uint32_t nameId;
         uint32_t epoch;
     };
-    struct Later {
-        bool operator()(const Entry& a, const Entry& b) const {
-            return a.due != b.due ? a.due > b.due : a.seq > b.seq;
-        }
-    };
-    void push(Entry e);
-    std::vector<Entry> heap_;
+    static constexpr int64_t kWheelSlots = 1024;
+    static constexpr double kSlotsPerSecond = 64;  // about a frame each
+    static bool before(const Entry& a, const Entry& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; }
+    static bool later(const Entry& a, const Entry& b) { return before(b, a); }
+    static int64_t slotOf(double due);
+    void push(const Entry& e);
+    void openNextSlot();
+    void joinLate();
+    void addToWheel(int64_t slot, const Entry& e);
+    void run(const Entry& e);
+
+    // Slots up to cursor_, in order; entries before next_ have fired in the pass under way.
+    std::vector<Entry> current_;
+    size_t next_ = 0;
+    bool firing_ = false;
+    double limit_ = 0;  // of the pass under way
+    // Slots cursor_+1 .. cursor_+kWheelSlots-1, by slot. The place of slot cursor_ holds entries
+    // that came for slots already open, to be sorted into current_ at the next pass.
+    std::vector<std::vector<Entry>> wheel_;
+    std::vector<std::vector<Entry>> spare_;  // storage of slots already fired, for reuse
+    size_t inWheel_ = 0;
+    std::vector<Entry> far_;  // a min-heap of the entries beyond the wheel
+    int64_t cursor_ = 0;
+    size_t count_ = 0;
     uint64_t seq_ = 0;
 };
 

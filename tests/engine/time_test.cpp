@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
+#include <vector>
 
 #include "engine/scene/Scene.h"
 
@@ -40,6 +42,68 @@ TEST_F(TimeTest, NamedTimerFiresOnceAfterDelayAndCancelDropsEveryPendingRun) {
     t.invoke(&Ticker::Tick, "Tick", 0.5f);  // a run scheduled after the cancel still fires
     run(1);
     EXPECT_EQ(t.fired, 2);
+}
+
+namespace {
+// Rings once when its timer comes due, noting when; may arm a follow-up from inside the pass.
+struct Bell : Component {
+    struct Log {
+        std::vector<std::tuple<double, double, int>> rung;  // (time rung, due, order scheduled)
+        int scheduled = 0;
+    }* log = nullptr;
+    double due = 0;
+    int order = 0;
+    float followUp = -1;
+    void arm(float delay) {
+        due = scene().time().time + delay;
+        order = log->scheduled++;
+        invoke(&Bell::ring, "Ring", delay);
+    }
+    void ring() {
+        log->rung.emplace_back(scene().time().time, due, order);
+        if (followUp < 0) return;
+        auto& next = scene().create("next").add<Bell>();
+        next.log = log;
+        next.arm(followUp);
+    }
+};
+}  // namespace
+
+TEST_F(TimeTest, TimersRingInTheirFrameInDueThenScheduleOrderFromNearToFarAhead) {
+    Bell::Log log;
+    // Same moments, moments inside one frame, up to far beyond a quarter of a minute; some arm a
+    // follow-up that is due at once (same pass) or far ahead.
+    const std::pair<float, float> table[] = {
+        {0.5f, -1}, {0.5f, -1}, {0.01f, -1}, {0, -1},     {1.0f / 60, 0}, {3, -1},  {16, -1},    {16.1f, 0},
+        {40, -1},   {25.5f, 20}, {7.25f, -1}, {16, -1},   {0.2f, 0.004f}, {0.3f, 30}, {59.9f, -1}, {0.5f, 0},
+        {0.51f, -1}, {0.505f, -1},      // inside one 1/64 s slot, the later one scheduled first
+        {20.001f, -1}, {4.5f, 15.51f},  // far ahead, then a nearer one arriving in the same slot
+    };
+    for (auto [delay, followUp] : table) {
+        auto& b = scene.create("bell").add<Bell>();
+        b.log = &log;
+        b.followUp = followUp;
+        b.arm(delay);
+    }
+    for (int frame = 0; frame < 80 * 60; ++frame) {
+        scene.timeScale().value = frame >= 600 && frame < 900 ? 3.0f : 1.0f;  // several slots a frame
+        double before = scene.time().time;
+        size_t rungBefore = log.rung.size();
+        scene.step(1.0f / 60);
+        for (size_t k = rungBefore; k < log.rung.size(); ++k) {
+            auto [at, due, order] = log.rung[k];
+            EXPECT_LE(due, at + 1e-7) << "bell " << order << " rang early";
+            if (frame > 0) EXPECT_GT(due, before + 1e-7) << "bell " << order << " rang a frame late";
+        }
+    }
+    EXPECT_EQ(log.rung.size(), static_cast<size_t>(log.scheduled));
+    EXPECT_EQ(log.scheduled, 20 + 7);
+    for (size_t k = 1; k < log.rung.size(); ++k) {
+        auto [at0, due0, order0] = log.rung[k - 1];
+        auto [at1, due1, order1] = log.rung[k];
+        EXPECT_TRUE(due0 < due1 || (due0 == due1 && order0 < order1)) << "bells " << order0 << ", " << order1;
+    }
+    EXPECT_EQ(scene.timers().pending(), 0u);
 }
 
 TEST_F(TimeTest, TimeScaleScalesFrameTimeAndTimers) {
