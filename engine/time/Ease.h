@@ -1,9 +1,11 @@
 #pragma once
 // Ease curves for tweens. The default is OutQuad: it starts briskly and settles gently, which
 // reads well for the pops, shrinks and slides the game uses; Linear is for glides.
+#include <cstdint>
+
 namespace ft {
 
-enum class Ease { OutQuad, Linear, InQuad, InOutQuad, OutCubic, OutBack };
+enum class Ease : uint8_t { OutQuad, Linear, InQuad, InOutQuad, OutCubic, OutBack };
 constexpr Ease kDefaultEase = Ease::OutQuad;
 
 inline float applyEase(Ease e, float t) {

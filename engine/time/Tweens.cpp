@@ -19,40 +19,41 @@ Tween& Tweens::add(Tween::Kind kind, SceneObject& target, float duration) {
 Tween& Tweens::value(SceneObject& target, std::function<float()> get, std::function<void(float)> set,
                      float to, float duration) {
     Tween& t = add(Tween::Kind::Float, target, duration);
-    t.from_.x = get();
-    t.to_.x = to;
+    t.ends_.point.from.x = get();
+    t.ends_.point.to.x = to;
     t.set_ = std::move(set);
     return t;
 }
 
 Tween& Tweens::move(SceneObject& target, Vec3 to, float duration) {
     Tween& t = add(Tween::Kind::Position, target, duration);
-    t.from_ = target.position();
-    t.to_ = to;
+    t.ends_.point.from = target.position();
+    t.ends_.point.to = to;
     return t;
 }
 
 Tween& Tweens::scale(SceneObject& target, Vec3 to, float duration) {
     Tween& t = add(Tween::Kind::Scale, target, duration);
-    t.from_ = target.localScale();
-    t.to_ = to;
+    t.ends_.point.from = target.localScale();
+    t.ends_.point.to = to;
     return t;
 }
 
 Tween& Tweens::lookAt(SceneObject& target, Vec3 point, float duration) {
     Tween& t = add(Tween::Kind::Facing, target, duration);
-    t.fromRot_ = target.rotation();
+    Quat now = target.rotation();
+    t.ends_.turn = {now, now};
     Vec3 dir = point - target.position();
-    t.toRot_ = dir.lengthSquared() > 1e-12f ? Quat::lookRotation(dir) : t.fromRot_;
+    if (dir.lengthSquared() > 1e-12f) t.ends_.turn.to = Quat::lookRotation(dir);
     return t;
 }
 
 void Tweens::apply(Tween& t, float e) {
     switch (t.kind_) {
-        case Tween::Kind::Float: t.set_(lerp(t.from_.x, t.to_.x, e)); break;
-        case Tween::Kind::Position: t.target_->setPosition(lerp(t.from_, t.to_, e)); break;
-        case Tween::Kind::Scale: t.target_->setLocalScale(lerp(t.from_, t.to_, e)); break;
-        case Tween::Kind::Facing: t.target_->setRotation(slerp(t.fromRot_, t.toRot_, e)); break;
+        case Tween::Kind::Float: t.set_(lerp(t.ends_.point.from.x, t.ends_.point.to.x, e)); break;
+        case Tween::Kind::Position: t.target_->setPosition(lerp(t.ends_.point.from, t.ends_.point.to, e)); break;
+        case Tween::Kind::Scale: t.target_->setLocalScale(lerp(t.ends_.point.from, t.ends_.point.to, e)); break;
+        case Tween::Kind::Facing: t.target_->setRotation(slerp(t.ends_.turn.from, t.ends_.turn.to, e)); break;
     }
 }
 
@@ -63,36 +64,43 @@ void Tweens::advance(float dt) {
     for (size_t i = 0; i < active_.size(); ++i) {
         Tween& t = active_[i];
         if (t.killed_) continue;
-        if (!t.life_.alive()) { t.killed_ = true; continue; }
+        if (!t.life_.alive()) {
+            t.killed_ = anyKilled_ = true;
+            continue;
+        }
         t.elapsed_ += dt;
         bool done = t.elapsed_ >= t.duration_;
         float f = done || t.duration_ <= 0 ? 1.0f : t.elapsed_ / t.duration_;
-        apply(t, done ? 1.0f : applyEase(t.ease_, f));
-        if (t.onUpdate_) t.onUpdate_();
+        float e = done ? 1.0f : applyEase(t.ease_, f);
+        if (t.kind_ == Tween::Kind::Float) t.set_(lerp(t.ends_.point.from.x, t.ends_.point.to.x, e));  // the common kind, inline
+        else apply(t, e);
+        if (t.onUpdate_) (*t.onUpdate_)();
         if (done && !t.killed_) {
-            t.killed_ = true;
+            t.killed_ = anyKilled_ = true;
             if (t.onComplete_) {
                 auto fn = std::move(t.onComplete_);
-                fn();
+                (*fn)();
             }
         }
     }
-    std::erase_if(active_, [](const Tween& t) { return t.killed_; });
+    // A pass over every tween only when one has ended: most frames none does.
+    if (anyKilled_) std::erase_if(active_, [](const Tween& t) { return t.killed_; });
+    anyKilled_ = std::any_of(pending_.begin(), pending_.end(), [](const Tween& t) { return t.killed_; });
 }
 
 void Tweens::stopAll(const SceneObject& target) {
     auto onTarget = [&](const Tween& t) { return t.target_ == &target && t.kind_ != Tween::Kind::Float; };
     for (auto& t : active_)
-        if (onTarget(t)) t.killed_ = true;
+        if (onTarget(t)) t.killed_ = anyKilled_ = true;
     for (auto& t : pending_)
-        if (onTarget(t)) t.killed_ = true;
+        if (onTarget(t)) t.killed_ = anyKilled_ = true;
 }
 
 bool Tweens::stop(TweenId id) {
     for (auto& t : active_)
-        if (t.id_ == id && !t.killed_) return t.killed_ = true;
+        if (t.id_ == id && !t.killed_) return t.killed_ = anyKilled_ = true;
     for (auto& t : pending_)
-        if (t.id_ == id && !t.killed_) return t.killed_ = true;
+        if (t.id_ == id && !t.killed_) return t.killed_ = anyKilled_ = true;
     return false;
 }
 
@@ -114,6 +122,7 @@ size_t Tweens::count() const {
 void Tweens::clear() {
     active_.clear();
     pending_.clear();
+    anyKilled_ = false;
 }
 
 }  // namespace ft

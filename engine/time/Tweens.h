@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/math/Math.h"
@@ -24,25 +25,39 @@ struct TweenId {
 
 class Tween {
 public:
-    Tween& onUpdate(std::function<void()> fn) { onUpdate_ = std::move(fn); return *this; }
-    Tween& onComplete(std::function<void()> fn) { onComplete_ = std::move(fn); return *this; }
+    Tween& onUpdate(std::function<void()> fn) { onUpdate_ = boxed(std::move(fn)); return *this; }
+    Tween& onComplete(std::function<void()> fn) { onComplete_ = boxed(std::move(fn)); return *this; }
     Tween& ease(Ease e) { ease_ = e; return *this; }
     TweenId id() const { return id_; }
 
 private:
     friend class Tweens;
     enum class Kind : uint8_t { Float, Position, Scale, Facing };
+    // Packed small: every frame walks all of them.
+    LifeHandle life_;
+    SceneObject* target_ = nullptr;
+    TweenId id_;
+    float elapsed_ = 0, duration_ = 0;
     Kind kind_ = Kind::Float;
     Ease ease_ = kDefaultEase;
     bool killed_ = false;
-    TweenId id_;
-    float elapsed_ = 0, duration_ = 0;
-    LifeHandle life_;
-    SceneObject* target_ = nullptr;
-    Vec3 from_, to_;
-    Quat fromRot_, toRot_;
+    // The two ends: points (x alone for Float) for most kinds, rotations for Facing.
+    union Ends {
+        struct {
+            Vec3 from, to;
+        } point;
+        struct {
+            Quat from, to;
+        } turn;
+        Ends() : point{} {}
+    } ends_;
     std::function<void(float)> set_;
-    std::function<void()> onUpdate_, onComplete_;
+    // Callbacks are boxed so an idle one costs a pointer in the per-frame walk.
+    using Callback = std::unique_ptr<std::function<void()>>;
+    static Callback boxed(std::function<void()> fn) {
+        return fn ? std::make_unique<std::function<void()>>(std::move(fn)) : nullptr;
+    }
+    Callback onUpdate_, onComplete_;
 };
 
 class Tweens {
@@ -71,6 +86,7 @@ private:
     void apply(Tween& t, float eased);
     std::vector<Tween> active_;
     std::deque<Tween> pending_;
+    bool anyKilled_ = false;  // some tween is marked killed and still listed
     uint64_t nextId_ = 1;
 };
 
