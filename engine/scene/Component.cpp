@@ -4,17 +4,10 @@
 
 namespace ft {
 
-Scene& Component::scene() const { return object_->scene(); }
-Life* Component::lifeToken() const { return object_->lifeToken(); }
-
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
     if (object_ && !dead_) scene().componentEnabledChanged(*this, on);
-}
-
-bool Component::isActiveAndEnabled() const {
-    return created_ && enabled_ && !dead_ && object_->activeInHierarchy();
 }
 
 uint32_t Component::timerEpoch(uint32_t nameId) const {

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/scene/Pool.h"
 #include "engine/scene/Ref.h"
 
 namespace ft {
@@ -81,19 +82,22 @@ const Hooks* hooksOf() {
 
 class Component {
 public:
+    static void* operator new(std::size_t size) { return poolAllocate(size); }
+    static void operator delete(void* p, std::size_t size) { poolFree(p, size); }
+
     Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
 
     SceneObject& object() const { return *object_; }
-    Scene& scene() const;
-    Life* lifeToken() const;
+    Scene& scene() const { return *scene_; }
+    Life* lifeToken() const { return life_; }
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
     // Enabled, on an object active in the hierarchy, and created.
-    bool isActiveAndEnabled() const;
+    bool isActiveAndEnabled() const { return created_ && enabled_ && !dead_ && objectActive_; }
     bool started() const { return started_; }
 
     // Named timers: run one of this component's own operations once after `delay` seconds of
@@ -113,6 +117,11 @@ private:
     uint32_t bumpTimerEpoch(uint32_t nameId);
 
     SceneObject* object_ = nullptr;
+    // Copies of the object's scene, life token and active-in-hierarchy flag, kept here so the
+    // frame lists and timers need not touch the object.
+    Scene* scene_ = nullptr;
+    Life* life_ = nullptr;
+    bool objectActive_ = false;
     const Hooks* hooks_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;
@@ -120,6 +129,9 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool dead_ = false;
+    // Its entries in the scene's frame and after-frame lists, emptied in place when it dies.
+    static constexpr uint32_t kNoSlot = UINT32_MAX;
+    uint32_t frameSlot_ = kNoSlot, afterFrameSlot_ = kNoSlot;
     std::vector<std::pair<uint32_t, uint32_t>> timerEpochs_;  // timer name id -> cancel epoch
 };
 

@@ -13,11 +13,16 @@ struct Life {
     bool alive = true;
 };
 
+// Tokens come from the scene pools (Pool.h), so the tokens of objects made together sit side by
+// side: every ref check and every timer and tween reads one, each frame.
+Life* newLife();
+void freeLife(Life* l);
+
 inline void retainLife(Life* l) {
     if (l) ++l->refs;
 }
 inline void releaseLife(Life* l) {
-    if (l && --l->refs == 0) delete l;
+    if (l && --l->refs == 0) freeLife(l);
 }
 
 // A shared handle to a Life token; the building block of Ref and of timer and tween entries.

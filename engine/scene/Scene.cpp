@@ -34,9 +34,17 @@ SceneObject& Scene::build(const std::function<SceneObject&(Scene&)>& fn) {
 }
 
 void Scene::populate(const std::function<void(Scene&)>& fill) {
-    size_t first = objects_.size();
-    ++spawnDepth_;
+    size_t first = beginBuild();
     fill(*this);
+    endBuild(first);
+}
+
+size_t Scene::beginBuild() {
+    ++spawnDepth_;
+    return objects_.size();
+}
+
+void Scene::endBuild(size_t first) {
     --spawnDepth_;
     if (spawnDepth_ != 0) return;
     // Create in creation order; objects made by handlers during this loop are appended.
@@ -48,12 +56,12 @@ void Scene::populate(const std::function<void(Scene&)>& fill) {
 }
 
 SceneObject& Scene::spawn(const Prefab& prefab, Vec3 position, Quat rotation) {
-    return build([&](Scene& s) -> SceneObject& {
-        SceneObject& root = prefab.build(s);
-        root.setPosition(position);
-        root.setRotation(rotation);
-        return root;
-    });
+    size_t first = beginBuild();
+    SceneObject& root = prefab.build(*this);
+    root.setPosition(position);
+    root.setRotation(rotation);
+    endBuild(first);
+    return root;
 }
 
 void Scene::componentAttached(Component& c) {
@@ -109,9 +117,10 @@ void Scene::objectActiveChanged(SceneObject& o) {
 }
 
 void Scene::runStarts() {
-    // Components queued while starting others start in the next frame.
-    auto queue = std::move(startQueue_);
-    startQueue_.clear();
+    // Components queued while starting others start in the next frame. The two lists trade
+    // places, so neither gives up its storage.
+    auto& queue = startRun_;
+    queue.swap(startQueue_);
     for (Component* c : queue) {
         if (c->dead_) continue;
         c->startQueued_ = false;
@@ -128,6 +137,7 @@ void Scene::runStarts() {
             afterFrameList_.push_back({c, c->hooks_->afterFrame});
         }
     }
+    queue.clear();
 }
 
 void Scene::runList(std::vector<Entry>& list) {
@@ -185,8 +195,11 @@ void Scene::destroyNow(SceneObject& obj) { kill(obj); }
 
 void Scene::kill(SceneObject& o) {
     if (o.destroyed()) return;
-    auto kids = o.children_;
-    for (auto* k : kids) kill(*k);
+    // The children as they are now, on a shared stack: nested kills push above this range.
+    const size_t base = killStack_.size(), count = o.children_.size();
+    killStack_.insert(killStack_.end(), o.children_.begin(), o.children_.end());
+    for (size_t i = base; i < base + count; ++i) kill(*killStack_[i]);
+    killStack_.resize(base);
     destroyComponentsOf(o);
     o.life_->alive = false;
     // While unloading every root goes, and the list is cleared at the end.

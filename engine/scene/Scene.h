@@ -75,7 +75,7 @@ public:
     void destroy(SceneObject& obj, float delay);
     void destroyNow(SceneObject& obj);
 
-    const std::vector<SceneObject*>& roots() const { return roots_; }
+    const SceneObject::List& roots() const { return roots_; }
     size_t objectCount() const { return objects_.size(); }
     // Live objects by name, depth-first from the roots: a parent comes before its children.
     SceneObject* find(std::string_view name) const;
@@ -109,6 +109,8 @@ private:
         Component* c;
         void (*fn)(Component&);
     };
+    size_t beginBuild();
+    void endBuild(size_t first);
     void createComponent(Component& c);
     void finishSpawn(SceneObject& root);
     void queueStart(Component& c);
@@ -122,12 +124,13 @@ private:
     Services& services_;
     std::string name_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
-    std::vector<SceneObject*> roots_;
-    std::vector<Component*> startQueue_;
+    SceneObject::List roots_;
+    std::vector<Component*> startQueue_, startRun_;
     std::vector<Entry> frameList_, afterFrameList_;
     size_t frameHoles_ = 0, afterFrameHoles_ = 0;  // entries of dead components, emptied in place
     std::vector<SceneObject*> destroyQueue_;
     std::vector<size_t> killed_;  // slots of objects destroyed since the last reclaim
+    SceneObject::List killStack_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;
     std::vector<SceneSystem*> systemBySlot_;  // by type slot (Services.h)
     int spawnDepth_ = 0;

@@ -13,7 +13,7 @@ Vec3 safeDivide(Vec3 v, Vec3 s) {
 }
 }  // namespace
 
-SceneObject::SceneObject(Scene& scene, std::string n) : name(std::move(n)), scene_(&scene), life_(new Life) {}
+SceneObject::SceneObject(Scene& scene, std::string n) : name(std::move(n)), scene_(&scene), life_(newLife()) {}
 
 SceneObject::~SceneObject() {
     components_.clear();
@@ -31,6 +31,7 @@ void SceneObject::refreshActive(bool parentActive) {
     bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    for (auto& c : components_) c->objectActive_ = now;
     scene_->objectActiveChanged(*this);
     auto kids = children_;  // handlers may reparent
     for (auto* c : kids)
@@ -44,8 +45,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
     Vec3 wp = position();
     Quat wr = rotation();
     Vec3 ws = worldScale();
-    auto& oldList = parent_ ? parent_->children_ : scene_->roots_;
-    std::erase(oldList, this);
+    removeListed(parent_ ? parent_->children_ : scene_->roots_, this);
     parent_ = newParent;
     (parent_ ? parent_->children_ : scene_->roots_).push_back(this);
     if (keepWorld) {
@@ -97,6 +97,9 @@ Vec3 SceneObject::inverseTransformPoint(Vec3 world) const {
 
 Component& SceneObject::attach(std::unique_ptr<Component> c, const Hooks* hooks) {
     c->object_ = this;
+    c->scene_ = scene_;
+    c->life_ = life_;
+    c->objectActive_ = activeInHierarchy_;
     c->hooks_ = hooks;
     Component& ref = *c;
     components_.push_back(std::move(c));

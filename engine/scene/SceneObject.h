@@ -12,6 +12,12 @@ namespace ft {
 
 class SceneObject {
 public:
+    using List = std::vector<SceneObject*, PoolAllocator<SceneObject*>>;
+    using ComponentList = std::vector<std::unique_ptr<Component>, PoolAllocator<std::unique_ptr<Component>>>;
+
+    static void* operator new(std::size_t size) { return poolAllocate(size); }
+    static void operator delete(void* p, std::size_t size) { poolFree(p, size); }
+
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
     ~SceneObject();
@@ -31,7 +37,7 @@ public:
 
     // Hierarchy. setParent keeps the world placement unless told otherwise.
     SceneObject* parent() const { return parent_; }
-    const std::vector<SceneObject*>& children() const { return children_; }
+    const List& children() const { return children_; }
     SceneObject* child(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
     void setParent(SceneObject* newParent, bool keepWorld = true);
     SceneObject* findChild(std::string_view childName) const;  // direct children only
@@ -61,7 +67,7 @@ public:
     std::vector<T*> getAll() const;
     template <class T>
     T* getInChildren() const;  // this object first, then descendants depth-first
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const ComponentList& components() const { return components_; }
 
     // Calls the named hook on every created component of this object that has it, enabled or not
     // (physics events reach disabled components too, so a handler can re-enable itself).
@@ -77,8 +83,8 @@ private:
     Scene* scene_;
     Life* life_;
     SceneObject* parent_ = nullptr;
-    std::vector<SceneObject*> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    List children_;
+    ComponentList components_;
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_ = Vec3::one();
@@ -88,9 +94,20 @@ private:
     size_t index_ = 0;  // slot in the scene's object list
 };
 
+// Removes an object that is listed once. From the back: the objects made last are the likeliest
+// to go first (effects, coins), so a long list is rarely walked.
+inline void removeListed(SceneObject::List& list, const SceneObject* o) {
+    for (size_t i = list.size(); i-- > 0;)
+        if (list[i] == o) {
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+}
+
 template <class T, class... Args>
 T& SceneObject::add(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
+    static_assert(alignof(T) <= alignof(std::max_align_t), "the component pools align to max_align_t");
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *c;
     attach(std::move(c), hooksOf<T>());

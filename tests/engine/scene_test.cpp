@@ -154,3 +154,50 @@ TEST_F(SceneTest, WorldTransformThroughParents) {
     c.setParent(&p);
     EXPECT_NEAR(c.localPosition().z, 1, 1e-5);
 }
+
+TEST_F(SceneTest, RoundsOfDeathsKeepFrameOrderRootsOrderAndReclaimEveryObject) {
+    struct Counter : Component {
+        std::vector<int>* ran = nullptr;
+        int id = 0;
+        void onFrame() { ran->push_back(id); }
+    };
+    std::vector<int> ran;
+    std::vector<SceneObject*> roots;
+    for (int i = 0; i < 60; ++i) {
+        auto& root = scene.create("root " + std::to_string(i));
+        auto& c = root.add<Counter>();
+        c.ran = &ran;
+        c.id = 2 * i;
+        auto& kid = scene.create("kid", &root).add<Counter>();
+        kid.ran = &ran;
+        kid.id = 2 * i + 1;
+        roots.push_back(&root);
+    }
+    scene.step(0.1f);
+    std::vector<int> alive(60);
+    for (int i = 0; i < 60; ++i) alive[i] = i;
+    // Each round takes a different share, deferred and at once, so the lists refill their holes.
+    const std::pair<int, bool> rounds[] = {{2, false}, {3, true}, {2, false}, {4, true}, {1, false}};
+    for (auto [every, now] : rounds) {
+        std::vector<int> next;
+        for (size_t k = 0; k < alive.size(); ++k) {
+            if (k % every != 0) {
+                next.push_back(alive[k]);
+                continue;
+            }
+            if (now) scene.destroyNow(*roots[alive[k]]);
+            else scene.destroy(*roots[alive[k]]);
+        }
+        alive = next;
+        scene.step(0.1f);
+        ran.clear();
+        scene.step(0.1f);
+        std::vector<int> expected;
+        for (int i : alive) expected.insert(expected.end(), {2 * i, 2 * i + 1});
+        EXPECT_EQ(ran, expected);
+        ASSERT_EQ(scene.roots().size(), alive.size());
+        for (size_t k = 0; k < alive.size(); ++k) EXPECT_EQ(scene.roots()[k], roots[alive[k]]);
+        EXPECT_EQ(scene.objectCount(), 2 * alive.size());
+    }
+    EXPECT_TRUE(alive.empty());
+}

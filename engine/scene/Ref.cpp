@@ -1,0 +1,13 @@
+#include "engine/scene/Ref.h"
+
+#include <new>
+
+#include "engine/scene/Pool.h"
+
+namespace ft {
+
+Life* newLife() { return new (poolAllocate(sizeof(Life))) Life{}; }
+
+void freeLife(Life* l) { poolFree(l, sizeof(Life)); }
+
+}  // namespace ft
