@@ -43,6 +43,9 @@ std::string usage() {
            "  --screenshot FILE     save a PNG of frame --frames N and quit (window only)\n"
            "  --frames N            the frame to capture with --screenshot (default 120)\n"
            "  --size WxH            window size (default 1280x720)\n"
+           "  --samples N           multisampling of the window, 0 (off) to 16 (default 4, or 0\n"
+           "                        when OpenGL runs in software)\n"
+           "  --bench-frames N      time N frames of the town in the window, print the figures, quit\n"
            "  --help                show this text\n";
 }
 
@@ -75,6 +78,12 @@ ParseResult parseOptions(int argc, const char* const* argv) {
         } else if (a == "--frames") {
             if (!value(v) || !parseNumber(v, o.frames) || o.frames < 1)
                 return fail("--frames needs a whole number of frames above 0");
+        } else if (a == "--samples") {
+            if (!value(v) || !parseNumber(v, o.samples) || o.samples < 0 || o.samples > 16)
+                return fail("--samples needs a whole number from 0 to 16");
+        } else if (a == "--bench-frames") {
+            if (!value(v) || !parseNumber(v, o.benchFrames) || o.benchFrames < 1)
+                return fail("--bench-frames needs a whole number of frames above 0");
         } else if (a == "--size") {
             auto x = value(v) ? v.find('x') : std::string_view::npos;
             if (x == std::string_view::npos || !parseNumber(v.substr(0, x), o.width) ||
@@ -96,6 +105,7 @@ ParseResult parseOptions(int argc, const char* const* argv) {
     }
     if (o.headless && o.seconds <= 0 && !o.help) return fail("--headless needs --seconds N");
     if (o.screenshot && o.headless) return fail("--screenshot needs the window; leave out --headless");
+    if (o.benchFrames > 0 && o.headless) return fail("--bench-frames needs the window; leave out --headless");
     if (o.screenshot && o.frames == 0) o.frames = 120;
     return r;
 }

@@ -148,14 +148,14 @@ HudObjects buildHud(Scene& s, game::GameController& gc) {
     gc.repairPanel = repair;
 
     // The leaderboard: a button that shows and hides a panel of ten rows.
-    SceneObject& board = node(s, panel, "LeaderboardPanel", {0.5f, 0.5f}, {0, 60}, {860, 980});
+    SceneObject& board = node(s, panel, "LeaderboardPanel", {0.5f, 0.5f}, {0, 0}, {860, 900});
     image(board, "rounded_panel", Color{0.15f, 0.27f, 0.33f, 0.95f});
-    label(s, board, "LeaderboardTitle", {0, 420}, {800, 80}, 60, Color::rgb(255, 209, 102), "Top Drivers");
+    label(s, board, "LeaderboardTitle", {0, 375}, {800, 80}, 60, Color::rgb(255, 209, 102), "Top Drivers");
     auto& view = board.add<game::LeaderboardView>();
     for (const char* n : kRivals) view.Name.push_back(n);
     for (int i = 0; i < 10; ++i)
         view.LeaderboradTextView.emplace_back(
-            &label(s, board, "Row " + std::to_string(i + 1), {0, 320 - i * 78.0f}, {780, 70}, 42, Color::white()));
+            &label(s, board, "Row " + std::to_string(i + 1), {0, 285 - i * 70.0f}, {780, 64}, 40, Color::white()));
     board.setActive(false);
     SceneObject& toggle = node(s, panel, "LeaderboardButton", {1, 1}, {-110, -110}, {150, 150});
     image(toggle, "star", Color::rgb(255, 209, 102));

@@ -33,10 +33,13 @@ void buildLoadingScene(ft::Scene& s) {
 
     ft::SceneObject& barBack = s.create("BarBack", &canvasObj);
     barBack.add<ft::Widget>().sizeDelta = {760, 56};
-    barBack.add<ft::Image>().color = ft::Color{1, 1, 1, 0.2f};
+    auto& backImage = barBack.add<ft::Image>();
+    backImage.sprite = "rounded_panel";
+    backImage.color = ft::Color{1, 1, 1, 0.2f};
     ft::SceneObject& bar = s.create("LoadingBar", &canvasObj);
     bar.add<ft::Widget>().sizeDelta = {760, 56};
     auto& fill = bar.add<ft::Image>();
+    fill.sprite = "rounded_panel";
     fill.color = ft::Color::rgb(6, 214, 160);
     fill.fillMethod = ft::Image::FillMethod::Horizontal;
     fill.fillAmount = 0;

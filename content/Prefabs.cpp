@@ -112,23 +112,23 @@ SceneObject& buildCar(Scene& s, int serial, const ft::Prefab& wayPoint, const Ca
         cc.bus.emplace_back(variant);
     }
 
-    SceneObject& info = child(s, root, "InfoPanel", {0, 13, 0});
-    worldPanel(info, 3.2f, 1.2f);
+    SceneObject& info = child(s, root, "InfoPanel", {0, 15, 0});
+    worldPanel(info, 7.6f, 1.6f);
     image(info, "rounded_panel", Color{1, 1, 1, 0.95f});
     info.add<game::CameraLookAt>();
-    SceneObject& icon = child(s, info, "LocationIcon", {-1.05f, 0, 0});
-    worldPanel(icon, 0.9f, 0.9f);
+    SceneObject& icon = child(s, info, "LocationIcon", {-3.0f, 0, 0});
+    worldPanel(icon, 1.3f, 1.3f);
     cc.locationIcon = &image(icon, "pin", Color::rgb(38, 70, 83));
-    SceneObject& label = child(s, info, "LocationName", {0.45f, 0, 0});
-    worldPanel(label, 2.1f, 0.9f);
+    SceneObject& label = child(s, info, "LocationName", {0.65f, 0, 0});
+    worldPanel(label, 6.0f, 1.4f);
     auto& text = label.add<ft::Text>();
     text.color = Color::rgb(38, 70, 83);
-    text.fontSize = 0.42f;
+    text.fontSize = 0.6f;
     cc.locationName = &text;
     cc.infoPanel = info;
 
     SceneObject& select = child(s, root, "SelectIcon", {0, 9, 0});
-    worldPanel(select, 4, 4);
+    worldPanel(select, 8, 8);
     image(select, "ring", Color::rgb(255, 255, 255));
     cc.selectIcon = select;
 
@@ -140,6 +140,9 @@ SceneObject& buildCar(Scene& s, int serial, const ft::Prefab& wayPoint, const Ca
 }
 
 // The crowd's wardrobe.
+// The figure is drawn larger than life, so that people read from the camera's height.
+constexpr float kFigure = 1.5f;
+
 const Color kSkins[] = {Color::rgb(255, 219, 172), Color::rgb(241, 194, 125), Color::rgb(224, 172, 105),
                         Color::rgb(198, 134, 66), Color::rgb(141, 85, 36)};
 
@@ -154,18 +157,18 @@ SceneObject& buildPassenger(Scene& s, int serial) {
     auto& op = root.add<game::OPController>();
     op.m_splineController = &follower;
 
-    SceneObject& info = child(s, root, "InfoPanel", {0, 7.2f, 0});
-    worldPanel(info, 3.4f, 1.5f);
+    SceneObject& info = child(s, root, "InfoPanel", {0, 20, 0});
+    worldPanel(info, 13.6f, 6.0f);
     image(info, "rounded_panel", Color{1, 1, 1, 0.95f});
     info.add<game::CameraLookAt>();
-    SceneObject& icon = child(s, info, "CarIcon", {-0.95f, 0, 0});
-    worldPanel(icon, 1.2f, 1.2f);
+    SceneObject& icon = child(s, info, "CarIcon", {-3.8f, 0, 0});
+    worldPanel(icon, 4.8f, 4.8f);
     op.car_icone = &image(icon, "taxi", Color::rgb(38, 70, 83));
-    SceneObject& price = child(s, info, "Price", {0.6f, 0, 0});
-    worldPanel(price, 1.9f, 1.1f);
+    SceneObject& price = child(s, info, "Price", {2.4f, 0, 0});
+    worldPanel(price, 7.6f, 4.4f);
     auto& text = price.add<ft::Text>();
     text.color = Color::rgb(42, 157, 143);
-    text.fontSize = 0.6f;
+    text.fontSize = 2.6f;
     op.priceTxt = &text;
     op.infoPanel = info;
 
@@ -176,15 +179,15 @@ SceneObject& buildPassenger(Scene& s, int serial) {
 
     // The little person, built from parts; dressing switches one of each on.
     SceneObject& body = child(s, root, "Skin");
-    auto& skin = mesh(body, "sphere", {1.3f, 1.3f, 1.3f}, {kSkins[0], kSkins[0]});
-    body.setLocalPosition({0, 4.05f, 0});
+    auto& skin = mesh(body, "sphere", Vec3::uniform(1.3f * kFigure), {kSkins[0], kSkins[0]});
+    body.setLocalPosition(Vec3{0, 4.05f, 0} * kFigure);
     op.m_BodyMesh = &skin;
     for (const Color& c : kSkins) op.bodyMats.push_back({c, "skin"});
 
     auto piece = [&](std::vector<ft::Ref<SceneObject>>& list, const char* name, const char* kind, Vec3 at, Vec3 size,
                      std::vector<Color> colors) {
-        SceneObject& o = child(s, root, name, at);
-        mesh(o, kind, size, std::move(colors));
+        SceneObject& o = child(s, root, name, at * kFigure);
+        mesh(o, kind, size * kFigure, std::move(colors));
         o.setActive(false);
         list.emplace_back(o);
     };
@@ -264,7 +267,7 @@ Prefabs makePrefabs(const CarTuning& tuning) {
                    [passengerSerial](Scene& s) -> SceneObject& { return buildPassenger(s, ++*passengerSerial); }};
     p.coin = {"Coin", [](Scene& s) -> SceneObject& {
                   SceneObject& o = s.create("Coin");
-                  mesh(o, "coin", Vec3::one(), {Color::rgb(255, 200, 40)});
+                  mesh(o, "coin", Vec3::uniform(2.5f), {Color::rgb(255, 200, 40)});
                   o.add<game::MoneyView>();
                   return o;
               }};
