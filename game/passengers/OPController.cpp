@@ -18,6 +18,7 @@ namespace {
 constexpr int kWaitingSpotLayer = 7;
 constexpr float kEmojiScale = 10.7f;
 constexpr float kEmojiHeight = 15;
+constexpr float kLeaveAfterGivingUp = 45;  // game seconds
 
 GameController& gc() { return *GameController::Instance; }
 }  // namespace
@@ -205,6 +206,7 @@ void OPController::ResetMode() {
         setMoveSpeed(m_Speed * 0.5f);
         if (infoPanel) infoPanel->setActive(false);
         spawnEmoji(gc().sadEmojis, 3);
+        invoke(&OPController::LeaveTown, "LeaveTown", kLeaveAfterGivingUp);
     };
     if (infoPanel) tweens.scale(*infoPanel, {}, 0.3f).onComplete(walkOn);
     else walkOn();
@@ -213,6 +215,16 @@ void OPController::ResetMode() {
             tweens.scale(*location->child(0), {}, 3.7f).onComplete([this] { setSpotColliderEnabled(true); }).id();
     else
         setSpotColliderEnabled(true);
+}
+
+// Someone who gave up walks on for a while, then leaves the town and a new passenger comes, so
+// a town whose riders all gave up does not run dry for good.
+void OPController::LeaveTown() {
+    cancelInvoke("LeaveTown");
+    auto* capsule = object().get<ft::CapsuleCollider>();
+    if (!capsule || !capsule->enabled() || object().parent()) return;  // hired in the meantime
+    scene().destroy(object());
+    if (auto& g = GameController::Instance) g->AddOPChatracter();
 }
 
 void OPController::HireMode(ft::SceneObject& currentCar) {

@@ -56,6 +56,7 @@ public:
     bool isWaiting() const;
 
 private:
+    void LeaveTown();
     void landing();
     void showStep();
     void SetCar();

@@ -164,3 +164,32 @@ TEST_F(RideFixture, StopDuringTheLastMomentsOfTheArrivalStillShowsThePanel) {
     }
     FAIL() << "no newcomer stopped during its arrival";
 }
+
+TEST_F(RideFixture, SomeoneWhoGaveUpLeavesTheTownLaterAndANewPassengerComes) {
+    build();
+    game::OPController& p = waitingPassenger();
+    ft::Ref<game::OPController> gaveUp(&p);
+    size_t before = all<game::OPController>().size();
+    p.ResetMode();
+    run(44);
+    EXPECT_TRUE(gaveUp);
+    run(2);
+    EXPECT_FALSE(gaveUp);
+    EXPECT_EQ(all<game::OPController>().size(), before);
+}
+
+TEST_F(RideFixture, APassengerHiredWhileGivingUpDoesNotLeaveFromTheCar) {
+    build();
+    game::carController& car = spawnCar(0);
+    startFleet();
+    game::OPController& p = waitingPassenger();
+    p.Current_Choice = Choice::ZemoX;
+    ft::Ref<game::OPController> rider(&p);
+    p.ResetMode();
+    step(3);  // the panel is still shrinking, so the hire still takes
+    hire(car, p);
+    run(50);
+    ASSERT_TRUE(rider);
+    EXPECT_FALSE(rider->object().activeSelf());
+    EXPECT_EQ(rider->object().parent(), &car.object());
+}
