@@ -26,7 +26,12 @@ for group in "$@"; do
   wanted+=("${list[@]}")
 done
 
+# Node.js from another source (with its own npm) conflicts with Debian's npm: a command that is
+# already on PATH stands for its package.
+declare -A COMMAND_OF=([nodejs]=node [npm]=npm)
+
 is_installed() {
+  if [[ -n "${COMMAND_OF[$1]+set}" ]] && command -v "${COMMAND_OF[$1]}" >/dev/null; then return 0; fi
   [[ "$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null)" == installed ]]
 }
 

@@ -28,7 +28,7 @@ step() {
 
 # --- Dependencies -------------------------------------------------------------------------
 # Groups of scripts/install-deps.sh the tests need; add a group here when a step needs it.
-DEP_GROUPS=(build window)
+DEP_GROUPS=(build window web)
 section "Dependencies: ${DEP_GROUPS[*]}"
 scripts/install-deps.sh "${DEP_GROUPS[@]}" || { echo "test: cannot install the dependencies"; exit 1; }
 
@@ -45,6 +45,19 @@ step "Unit and scene tests (ctest)" ctest --preset default --output-on-failure -
 # Append new sections here, e.g.
 #   browser_test() { ...; }
 #   step "Browser test" browser_test
+
+# --- The web page in a browser --------------------------------------------------------------
+# Builds the WebAssembly page and plays it in Debian's Chromium as a phone would (touch, pinch,
+# save in localStorage, reload); leaves build/web/browser-test.png.
+browser_test() {
+  if [[ ! -x /usr/bin/chromium ]]; then
+    echo "skipped: /usr/bin/chromium is not installed (scripts/install-deps.sh web)"
+    return 0
+  fi
+  JOBS=$(( jobs > 4 ? 4 : jobs )) scripts/serve-web.sh --build-only
+  node web/test/browser-test.mjs build/web/page
+}
+step "Browser test (web page in Chromium)" browser_test
 
 # --- Summary ------------------------------------------------------------------------------
 section "Summary"

@@ -1,0 +1,117 @@
+#include "app/web/StateHook.h"
+
+#include <emscripten/emscripten.h>
+
+#include <string>
+
+#include "engine/physics/Physics.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/Json.h"
+#include "engine/view/Camera.h"
+#include "engine/view/Screen.h"
+#include "game/core/GameController.h"
+#include "game/passengers/OPController.h"
+#include "game/vehicles/CarPathDraw.h"
+#include "game/vehicles/carController.h"
+
+namespace app::web {
+
+namespace {
+
+const PageInfo* page = nullptr;
+
+// A world point in CSS pixels from the canvas's top-left corner, as page events count them.
+struct Seen {
+    double x = 0, y = 0;
+    bool onScreen = false;
+};
+
+Seen seen(const ft::Camera& camera, const ft::Screen& screen, ft::Vec3 world) {
+    ft::Vec3 s = camera.worldToScreenPoint(world);
+    Seen out{s.x / page->cssScale, (screen.height - s.y) / page->cssScale, false};
+    out.onScreen = s.z > 0 && s.x >= 0 && s.y >= 0 && s.x <= screen.width && s.y <= screen.height;
+    return out;
+}
+
+void point(ft::JsonWriter& j, const Seen& s) {
+    j.key("x").value(s.x).key("y").value(s.y).key("onScreen").value(s.onScreen);
+}
+
+// Whether a press at `world` would select `target`: the camera input's own ray test.
+bool pressHits(ft::Scene& scene, const ft::Camera& camera, ft::Vec3 world, const ft::SceneObject& target) {
+    auto* physics = scene.system<ft::Physics>();
+    if (!physics) return false;
+    ft::Vec3 s = camera.worldToScreenPoint(world);
+    ft::Vec3 far = camera.screenToWorldPoint({s.x, s.y, 1000});
+    ft::Vec3 origin = camera.object().position();
+    auto hit = physics->raycast(origin, far - origin, 1000);
+    return hit && hit->bodyObject == &target;
+}
+
+void town(ft::JsonWriter& j, ft::Scene& scene, const ft::Screen& screen, const game::GameController& gc) {
+    j.key("totalMoney").value(gc.totalMoney);
+    j.key("isSelect").value(gc.isSelect);
+    ft::Camera* camera = ft::Camera::main(scene);
+    if (!camera) return;
+    j.key("cameraHeight").value(camera->object().position().y);
+    j.key("cars").beginArray();
+    for (auto* car : scene.components<game::carController>()) {
+        const ft::SceneObject& o = car->object();
+        // Pressed a little above the ground, where the body is.
+        ft::Vec3 body = o.position() + ft::Vec3{0, 1, 0};
+        j.beginObject().key("name").value(o.name).key("class").value(game::toString(car->CarState));
+        j.key("mode").value(static_cast<int>(car->carMode));
+        point(j, seen(*camera, screen, body));
+        j.key("pressHits").value(pressHits(scene, *camera, body, o));
+        j.key("ahead").beginObject();
+        point(j, seen(*camera, screen, body + o.rotation().forward() * 8.0f));
+        j.endObject();
+        if (game::CarPathDraw* path = car->drawPath.get()) {
+            j.key("move").value(path->move).key("isMoving").value(path->isMoving);
+            j.key("drawing").value(path->touchStartedOnPlayer);
+            j.key("wayPoints").value(path->wayPoints.size());
+        }
+        j.endObject();
+    }
+    j.endArray();
+    j.key("waiting").beginArray();
+    for (auto* p : scene.components<game::OPController>()) {
+        if (!p->isWaiting()) continue;
+        j.beginObject().key("name").value(p->object().name).key("wish").value(game::toString(p->Current_Choice));
+        point(j, seen(*camera, screen, p->object().position()));
+        j.endObject();
+    }
+    j.endArray();
+}
+
+}  // namespace
+
+void setHookPage(const PageInfo* info) { page = info; }
+
+}  // namespace app::web
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ft_state() {
+    using namespace app::web;
+    static std::string text;
+    ft::JsonWriter j;
+    j.beginObject();
+    if (page && page->runtime) {
+        app::Runtime& runtime = *page->runtime;
+        ft::Scene* scene = runtime.scene();
+        const ft::Screen& screen = runtime.services().get<ft::Screen>();
+        j.key("scene").value(scene ? scene->name() : std::string());
+        j.key("inGame").value(runtime.inGame());
+        j.key("frames").value(runtime.frames());
+        j.key("paused").value(page->paused);
+        j.key("firstFrameMs").value(page->firstFrameMs).key("townFrameMs").value(page->townFrameMs);
+        j.key("canvas").beginObject().key("width").value(screen.width).key("height").value(screen.height);
+        j.key("ratio").value(screen.dpiScale).endObject();
+        game::GameController* gc = game::GameController::Instance.get();
+        if (scene && gc && &gc->scene() == scene && gc->started()) town(j, *scene, screen, *gc);
+    } else {
+        j.key("scene").value("");
+    }
+    j.endObject();
+    text = j.str();
+    return text.c_str();
+}

@@ -1,0 +1,162 @@
+// The game as a web page: the session every loop shares, stepped and drawn once per animation frame
+// of the browser into a WebGL2 canvas, with touch and mouse as the pointer and the save in
+// localStorage. The game stands still while the page is hidden.
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <random>
+#include <string>
+
+#include "app/Session.h"
+#include "app/web/StateHook.h"
+#include "app/web/WebInput.h"
+#include "app/web/WebSave.h"
+#include "engine/input/Input.h"
+#include "engine/services/Install.h"
+#include "engine/view/Screen.h"
+#include "render/Renderer.h"
+#include "render/SceneDraw.h"
+
+// Shows a line over the canvas, for a page that cannot start.
+EM_JS(void, ft_show_message, (const char* text), {
+    var box = document.getElementById("message");
+    if (box) {
+        box.textContent = UTF8ToString(text);
+        box.hidden = false;
+    }
+});
+
+namespace app::web {
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+
+struct Page {
+    Session session;
+    WebSave save;
+    WebInput input;
+    ft::render::Renderer renderer;
+    ft::render::SceneDraw sceneDraw;
+    ft::render::DrawList list;
+    PageInfo info;
+    double lastFrameMs = -1;
+
+    explicit Page(const Options& options)
+        : session(options, std::cout, std::cerr),
+          input(session.runtime().services().get<ft::Input>(), kCanvas) {
+        info.runtime = &session.runtime();
+    }
+    ft::Services& services() { return session.runtime().services(); }
+};
+
+// The one place the canvas gets its size: the page's CSS size times devicePixelRatio. The Screen
+// service, the input's scale and, through the draw list's camera, the GL viewport follow it.
+void fitCanvas(Page& page) {
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+    double ratio = emscripten_get_device_pixel_ratio();
+    int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
+    int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
+    int now[2] = {0, 0};
+    emscripten_get_canvas_element_size(kCanvas, &now[0], &now[1]);
+    if (now[0] != width || now[1] != height) emscripten_set_canvas_element_size(kCanvas, width, height);
+
+    ft::Screen& screen = page.services().get<ft::Screen>();
+    screen.width = static_cast<float>(width);
+    screen.height = static_cast<float>(height);
+    screen.dpiScale = static_cast<float>(ratio);
+    page.input.setCanvas(width, height, cssWidth, cssHeight);
+    page.info.cssScale = cssWidth > 0 ? width / cssWidth : ratio;
+}
+
+void frame(void* arg) {
+    Page& page = *static_cast<Page*>(arg);
+    if (page.info.paused) return;
+    fitCanvas(page);
+    double now = emscripten_get_now();
+    // A long gap (a stalled tab) counts as one slow frame, not as a jump of the whole town.
+    float dt = page.lastFrameMs < 0 ? 1.0f / 60.0f
+                                    : std::clamp(static_cast<float>((now - page.lastFrameMs) / 1000.0), 1e-4f, 0.1f);
+    page.lastFrameMs = now;
+    page.session.frame(dt);
+    page.save.flush(page.services().get<ft::Preferences>());
+
+    if (ft::Scene* scene = page.session.runtime().scene())
+        page.sceneDraw.fill(*scene, page.services().get<ft::Screen>(), page.list);
+    else
+        page.list.clear();
+    page.renderer.render(page.list);
+
+    if (page.info.firstFrameMs < 0) page.info.firstFrameMs = now;
+    if (page.info.townFrameMs < 0 && page.session.runtime().inGame()) page.info.townFrameMs = now;
+}
+
+EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* arg) {
+    Page& page = *static_cast<Page*>(arg);
+    if (e->hidden) {
+        // A finger still down when the player leaves would otherwise keep drawing on return.
+        page.input.releaseAll();
+        page.save.flush(page.services().get<ft::Preferences>());
+        page.info.paused = true;
+        emscripten_pause_main_loop();
+    } else if (page.info.paused) {
+        page.info.paused = false;
+        page.lastFrameMs = -1;
+        emscripten_resume_main_loop();
+    }
+    return EM_FALSE;
+}
+
+bool openContext(std::string& error) {
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    attributes.alpha = EM_FALSE;
+    attributes.antialias = EM_TRUE;
+    attributes.depth = EM_TRUE;
+    attributes.stencil = EM_FALSE;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attributes);
+    if (context <= 0) {
+        error = "this browser cannot show the game: it offers no WebGL 2";
+        return false;
+    }
+    emscripten_webgl_make_context_current(context);
+    return true;
+}
+
+int fail(const std::string& why) {
+    std::cerr << "faretown: " << why << '\n';
+    ft_show_message(("Fare Town cannot start: " + why + ".").c_str());
+    return 1;
+}
+
+}  // namespace
+
+}  // namespace app::web
+
+int main() {
+    using namespace app::web;
+    std::string error;
+    if (!openContext(error)) return fail(error);
+
+    app::Options options;
+    options.seed = std::random_device{}();
+    // Lives as long as the page; the browser calls frame() with it from now on.
+    auto* page = new Page(options);
+    ft::Services& services = page->services();
+    ft::installPlatformServices(services, page->save.load([](const std::string& line) { std::cerr << line << '\n'; }),
+                                ft::EventLog::inMemory());
+    if (!page->renderer.init(&error)) return fail("the renderer did not start: " + error);
+    fitCanvas(*page);  // before the first scene is built, so its screen has the canvas's size
+    if (!page->session.open(error)) return fail(error);
+    setHookPage(&page->info);
+
+    emscripten_set_visibilitychange_callback(page, EM_FALSE, onVisibility);
+    emscripten_set_main_loop_arg(frame, page, 0, EM_FALSE);
+    return 0;
+}

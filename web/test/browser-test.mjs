@@ -1,0 +1,206 @@
+// Plays the built page in Debian's Chromium as a phone would: a touch screen, a phone-sized viewport,
+// real touch events. It checks that a save in the browser's storage is restored, that a finger drawn
+// from a car gives the car a path, that the game stands still while the page is hidden, that the save
+// survives a reload, and that a damaged save is reported and set aside. Prints the start-up times
+// and the page's download size, and leaves a screenshot.
+//   node web/test/browser-test.mjs PAGE_DIR [SCREENSHOT.png]
+import { readFileSync } from "node:fs";
+import { dirname, join } from "node:path";
+import { gzipSync } from "node:zlib";
+import { chromium } from "playwright-core";
+import { startServer } from "../tools/serve.mjs";
+
+const pageDir = process.argv[2];
+if (!pageDir) {
+  console.error("usage: node web/test/browser-test.mjs PAGE_DIR [SCREENSHOT.png]");
+  process.exit(2);
+}
+const screenshot = process.argv[3] ?? join(dirname(pageDir), "browser-test.png");
+const SAVE_KEY = "faretown.prefs";
+const seededMoney = 1234;
+
+let failures = 0;
+function check(ok, what, detail = "") {
+  console.log(`${ok ? "ok  " : "FAIL"} ${what}${detail ? ` (${detail})` : ""}`);
+  if (!ok) failures++;
+}
+
+const server = await startServer(pageDir, 0);
+const origin = `http://127.0.0.1:${server.address().port}`;
+const browser = await chromium.launch({
+  executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",
+  headless: true,
+  // WebGL in software: there is no GPU here.
+  args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
+         "--disable-background-networking", "--disable-component-update", "--no-first-run", "--disable-sync"],
+});
+
+try {
+  const context = await browser.newContext({
+    viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
+  });
+  const page = await context.newPage();
+  const consoleLines = [];
+  page.on("console", (m) => consoleLines.push(m.text()));
+  page.on("pageerror", (e) => consoleLines.push(`page error: ${e.message}`));
+  const state = () => page.evaluate(() => window.faretown.state());
+  const nextFrame = () => page.evaluate(() => new Promise((done) => requestAnimationFrame(() => done())));
+  const townUp = async () => {
+    await page.waitForFunction(() => {
+      const s = window.faretown.state();
+      return s.inGame && Array.isArray(s.cars) && s.cars.length > 0;
+    }, null, { timeout: 60000, polling: 100 });
+    return state();
+  };
+
+  // A save made beforehand, on a page of the same origin that is not the game.
+  await page.goto(`${origin}/icon-192.png`);
+  await page.evaluate(([key, money]) => {
+    localStorage.clear();
+    localStorage.setItem(key, `faretown-prefs 1\ntotalMoney float ${money}\nend\n`);
+  }, [SAVE_KEY, seededMoney]);
+
+  await page.goto(`${origin}/`);
+  let s = await townUp();
+  console.log(`first frame at ${s.firstFrameMs.toFixed(0)} ms, town at ${s.townFrameMs.toFixed(0)} ms after navigation; ` +
+              `canvas ${s.canvas.width}x${s.canvas.height} at ratio ${s.canvas.ratio}`);
+  check(s.canvas.width === 780 && s.canvas.height === 1688, "the canvas is the page's size times devicePixelRatio",
+        `${s.canvas.width}x${s.canvas.height}`);
+  check(s.totalMoney === seededMoney, "the stored save is restored", `totalMoney ${s.totalMoney}`);
+
+  // Two fingers pinch together to zoom out over the town, twice.
+  const cdp = await context.newCDPSession(page);
+  const touch = (type, points) => cdp.send("Input.dispatchTouchEvent", {
+    type, touchPoints: points.map(([x, y], i) => ({ x, y, id: 7 + i, radiusX: 4, radiusY: 4, force: 1 })),
+  });
+  const heightBefore = s.cameraHeight;
+  for (let pinch = 0; pinch < 2; pinch++) {
+    for (let i = 0; i <= 10; i++) {
+      const half = 185 - i * 18;
+      await touch(i === 0 ? "touchStart" : "touchMove", [[195 - half, 420], [195 + half, 420]]);
+      await nextFrame();
+    }
+    await touch("touchEnd", []);
+    await nextFrame();
+  }
+  s = await state();
+  check(s.cameraHeight > heightBefore, "a pinch zooms out", `camera height ${heightBefore} -> ${s.cameraHeight}`);
+
+  // One finger held off the cars steers the camera towards the nearest car until it is well in view.
+  const centre = { x: 195, y: 420 };
+  const inView = (c) => c.onScreen && c.x > 40 && c.x < 350 && c.y > 160 && c.y < 640;
+  const pressable = (st) => st.cars.find((c) => inView(c) && c.pressHits && c.mode !== 2);
+  let car = pressable(s), panned = 0;
+  for (let attempt = 0; attempt < 3 && !car; attempt++, panned++) {
+    const far = (c) => Math.hypot(c.x - centre.x, c.y - centre.y);
+    const target = s.cars.filter((c) => c.mode !== 2).sort((a, b) => far(a) - far(b))[0];
+    if (!target) break;
+    await touch("touchStart", [[centre.x, centre.y]]);
+    for (let i = 0; i < 300; i++) {
+      await nextFrame();
+      const c = (await state()).cars.find((x) => x.name === target.name);
+      if (!c || inView(c)) break;
+      const d = Math.max(far(c), 1);
+      await touch("touchMove", [[centre.x + ((c.x - centre.x) / d) * 60, centre.y + ((c.y - centre.y) / d) * 60]]);
+    }
+    await touch("touchEnd", []);
+    // A car behind a building comes out from it soon.
+    for (let i = 0; i < 60 && !car; i++) {
+      await page.waitForTimeout(50);
+      s = await state();
+      car = pressable(s);
+    }
+  }
+
+  // A finger from that car to a waiting passenger, or along the road ahead of it.
+  check(Boolean(car), "a car is in view under a finger", `${s.cars.length} cars, ${panned} pans`);
+  if (car) {
+    const waiting = (s.waiting ?? []).filter((p) => p.onScreen);
+    const near = waiting.sort((a, b) => Math.hypot(a.x - car.x, a.y - car.y) - Math.hypot(b.x - car.x, b.y - car.y))[0];
+    const to = near ?? car.ahead;
+    await touch("touchStart", [[car.x, car.y]]);
+    await nextFrame();
+    await nextFrame();
+    const pressed = await state();
+    // The stroke may end early where it meets a building; the car then drives what was drawn.
+    let mostWayPoints = 0, selected = false, followed = false;
+    const watch = async () => {
+      const now = await state();
+      const c = now.cars.find((x) => x.name === car.name);
+      selected ||= now.isSelect;
+      mostWayPoints = Math.max(mostWayPoints, c?.wayPoints ?? 0);
+      followed ||= Boolean(c?.move);
+    };
+    const steps = 24;
+    for (let i = 1; i <= steps; i++) {
+      await touch("touchMove", [[car.x + ((to.x - car.x) * i) / steps, car.y + ((to.y - car.y) * i) / steps]]);
+      await nextFrame();
+      await nextFrame();
+      await watch();
+    }
+    await touch("touchEnd", []);
+    for (let i = 0; i < 3; i++) {
+      await nextFrame();
+      await watch();
+    }
+    check(selected, "the touch on the car selected it",
+          selected ? "" : `pressed at ${car.x},${car.y}; then ${JSON.stringify(pressed.cars.find((c) => c.name === car.name))}`);
+    check(mostWayPoints > 0 && followed, "the car follows the drawn path",
+          `${mostWayPoints} waypoints drawn towards ${near ? "a waiting passenger" : "the road ahead"}`);
+    await page.screenshot({ path: screenshot });
+    console.log(`screenshot: ${screenshot}`);
+  }
+
+  // Hidden: no frames are stepped until the page is shown again.
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, "hidden", { value: h, configurable: true });
+    Object.defineProperty(document, "visibilityState", { value: h ? "hidden" : "visible", configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  await setHidden(true);
+  const hiddenAt = (await state()).frames;
+  await page.waitForTimeout(400);
+  const stillAt = (await state()).frames;
+  await setHidden(false);
+  await page.waitForFunction((f) => window.faretown.state().frames > f + 3, stillAt, { timeout: 10000 });
+  check(hiddenAt === stillAt && (await state()).paused === false, "the game pauses while the page is hidden",
+        `frames ${hiddenAt} -> ${stillAt} while hidden`);
+
+  // The save survives a reload and gives back the same money.
+  s = await state();
+  const savedText = await page.evaluate((key) => localStorage.getItem(key), SAVE_KEY);
+  const savedMoney = Number(/^totalMoney float (\S+)$/m.exec(savedText ?? "")?.[1]);
+  check(savedMoney === s.totalMoney, "the storage holds the money the game shows", `saved ${savedMoney}, shown ${s.totalMoney}`);
+  await page.reload();
+  s = await townUp();
+  const reloadedText = await page.evaluate((key) => localStorage.getItem(key), SAVE_KEY);
+  check(s.totalMoney === savedMoney && reloadedText === savedText, "the save survives a reload",
+        `totalMoney ${s.totalMoney} after reload`);
+
+  // A damaged save: one line in the console, the text kept aside, the game from defaults.
+  const damaged = "faretown-prefs 1\ntotalMoney float lots\nend\n";
+  await page.evaluate(([key, text]) => localStorage.setItem(key, text), [SAVE_KEY, damaged]);
+  consoleLines.length = 0;
+  await page.reload();
+  s = await townUp();
+  const report = consoleLines.filter((l) => l.includes("damaged"));
+  const kept = await page.evaluate((key) => localStorage.getItem(`${key}.damaged`), SAVE_KEY);
+  check(report.length === 1 && !report[0].includes("\n"), "a damaged save is reported in one line", report[0] ?? "none");
+  check(kept === damaged && s.totalMoney !== seededMoney, "it is kept aside and the game starts from defaults",
+        `totalMoney ${s.totalMoney}`);
+
+  const errors = consoleLines.filter((l) => l.startsWith("page error") || l.includes("Aborted"));
+  check(errors.length === 0, "no errors on the page", errors.join("; "));
+} finally {
+  await browser.close();
+  server.close();
+}
+
+const sizes = ["faretown.wasm", "faretown.js", "index.html"].map((f) => {
+  const bytes = readFileSync(join(pageDir, f));
+  return { f, raw: bytes.length, gz: gzipSync(bytes, { level: 9 }).length };
+});
+console.log("download: " + sizes.map((x) => `${x.f} ${(x.gz / 1024).toFixed(0)} KiB gzipped (${(x.raw / 1024).toFixed(0)} KiB)`).join(", ") +
+            `; total ${(sizes.reduce((a, x) => a + x.gz, 0) / 1024).toFixed(0)} KiB gzipped`);
+console.log(failures === 0 ? "browser test: all checks passed" : `browser test: ${failures} checks failed`);
+process.exit(failures === 0 ? 0 : 1);
