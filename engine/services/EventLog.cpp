@@ -47,8 +47,16 @@ EventLog EventLog::open(const std::filesystem::path& file, Reporter report) {
     EventLog log;
     log.file_ = file;
     log.report_ = report ? std::move(report) : Reporter(reportToStderr);
-    log.fd_ = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (log.fd_ < 0) log.fail(std::string("cannot open it: ") + std::strerror(errno));
+    log.fd_ = ::open(file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (log.fd_ < 0) {
+        log.fail(std::string("cannot open it: ") + std::strerror(errno));
+        return log;
+    }
+    // A run that ended mid-line left a torn last line: end it, so this run's lines stay whole.
+    off_t size = ::lseek(log.fd_, 0, SEEK_END);
+    char last = '\n';
+    if (size > 0 && ::pread(log.fd_, &last, 1, size - 1) == 1 && last != '\n' && ::write(log.fd_, "\n", 1) != 1)
+        log.fail(std::string("cannot write it: ") + std::strerror(errno));
     return log;
 }
 

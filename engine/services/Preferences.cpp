@@ -239,27 +239,33 @@ Preferences Preferences::open(const fs::path& file, Reporter report) {
     prefs.file_ = file;
     prefs.report_ = report ? std::move(report) : Reporter(reportToStderr);
 
-    FileRead main = readWholeFile(file);
-    if (main.status == FileRead::Status::Missing) return prefs;
-    PrefsParse parsed;
-    std::string problem = problemWith(main, parsed);
-    if (problem.empty()) {
-        prefs.values_ = std::move(parsed.values);
-        prefs.onDisk_ = std::move(main.text);
-        return prefs;
-    }
-
-    bool moved = false;
-    std::string message = "faretown: save file " + file.string() + " is damaged (" + problem + "); " +
-                          moveAside(file, moved);
-    if (!moved) {
-        // Saving would overwrite the only copy of the player's progress.
-        prefs.savesAllowed_ = false;
-        message += ", so this run saves nothing";
-    }
-
     fs::path backup = file;
     backup += ".bak";
+    FileRead main = readWholeFile(file);
+    std::string message;
+    if (main.status == FileRead::Status::Missing) {
+        // A first run has neither file. A backup alone is what is left when a damaged save was
+        // kept aside and the game ended before it saved again: it is the player's progress.
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(backup, ec))) return prefs;
+        message = "faretown: save file " + file.string() + " is missing";
+    } else {
+        PrefsParse parsed;
+        std::string problem = problemWith(main, parsed);
+        if (problem.empty()) {
+            prefs.values_ = std::move(parsed.values);
+            prefs.onDisk_ = std::move(main.text);
+            return prefs;
+        }
+        bool moved = false;
+        message = "faretown: save file " + file.string() + " is damaged (" + problem + "); " + moveAside(file, moved);
+        if (!moved) {
+            // Saving would overwrite the only copy of the player's progress.
+            prefs.savesAllowed_ = false;
+            message += ", so this run saves nothing";
+        }
+    }
+
     FileRead bak = readWholeFile(backup);
     PrefsParse bakParsed;
     std::string bakProblem = bak.status == FileRead::Status::Missing ? "" : problemWith(bak, bakParsed);
@@ -303,7 +309,17 @@ void Preferences::set(std::string_view key, PrefValue value) {
     auto it = values_.find(key);
     if (it == values_.end()) values_.emplace(std::string(key), value);
     else it->second = value;
+    if (batches_ > 0) {
+        unsaved_ = true;
+        return;
+    }
     save();
+}
+
+PrefsBatch::~PrefsBatch() {
+    if (--prefs_.batches_ > 0 || !prefs_.unsaved_) return;
+    prefs_.unsaved_ = false;
+    prefs_.save();
 }
 
 void Preferences::save() {

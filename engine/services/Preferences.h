@@ -55,14 +55,15 @@ public:
     Preferences() = default;
     static Preferences inMemory() { return Preferences(); }
     // Loads `file`. A damaged or unreadable file is reported in one line, kept aside as
-    // `file`.damaged-N, and replaced by the backup `file`.bak when that one is good.
+    // `file`.damaged-N, and replaced by the backup `file`.bak when that one is good; so is a
+    // missing file whose backup is still there.
     static Preferences open(const std::filesystem::path& file, Reporter report = reportToStderr);
 
     // Reads give `fallback` when the key is absent or holds the other kind.
     int getInt(std::string_view key, int fallback) const;
     float getFloat(std::string_view key, float fallback) const;
-    // Every set saves the whole store at once; a failed save is reported once and the store
-    // goes on in memory, retrying on the next set.
+    // Every set saves the whole store at once (inside a PrefsBatch: once, when it ends); a failed
+    // save is reported once and the store goes on in memory, retrying on the next set.
     void setInt(std::string_view key, int value);
     void setFloat(std::string_view key, float value);
     bool hasKey(std::string_view key) const;
@@ -74,6 +75,7 @@ public:
     bool lastSaveFailed() const { return saveFailing_; }
 
 private:
+    friend class PrefsBatch;
     void set(std::string_view key, PrefValue value);
     void save();
 
@@ -83,6 +85,21 @@ private:
     std::optional<std::string> onDisk_;  // the good text `file_` holds now, if any
     bool savesAllowed_ = true;  // off when a damaged file could not be moved out of the way
     bool saveFailing_ = false;
+    int batches_ = 0;        // open PrefsBatch scopes
+    bool unsaved_ = false;   // a set happened inside them
+};
+
+// Holds the saves of a store back while it lives and then saves once, so changes that belong
+// together (a purchase's price, counter and money) reach the file together or not at all.
+class PrefsBatch {
+public:
+    explicit PrefsBatch(Preferences& prefs) : prefs_(prefs) { ++prefs_.batches_; }
+    ~PrefsBatch();
+    PrefsBatch(const PrefsBatch&) = delete;
+    PrefsBatch& operator=(const PrefsBatch&) = delete;
+
+private:
+    Preferences& prefs_;
 };
 
 } // namespace ft

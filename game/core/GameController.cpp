@@ -104,12 +104,15 @@ void GameController::buyCar(const CarClass& c) {
     float before = this->*c.price;
     totalMoney = totalMoney - before;
     this->*c.price = before + static_cast<float>(L * c.priceStep);
-    auto& prefs = scene().service<ft::Preferences>();
-    prefs.setFloat(c.priceKey, this->*c.price);
-    prefs.setInt(c.levelKey, L);
-    // Saved with the counter, so an abrupt end right after a purchase cannot leave the new
-    // fleet with the old money.
-    saveMoney();
+    {
+        // One save for price, counter and money: an abrupt end mid-purchase must not leave a
+        // price without its counter, or the new fleet with the old money.
+        auto& prefs = scene().service<ft::Preferences>();
+        ft::PrefsBatch purchase(prefs);
+        prefs.setFloat(c.priceKey, this->*c.price);
+        prefs.setInt(c.levelKey, L);
+        saveMoney();
+    }
     if (tapIcone) tapIcone->setActive(false);
     if (maxUnlockCarLevel == c.unlockFrom) maxUnlockCarLevel = c.unlockTo;
     auto& services = scene().services();

@@ -10,6 +10,7 @@ namespace {
 namespace fs = std::filesystem;
 using ft::testing::readText;
 using ft::testing::TempDir;
+using ft::testing::writeText;
 
 TEST(EventLog, KeepsBothSinksInSendOrderAndFlagsEventsBeforeInitialize) {
     EventLog log;
@@ -84,6 +85,23 @@ TEST(EventLog, AnUnwritableLogIsReportedOnceAndEventsStayInMemory) {
         EXPECT_NE(reports[0].find("faretown: cannot write event log " + c.file.string()), std::string::npos);
         EXPECT_NE(reports[0].find(c.mentions), std::string::npos) << reports[0];
     }
+}
+
+TEST(EventLog, ALineTornByAnAbruptEndStaysApartFromTheNextRunsLines) {
+    TempDir dir;
+    fs::path file = eventLogPath(dir.path());
+    writeText(file, "{\"kind\":\"attribution\",\"name\":\"a\",\"values\":{}}\n{\"kind\":\"attr");
+    {
+        EventLog log = EventLog::open(file);
+        Attribution(log).trackEvent("b", {});
+    }
+    EXPECT_EQ(readText(file),
+              "{\"kind\":\"attribution\",\"name\":\"a\",\"values\":{}}\n{\"kind\":\"attr\n"
+              "{\"kind\":\"attribution\",\"name\":\"b\",\"values\":{}}\n");
+    // A whole file is left as it is.
+    std::string whole = readText(file);
+    EventLog::open(file);
+    EXPECT_EQ(readText(file), whole);
 }
 
 } // namespace

@@ -229,5 +229,67 @@ TEST(Preferences, FailedSavesAreReportedOnceAndTheStoreGoesOnInMemory) {
     EXPECT_EQ(reread.getInt("tLevel", 0), 2);
 }
 
+TEST(PrefsBatch, ChangesInsideReachTheFileInOneSave) {
+    TempDir dir;
+    fs::path file = preferencesPath(dir.path());
+    const std::string before = "faretown-prefs 1\ntotalMoney float 500\nend\n";
+    writeText(file, before);
+    Preferences prefs = Preferences::open(file);
+    {
+        PrefsBatch outer(prefs);
+        prefs.setFloat("pPrice", 240);
+        {
+            PrefsBatch inner(prefs);
+            prefs.setInt("tLevel", 2);
+        }
+        prefs.setFloat("totalMoney", 400);
+        EXPECT_EQ(readText(file), before);  // nothing half-done is on disk
+        EXPECT_EQ(prefs.getInt("tLevel", 0), 2);
+    }
+    EXPECT_EQ(readText(file), "faretown-prefs 1\npPrice float 240\ntLevel int 2\ntotalMoney float 400\nend\n");
+    // The backup is the save before the batch, not a state from its middle.
+    EXPECT_EQ(readText(file.string() + ".bak"), before);
+    {
+        PrefsBatch nothing(prefs);  // a batch without changes writes nothing
+    }
+    EXPECT_EQ(readText(file.string() + ".bak"), before);
+}
+
+TEST(Preferences, AMissingSaveWithABackupLeftRestoresTheBackup) {
+    TempDir dir;
+    fs::path file = preferencesPath(dir.path());
+    writeText(file, "faretown-prefs 1\ntotalMoney float 9");  // damaged
+    writeText(file.string() + ".bak", "faretown-prefs 1\ntotalMoney float 900\nend\n");
+    Reports reports;
+    EXPECT_EQ(Preferences::open(file, reports.reporter()).getFloat("totalMoney", 0), 900);
+    ASSERT_FALSE(fs::exists(file));  // kept aside; the game then ends before saving again
+
+    Preferences next = Preferences::open(file, reports.reporter());
+    EXPECT_EQ(next.getFloat("totalMoney", 0), 900);
+    ASSERT_EQ(reports.lines.size(), 2u);
+    EXPECT_EQ(reports.lines[1], "faretown: save file " + file.string() + " is missing, restored the backup " +
+                                    file.string() + ".bak");
+    next.setInt("tLevel", 2);
+    EXPECT_EQ(Preferences::open(file, reports.reporter()).getFloat("totalMoney", 0), 900);
+    EXPECT_EQ(reports.lines.size(), 2u);
+}
+
+TEST(Preferences, AMissingSaveWithADamagedBackupStartsFromDefaultsAndKeepsIt) {
+    TempDir dir;
+    fs::path file = preferencesPath(dir.path());
+    writeText(file.string() + ".bak", "faretown-prefs 1\n");
+    Reports reports;
+    Preferences prefs = Preferences::open(file, reports.reporter());
+    EXPECT_TRUE(prefs.keys().empty());
+    ASSERT_EQ(reports.lines.size(), 1u);
+    EXPECT_NE(reports.lines[0].find("is missing; its backup"), std::string::npos);
+    EXPECT_TRUE(fs::exists(file.string() + ".bak.damaged-1"));
+
+    // A first run, with neither file, says nothing.
+    TempDir fresh;
+    Preferences::open(preferencesPath(fresh.path()), reports.reporter());
+    EXPECT_EQ(reports.lines.size(), 1u);
+}
+
 } // namespace
 } // namespace ft
