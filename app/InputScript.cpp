@@ -1,5 +1,6 @@
 #include "app/InputScript.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -142,10 +143,23 @@ std::string parseLine(std::string_view line, ScriptLine& out) {
     return "unknown command '" + std::string(cmd) + "'";
 }
 
-std::string num(double v) {
+bool controlByte(char c) {
+    auto u = static_cast<unsigned char>(c);
+    return (u < 0x20 && c != '\t') || u == 0x7f;
+}
+
+// Floats (coordinates, scroll amounts) read back exactly from 9 digits.
+std::string num(float v) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.9g", v);
+    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
     return buf;
+}
+
+// Seconds are doubles: the shortest text that reads back as the same value.
+std::string seconds(double v) {
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, res.ptr);
 }
 
 }  // namespace
@@ -166,8 +180,11 @@ ScriptParse parseInputScript(std::string_view text, const std::string& fileName)
             if (end == text.size()) break;
             continue;
         }
-        if (line.find('\0') != std::string_view::npos) {
-            result.error = fileName + ":" + std::to_string(lineNo) + ": the line holds a NUL byte";
+        // Names and file names end up in messages and paths: a control byte there is never meant.
+        if (auto bad = std::find_if(line.begin(), line.end(), controlByte); bad != line.end()) {
+            char code[8];
+            std::snprintf(code, sizeof code, "0x%02x", static_cast<unsigned char>(*bad));
+            result.error = fileName + ":" + std::to_string(lineNo) + ": the line holds the control byte " + code;
             result.lines.clear();
             return result;
         }
@@ -202,7 +219,7 @@ std::string formatScriptLine(const ScriptLine& l) {
         return head + verb + " " + target();
     };
     switch (l.op) {
-        case ScriptLine::Op::Wait: return "wait " + num(l.seconds);
+        case ScriptLine::Op::Wait: return "wait " + seconds(l.seconds);
         case ScriptLine::Op::Frames: return "frames " + std::to_string(l.frames);
         case ScriptLine::Op::Press: return pointer("press");
         case ScriptLine::Op::Move: return pointer("move");
