@@ -40,6 +40,7 @@ std::string usage() {
            "  --script FILE         play the timed input lines of FILE\n"
            "  --autoplay            let the game play itself through the pointer\n"
            "  --record-script FILE  write the input the run played as a script\n"
+           "  --hash-every N        print 'frame F hash H', a digest of the state, every N frames\n"
            "  --screenshot FILE     save a PNG of frame --frames N and quit (window only)\n"
            "  --frames N            the frame to capture with --screenshot (default 120)\n"
            "  --size WxH            window size (default 1280x720)\n"
@@ -75,6 +76,9 @@ ParseResult parseOptions(int argc, const char* const* argv) {
                 return fail("--seconds needs a number of seconds above 0");
         } else if (a == "--seed") {
             if (!value(v) || !parseNumber(v, o.seed)) return fail("--seed needs a whole number of 0 or more");
+        } else if (a == "--hash-every") {
+            if (!value(v) || !parseNumber(v, o.hashEvery) || o.hashEvery < 1)
+                return fail("--hash-every needs a whole number of frames above 0");
         } else if (a == "--frames") {
             if (!value(v) || !parseNumber(v, o.frames) || o.frames < 1)
                 return fail("--frames needs a whole number of frames above 0");

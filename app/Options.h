@@ -16,6 +16,7 @@ struct Options {
     std::optional<std::string> dumpState;
     std::optional<std::string> script;
     std::optional<std::string> recordScript;
+    long long hashEvery = 0;  // > 0: print the state's digest every this many frames
     std::optional<std::string> screenshot;
     int frames = 0;  // with --screenshot: the frame to capture
     int width = 1280, height = 720;

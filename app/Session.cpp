@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/StateDump.h"
+#include "app/StateHash.h"
 #include "engine/services/Files.h"
 
 namespace app {
@@ -67,6 +68,17 @@ bool Session::frame(float dt) {
     runtime_.frame(dt);
     watcher_.afterFrame(runtime_);
     if (autoplay_) autoplay_->afterFrame(runtime_.scene());
+    if (options_.hashEvery > 0 && runtime_.frames() % options_.hashEvery == 0)
+        out_ << hashLine(runtime_.frames(), stateHash(runtime_.services(), runtime_.scene())) << '\n';
+#ifdef FT_INVARIANTS
+    if (std::string broken = invariants_.afterFrame(runtime_.scene()); !broken.empty()) {
+        ft::Scene* s = runtime_.scene();
+        err_ << "faretown: invariant broken at frame " << runtime_.frames() << " (game time "
+             << (s ? s->time().time : 0.0) << " s): " << broken << '\n';
+        status_ = 3;
+        return false;
+    }
+#endif
     return true;
 }
 
@@ -77,6 +89,10 @@ int Session::finish() {
         out_ << "autoplay: " << s.rides << " rides, $" << s.earned << " earned, " << s.crashes << " crashes, "
              << s.purchases << " purchases, " << s.repairs << " repairs\n";
     }
+#ifdef FT_INVARIANTS
+    out_ << "invariants: held in " << invariants_.framesChecked() << " frames; at most " << invariants_.mostObjects()
+         << " objects, " << invariants_.mostLoose() << " of them besides the town, cars and passengers\n";
+#endif
     std::string error;
     if (options_.dumpState &&
         !writeStateDump(*options_.dumpState, dumpState(runtime_.services(), runtime_.scene(), autoplayStats()), error)) {

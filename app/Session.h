@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/Autoplay.h"
+#include "app/Invariants.h"
 #include "app/Options.h"
 #include "app/Runtime.h"
 #include "app/ScriptPlayer.h"
@@ -38,6 +39,7 @@ private:
     std::ostream& err_;
     Runtime runtime_;
     Watcher watcher_;
+    InvariantChecker invariants_;  // run each frame in builds with FT_INVARIANTS
     std::optional<ScriptPlayer> script_;
     std::optional<Autoplay> autoplay_;
     // The recorded script: lines with the frame they were fed before.
