@@ -7,6 +7,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/view/Camera.h"
+#include "engine/view/Screen.h"
 #include "game/core/GameController.h"
 #include "game/input/PanZoom.h"
 
@@ -23,7 +24,8 @@ constexpr float kTaxiFare = 20;
 constexpr float kVanFare = 45;
 constexpr float kBusFare = 90;
 constexpr float kCameraPitch = 65;     // degrees below the horizon: steep, so buildings hide little road
-constexpr float kCameraHeight = 170;   // default zoom
+constexpr float kCameraHeight = 170;   // default zoom on a landscape screen
+constexpr float kPortraitHeight = 260; // a portrait phone sees a narrow strip, so start higher
 constexpr float kZoomMin = 60, kZoomMax = 480;
 constexpr float kPanSpeed = 130;       // world units per second at full deflection
 
@@ -40,8 +42,9 @@ void setUpPhysics(ft::Physics& physics) {
 
 SceneObject& buildCameraRig(Scene& s, const TownPlan& plan, SceneObject& canvas) {
     SceneObject& rig = s.create("CameraRig");
-    float ahead = kCameraHeight / std::tan(kCameraPitch * ft::kDegToRad);
-    rig.setPosition({-ahead, kCameraHeight, plan.plazas.empty() ? 0 : plan.plazas[0].centre().z});
+    float height = s.service<ft::Screen>().aspect() < 1 ? kPortraitHeight : kCameraHeight;
+    float ahead = height / std::tan(kCameraPitch * ft::kDegToRad);
+    rig.setPosition({-ahead, height, plan.plazas.empty() ? 0 : plan.plazas[0].centre().z});
     SceneObject& camObj = s.create("MainCamera", &rig);
     camObj.tag = "MainCamera";
     float pitch = kCameraPitch * ft::kDegToRad;
