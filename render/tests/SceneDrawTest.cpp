@@ -1,0 +1,275 @@
+// Reading a small scene into the draw list: what is shown and where, without a GL context.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
+#include "engine/view/Camera.h"
+#include "engine/view/MeshRenderer.h"
+#include "engine/view/OffscreenMarker.h"
+#include "engine/view/Polyline.h"
+#include "engine/view/Screen.h"
+#include "render/RoadJoints.h"
+#include "render/SceneDraw.h"
+
+namespace ft::render {
+namespace {
+
+void expectNear(Vec3 a, Vec3 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-3f);
+    EXPECT_NEAR(a.y, b.y, 1e-3f);
+    EXPECT_NEAR(a.z, b.z, 1e-3f);
+}
+
+// A camera 50 above the origin looking straight down, on an 800 x 600 screen.
+class SceneDrawTest : public ::testing::Test {
+protected:
+    SceneDrawTest() {
+        Screen& s = services.get<Screen>();
+        s.width = 800;
+        s.height = 600;
+        SceneObject& cam = scene.create("MainCamera");
+        cam.tag = "MainCamera";
+        cam.setPosition({0, 50, 0});
+        cam.setRotation(Quat::lookRotation({0, -1, 0}, {0, 0, 1}));
+        cam.add<Camera>().fieldOfView = 60;
+    }
+    DrawList read() {
+        DrawList list;
+        draw.fill(scene, services.get<Screen>(), list);
+        return list;
+    }
+    MeshRenderer& mesh(SceneObject& o, const char* kind, Vec3 size, std::vector<Color> colors) {
+        auto& m = o.add<MeshRenderer>();
+        m.mesh = kind;
+        m.size = size;
+        m.materials.clear();
+        for (Color c : colors) m.materials.push_back({c, ""});
+        return m;
+    }
+
+    Services services;
+    Scene scene{services};
+    SceneDraw draw;
+};
+
+TEST_F(SceneDrawTest, MeshesTakeTheWorldPlacementAndOnlyShownOnesAreRead) {
+    SceneObject& car = scene.create("Car");
+    car.setPosition({10, 0, 5});
+    car.setRotation(Quat::euler(0, 90, 0));
+    car.setLocalScale(Vec3::uniform(2));
+    SceneObject& body = scene.create("Body", &car);
+    body.setLocalPosition({0, 0.25f, 0});
+    mesh(body, "car_taxi", {1.5f, 1.5f, 1.5f}, {Color::rgb(255, 196, 37), Color::rgb(10, 20, 30)});
+    mesh(scene.create("Hidden", &car), "box", Vec3::one(), {Color::white()}).object().setActive(false);
+    mesh(scene.create("Off", &car), "box", Vec3::one(), {Color::white()}).setEnabled(false);
+    mesh(scene.create("Unknown", &car), "teapot", Vec3::one(), {Color::white()});
+
+    DrawList list = read();
+    ASSERT_EQ(list.meshes.size(), 1u);
+    const MeshInstance& m = list.meshes[0];
+    EXPECT_EQ(m.kind, MeshKind::CarTaxi);
+    expectNear(m.position, {10, 0.5f, 5});  // the local lift doubled by the parent's scale
+    expectNear(m.scale, {3, 3, 3});
+    expectNear(m.rotation.forward(), {1, 0, 0});
+    EXPECT_EQ(m.color, Color::rgb(255, 196, 37));
+    ASSERT_TRUE(m.detail.has_value());
+    EXPECT_EQ(*m.detail, Color::rgb(10, 20, 30));
+    EXPECT_TRUE(m.castShadow);
+}
+
+TEST_F(SceneDrawTest, TheMainCameraAndTheScreenSetTheView) {
+    DrawList list = read();
+    expectNear(list.camera.position, {0, 50, 0});
+    expectNear(list.camera.rotation.forward(), {0, -1, 0});
+    EXPECT_FLOAT_EQ(list.camera.fovYDegrees, 60);
+    EXPECT_EQ(list.camera.viewportWidth, 800);
+    EXPECT_EQ(list.camera.viewportHeight, 600);
+}
+
+TEST_F(SceneDrawTest, ShadowsComeOnlyFromWhatStandsOnTheGround) {
+    struct Case {
+        const char* kind;
+        float y;
+        Vec3 size;
+        bool shadow;
+    };
+    const Case cases[] = {
+        {"box", 1.5f, {1, 3, 1}, true},       // centred: stands on y = 0
+        {"box", 4.0f, {1, 1, 1}, false},      // a hat in the air
+        {"building", 0.25f, {20, 9, 20}, true},
+        {"cylinder", 0.1f, {2, 0.15f, 2}, false},  // a thin disc on the road
+    };
+    for (const Case& c : cases) {
+        SceneObject& o = scene.create(c.kind);
+        o.setPosition({0, c.y, 0});
+        mesh(o, c.kind, c.size, {Color::white()});
+        DrawList list = read();
+        ASSERT_EQ(list.meshes.size(), 1u);
+        EXPECT_EQ(list.meshes[0].castShadow, c.shadow) << c.kind << " at " << c.y;
+        scene.destroyNow(o);
+    }
+}
+
+TEST_F(SceneDrawTest, CrossingRoadsArePavedPlainWhereTheyMeet) {
+    // A road along x over one along z, both 10 wide and 100 long, meeting at the origin.
+    mesh(scene.create("Road X"), "road", {100, 1, 10}, {Color::rgb(72, 76, 84)});
+    mesh(scene.create("Road Z"), "road", {10, 1, 100}, {Color::rgb(72, 76, 84)});
+    DrawList list = read();
+
+    int roads = 0, squares = 0;
+    float roadLength = 0;
+    for (const MeshInstance& m : list.meshes) {
+        if (m.kind == MeshKind::Road) {
+            ++roads;
+            roadLength += std::abs(m.scale.z);
+            expectNear({std::abs(m.rotation.forward().x), 0, std::abs(m.rotation.forward().z)},
+                       std::abs(m.position.x) > 1 ? Vec3{1, 0, 0} : Vec3{0, 0, 1});  // markings run along the road
+        } else if (m.kind == MeshKind::Plane) {
+            ++squares;
+            expectNear(m.position, {0, 0, 0});
+            expectNear(m.scale, {10, 1, 10});
+        }
+    }
+    EXPECT_EQ(roads, 4);  // each strip cut in two by the other
+    EXPECT_EQ(squares, 1);
+    EXPECT_NEAR(roadLength, 2 * 90, 1e-3f);
+}
+
+TEST(RoadJoints, LeavesALoneOrSlantedRoadAlone) {
+    RoadJoints joints;
+    std::vector<MeshInstance> meshes{
+        {.kind = MeshKind::Road, .scale = {10, 1, 100}},
+        {.kind = MeshKind::Road, .rotation = Quat::euler(0, 45, 0), .scale = {10, 1, 100}},
+        {.kind = MeshKind::Box},
+    };
+    joints.apply(meshes);
+    EXPECT_EQ(meshes.size(), 3u);
+}
+
+TEST_F(SceneDrawTest, WorldPanelsBecomeBillboardsComposedAtTheirChildrensOffsets) {
+    SceneObject& panel = scene.create("Panel");
+    panel.setPosition({3, 10, 4});
+    panel.setLocalScale(Vec3::uniform(2));
+    auto& w = panel.add<Widget>();
+    w.sizeDelta = {4, 1.5f};
+    auto& back = panel.add<Image>();
+    back.sprite = "rounded_panel";
+    back.color = Color::white();
+    SceneObject& label = scene.create("Label", &panel);
+    label.setLocalPosition({1, 0.25f, 0});
+    label.add<Widget>().sizeDelta = {2, 1};
+    auto& text = label.add<Text>();
+    text.text = "$20";
+    text.fontSize = 0.5f;
+    SceneObject& gone = scene.create("Shrunk");
+    gone.setLocalScale({});
+    gone.add<Widget>().sizeDelta = {4, 4};
+    gone.add<Image>().sprite = "star";
+
+    DrawList list = read();
+    ASSERT_EQ(list.billboards.size(), 2u);
+    const Billboard& b = list.billboards[0];
+    expectNear(b.position, {3, 10, 4});
+    EXPECT_NEAR(b.size.x, 8, 1e-4f);
+    EXPECT_NEAR(b.size.y, 3, 1e-4f);
+    EXPECT_EQ(b.graphic.sprite, SpriteId::None);  // a rounded rectangle of any aspect
+    EXPECT_NEAR(b.graphic.cornerRadius, 0.6f, 1e-4f);
+    const Billboard& l = list.billboards[1];
+    expectNear(l.position, {3, 10, 4});  // the same anchor, so both sort as one panel
+    EXPECT_NEAR(l.offset.x, 2, 1e-4f);
+    EXPECT_NEAR(l.offset.y, 0.5f, 1e-4f);
+    EXPECT_EQ(l.graphic.label.text, "$20");
+    EXPECT_NEAR(l.graphic.label.size, 1, 1e-4f);
+}
+
+TEST_F(SceneDrawTest, ScreenWidgetsAreReadInDrawOrderWithScaledTextAndGreyedButtons) {
+    SceneObject& root = scene.create("Canvas");
+    auto& canvas = root.add<Canvas>();
+    canvas.referenceResolution = {400, 300};  // half the screen: two pixels per reference pixel
+    root.add<Widget>();
+    SceneObject& button = scene.create("Button", &root);
+    auto& bw = button.add<Widget>();
+    bw.sizeDelta = {100, 50};
+    auto& img = button.add<Image>();
+    img.color = Color::rgb(255, 255, 255);
+    button.add<Button>().interactable = false;
+    auto& outline = button.add<ft::Outline>();
+    outline.width = 3;
+    SceneObject& caption = scene.create("Caption", &button);
+    caption.add<Widget>().sizeDelta = {100, 50};
+    auto& t = caption.add<Text>();
+    t.text = "Taxi";
+    t.fontSize = 20;
+    SceneObject& catcher = scene.create("Catcher", &root);  // transparent: nothing to draw
+    catcher.add<Widget>();
+    catcher.add<Image>().color = Color{0, 0, 0, 0};
+
+    DrawList list = read();
+    ASSERT_EQ(list.ui.size(), 2u);
+    const UiItem& b = list.ui[0];
+    EXPECT_FLOAT_EQ(b.rect.width, 200);
+    EXPECT_FLOAT_EQ(b.rect.height, 100);
+    EXPECT_FLOAT_EQ(b.rect.x, 300);  // centred on the 800 x 600 screen
+    EXPECT_FLOAT_EQ(b.rect.y, 250);
+    EXPECT_LT(b.graphic.color.r, 1.0f);  // greyed while it cannot be pressed
+    EXPECT_LT(b.graphic.color.a, 1.0f);
+    EXPECT_TRUE(b.graphic.outline.enabled);
+    EXPECT_FLOAT_EQ(b.graphic.outline.width, 6);
+    EXPECT_EQ(list.ui[1].graphic.label.text, "Taxi");
+    EXPECT_FLOAT_EQ(list.ui[1].graphic.label.size, 40);
+
+    button.get<Button>()->interactable = true;
+    EXPECT_EQ(read().ui[0].graphic.color, Color::white());
+}
+
+TEST_F(SceneDrawTest, OffscreenMarkersShowOnlyForTargetsOutOfView) {
+    SceneObject& near = scene.create("Near");
+    near.add<OffscreenMarker>().icon = "shop";
+    SceneObject& far = scene.create("Far");
+    far.setPosition({0, 0, 500});
+    far.add<OffscreenMarker>().icon = "shop";
+
+    DrawList list = read();
+    // One marker: arrow, disc and icon.
+    ASSERT_EQ(list.ui.size(), 3u);
+    auto icon = std::find_if(list.ui.begin(), list.ui.end(),
+                             [](const UiItem& u) { return u.graphic.sprite == SpriteId::Shop; });
+    ASSERT_NE(icon, list.ui.end());
+    float cy = icon->rect.y + icon->rect.height / 2;
+    EXPECT_GT(cy, 300.0f);  // +z is the top of this camera's view
+
+    far.get<OffscreenMarker>()->setEnabled(false);
+    EXPECT_TRUE(read().ui.empty());
+}
+
+TEST_F(SceneDrawTest, PathsNeedTwoPointsAndCoinsFaceTheCamera) {
+    SceneObject& car = scene.create("Car");
+    auto& line = car.add<ft::Polyline>();
+    line.width = 2;
+    line.setPointCount(1);
+    EXPECT_TRUE(read().polylines.empty());
+    line.setPointCount(2);
+    line.setPoint(1, {0, 0, 10});
+    DrawList list = read();
+    ASSERT_EQ(list.polylines.size(), 1u);
+    EXPECT_EQ(list.polylines[0].points.size(), 2u);
+    EXPECT_FLOAT_EQ(list.polylines[0].width, 2);
+
+    SceneObject& coin = scene.create("Coin");
+    coin.setPosition({0, 20, 0});
+    mesh(coin, "coin", Vec3::one(), {Color::white()});
+    list = read();
+    ASSERT_EQ(list.meshes.size(), 1u);
+    expectNear(list.meshes[0].rotation.forward(), {0, 1, 0});  // its face towards the camera above
+}
+
+}  // namespace
+}  // namespace ft::render
