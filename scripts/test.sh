@@ -59,6 +59,20 @@ browser_test() {
 }
 step "Browser test (web page in Chromium)" browser_test
 
+# --- Robustness: saves, replays, readers, long play -----------------------------------------
+# README.md, "Robustness checks", says what each checks and gives the longer runs.
+kill_test() { scripts/kill_test.sh build/default/faretown 300 120; }
+step "Save survives SIGKILL at random moments (300 kills)" kill_test
+
+replay_test() { scripts/replay_test.sh build/default/faretown 600 5 60; }
+step "Recorded demo replays to the same state (600 game seconds)" replay_test
+
+fuzz_test() { JOBS=$(( jobs > 4 ? 4 : jobs )) scripts/fuzz.sh 30; }
+step "Fuzz the save and input script readers (30 s each)" fuzz_test
+
+soak_test() { JOBS=$(( jobs > 4 ? 4 : jobs )) scripts/soak.sh 3600 2; }
+step "Soak under ASan and UBSan with invariants (2 game-hours)" soak_test
+
 # --- Summary ------------------------------------------------------------------------------
 section "Summary"
 if [[ ${#failed[@]} -ne 0 ]]; then
