@@ -62,6 +62,7 @@ private:
     // Exit letters that name this collider as the other side, as (list generation, index), so
     // that they can go out at once when it is destroyed.
     std::vector<std::pair<uint32_t, uint32_t>> exitLetters_;
+    uint32_t exitPruneAt_ = 4;  // stale entries are dropped when the list reaches this size
 };
 
 class SphereCollider : public Collider {

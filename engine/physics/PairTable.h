@@ -45,6 +45,8 @@ public:
         }
         slots_[i] = {};
         --count_;
+        // After a crowd has come apart the table shrinks again, so probes stay in cache.
+        if (slots_.size() > 64 && count_ * 8 < slots_.size()) rebuild(slots_.size() / 4);
     }
 
     size_t size() const { return count_; }
@@ -59,9 +61,10 @@ private:
         key *= 0x9E3779B97F4A7C15ull;
         return static_cast<size_t>(key >> 20) & mask_;
     }
-    void grow() {
+    void grow() { rebuild(slots_.empty() ? 64 : slots_.size() * 2); }
+    void rebuild(size_t size) {
         std::vector<Slot> old = std::move(slots_);
-        slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+        slots_.assign(size, Slot{});
         mask_ = slots_.size() - 1;
         count_ = 0;
         for (const Slot& s : old)

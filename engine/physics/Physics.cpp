@@ -172,6 +172,8 @@ uint32_t Physics::openContact(const Proxy& a, const Proxy& b, uint64_t key, bool
         slot = static_cast<uint32_t>(contacts_.size());
         contacts_.emplace_back();
     }
+    if (slot / 64 >= liveBits_.size()) liveBits_.resize(slot / 64 + 1, 0);
+    liveBits_[slot / 64] |= uint64_t(1) << (slot % 64);
     Contact& c = contacts_[slot];
     c.key = key;
     c.live = true;
@@ -184,6 +186,7 @@ uint32_t Physics::openContact(const Proxy& a, const Proxy& b, uint64_t key, bool
         c.collider[s] = col;
         c.receiver[s][0] = &col->object();
         c.receiver[s][1] = side[s]->bodyObject && side[s]->bodyObject != &col->object() ? side[s]->bodyObject : nullptr;
+        c.pairPos[s] = static_cast<uint32_t>(col->pairs_.size());
         col->pairs_.emplace_back(key, slot);
     }
     pairIndex_.insert(key, slot);
@@ -194,13 +197,15 @@ uint32_t Physics::openContact(const Proxy& a, const Proxy& b, uint64_t key, bool
 void Physics::closeContact(uint32_t slot, bool intoPending) {
     Contact& c = contacts_[slot];
     for (int s = 0; s < 2; ++s) {
-        auto& pairs = c.collider[s]->pairs_;
-        for (size_t k = 0; k < pairs.size(); ++k)
-            if (pairs[k].first == c.key) {
-                pairs[k] = pairs.back();
-                pairs.pop_back();
-                break;
-            }
+        // The last pair of the collider's list takes this one's place, and learns where it is.
+        Collider* col = c.collider[s];
+        auto& pairs = col->pairs_;
+        uint32_t k = c.pairPos[s];
+        pairs[k] = pairs.back();
+        pairs.pop_back();
+        if (k == pairs.size()) continue;
+        Contact& moved = contacts_[pairs[k].second];
+        moved.pairPos[moved.collider[0] == col ? 0 : 1] = k;
     }
     if (c.trigger) {
         auto& out = intoPending ? pendingExits_ : outbox_;
@@ -211,6 +216,7 @@ void Physics::closeContact(uint32_t slot, bool intoPending) {
     }
     pairIndex_.erase(c.key);
     c.live = false;
+    liveBits_[slot / 64] &= ~(uint64_t(1) << (slot % 64));
     c.collider[0] = c.collider[1] = nullptr;
     for (auto& side : c.receiver)
         for (auto& r : side) r.reset();
@@ -233,8 +239,11 @@ void Physics::post(std::vector<Letter>& out, uint32_t gen, Kind kind, uint32_t s
     l.collision = collision;
     if (kind == Kind::Exit) {
         auto& refs = l.other->exitLetters_;
-        if (refs.size() >= 4)
+        if (refs.size() >= l.other->exitPruneAt_) {
+            // Pruned when the list has doubled since, so a collider in a crowd prunes in O(1) a letter.
             std::erase_if(refs, [&](auto& r) { return r.first != pendingGen_ && r.first != outboxGen_; });
+            l.other->exitPruneAt_ = static_cast<uint32_t>(std::max<size_t>(4, 2 * refs.size()));
+        }
         refs.emplace_back(gen, static_cast<uint32_t>(out.size()));
     }
     out.push_back(std::move(l));
@@ -293,8 +302,9 @@ void Physics::fixedStep(Scene& scene, float) {
         }
     });
 
-    for (uint32_t slot = 0; slot < contacts_.size(); ++slot)
-        if (contacts_[slot].live && contacts_[slot].stamp != step_) closeContact(slot, false);
+    forEachLiveContact([&](uint32_t slot) {
+        if (contacts_[slot].stamp != step_) closeContact(slot, false);
+    });
     stats_.contacts = liveContacts_;
 
     // Handlers may destroy, deactivate, disable and move anything: every letter is checked as it
@@ -313,7 +323,7 @@ void Physics::fixedStep(Scene& scene, float) {
 
     // Stays: trigger pairs open since an earlier step and found again in this one. Handlers may
     // close pairs (never open them) while this runs, so every pair is checked as it comes.
-    for (uint32_t slot = 0; slot < contacts_.size(); ++slot) {
+    forEachLiveContact([&](uint32_t slot) {
         Contact& c = contacts_[slot];
         for (int s = 0; s < 2; ++s)
             for (int r = 0; r < 2; ++r) {
@@ -323,7 +333,7 @@ void Physics::fixedStep(Scene& scene, float) {
                 ++stats_.events;
                 to->send<&Hooks::triggerStay>(*c.collider[1 - s]);
             }
-    }
+    });
 }
 
 void Physics::deliver(Letter& l) {

@@ -35,6 +35,7 @@
 //
 // Trigger events for a collider go to its own object, and also to its body's object when that
 // is another object (a car's root hears its child trigger). The argument is the OTHER collider.
+#include <bit>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -148,6 +149,7 @@ private:
         bool trigger = false;
         uint8_t entered = 0;  // bit 2*s + r: receiver[s][r] has had its enter
         Collider* collider[2] = {nullptr, nullptr};
+        uint32_t pairPos[2] = {0, 0};  // where each collider lists this pair in its pairs_
         Ref<SceneObject> receiver[2][2];
         uint64_t stamp = 0;   // last step it was found
         uint64_t opened = 0;  // step it was found first
@@ -178,6 +180,9 @@ private:
     void post(std::vector<Letter>& out, uint32_t gen, Kind kind, uint32_t slot, int side, int receiverSlot,
               int32_t collision = -1);
     void deliver(Letter& l);
+    // Calls f(slot) for every open pair, in slot order; f may close pairs but not open them.
+    template <class F>
+    void forEachLiveContact(F&& f);
 
 
     Scene* scene_ = nullptr;
@@ -196,6 +201,9 @@ private:
 
     std::vector<Contact> contacts_;
     std::vector<uint32_t> freeContacts_;
+    // One bit per slot, set while its pair is open: after a crowd has come apart the slots
+    // outnumber the open pairs many times, and the step visits only the open ones.
+    std::vector<uint64_t> liveBits_;
     PairTable pairIndex_;  // open pairs by key
     size_t liveContacts_ = 0;
     // Letter lists carry a generation, so that a collider's exitLetters_ entries can tell which
@@ -209,5 +217,15 @@ private:
     std::vector<Collision> collisions_;
     Stats stats_;
 };
+
+template <class F>
+void Physics::forEachLiveContact(F&& f) {
+    for (size_t w = 0; w < liveBits_.size(); ++w) {
+        for (uint64_t bits = liveBits_[w]; bits != 0; bits &= bits - 1) {
+            auto slot = static_cast<uint32_t>(w * 64 + static_cast<size_t>(std::countr_zero(bits)));
+            if (contacts_[slot].live) f(slot);  // a handler may have closed it since the word was read
+        }
+    }
+}
 
 }  // namespace ft
