@@ -63,6 +63,10 @@ private:
     // that they can go out at once when it is destroyed.
     std::vector<std::pair<uint32_t, uint32_t>> exitLetters_;
     uint32_t exitPruneAt_ = 4;  // stale entries are dropped when the list reaches this size
+    // The body object found at the last sync, good while no body came or went and nothing was
+    // reparented since (the scene's hierarchy version).
+    SceneObject* bodyCache_ = nullptr;
+    uint64_t bodyCacheHierarchy_ = ~0ull, bodyCacheBodies_ = ~0ull;
 };
 
 class SphereCollider : public Collider {

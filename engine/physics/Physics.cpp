@@ -91,6 +91,7 @@ void Physics::addBody(RigidBody& b) {
     if (!scene_) scene_ = &b.scene();
     b.physics_ = this;
     bodies_[&b.object()] = &b;
+    ++bodiesVersion_;
     fresh_ = false;
 }
 
@@ -98,6 +99,7 @@ void Physics::removeBody(RigidBody& b) {
     if (b.physics_ != this) return;
     b.physics_ = nullptr;
     fresh_ = false;
+    ++bodiesVersion_;
     auto it = bodies_.find(&b.object());
     if (it == bodies_.end() || it->second != &b) return;
     bodies_.erase(it);
@@ -119,6 +121,8 @@ void Physics::sync() {
     size_t n = colliders_.size();
     proxies_.resize(n);
     bounds_.resize(n);
+    pairable_.resize(n);
+    const uint64_t hierarchy = scene_ ? scene_->hierarchyVersion() : 0;
     for (size_t i = 0; i < n; ++i) {
         Collider* c = colliders_[i];
         SceneObject& o = c->object();
@@ -127,11 +131,18 @@ void Physics::sync() {
         p.serial = c->serial_;
         p.layer = clampLayer(o.layer);
         p.trigger = c->isTrigger;
-        p.bodyObject = bodyObjectOf(o);
+        if (c->bodyCacheHierarchy_ != hierarchy || c->bodyCacheBodies_ != bodiesVersion_) {
+            c->bodyCache_ = bodyObjectOf(o);
+            c->bodyCacheHierarchy_ = hierarchy;
+            c->bodyCacheBodies_ = bodiesVersion_;
+        }
+        p.bodyObject = c->bodyCache_;
         p.shape = c->worldShape(WorldTransform::of(o));
         bounds_[i] = p.shape.bounds();
+        // A collider whose layer meets no layer can never pair: the broadphase passes over it.
+        pairable_[i] = collideMask_[p.layer] != 0;
     }
-    grid_.build(bounds_);
+    grid_.build(bounds_, &pairable_);
     fresh_ = true;
     freshFrame_ = scene_ ? static_cast<uint64_t>(scene_->time().frame) : 0;
     stats_.colliders = n;

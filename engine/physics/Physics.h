@@ -111,7 +111,7 @@ public:
         size_t colliders = 0;       // in the simulation
         size_t bodies = 0;
         size_t largeColliders = 0;  // kept out of the cells (see SpatialGrid)
-        size_t boxPairs = 0;        // broadphase pairs with overlapping bounds, last step
+        size_t boxPairs = 0;        // broadphase pairs with overlapping bounds, last step (of layers that meet)
         size_t touchingPairs = 0;   // of those, pairs that passed the filters and the exact test
         size_t contacts = 0;        // open pairs after the last step
         size_t events = 0;          // callbacks sent in the last step
@@ -197,6 +197,8 @@ private:
     std::unordered_map<const SceneObject*, RigidBody*> bodies_;
     std::vector<Proxy> proxies_;
     std::vector<Aabb> bounds_;
+    std::vector<uint8_t> pairable_;  // per proxy: its layer meets some layer
+    uint64_t bodiesVersion_ = 0;     // bumped whenever a body comes or goes
     SpatialGrid grid_;
 
     std::vector<Contact> contacts_;

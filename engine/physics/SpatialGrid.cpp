@@ -47,8 +47,9 @@ void SpatialGrid::newQuery() const {
     }
 }
 
-void SpatialGrid::build(const std::vector<Aabb>& boxes) {
+void SpatialGrid::build(const std::vector<Aabb>& boxes, const std::vector<uint8_t>* pairable) {
     boxes_ = &boxes;
+    pairable_ = pairable;
     size_t n = boxes.size();
     cells_.resize(n);
     large_.clear();

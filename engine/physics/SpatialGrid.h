@@ -25,8 +25,9 @@ public:
     float cellSize() const { return cellSize_; }
 
     // Indexes items 0..n-1 by these boxes. The vector must stay alive and unchanged until the
-    // next build: pair and ray queries read it.
-    void build(const std::vector<Aabb>& boxes);
+    // next build: pair and ray queries read it. Items marked 0 in `pairable` (when given, one
+    // entry per box, also kept alive) take no part in forEachPair; rays still meet them.
+    void build(const std::vector<Aabb>& boxes, const std::vector<uint8_t>* pairable = nullptr);
     size_t itemCount() const { return boxes_ ? boxes_->size() : 0; }
     size_t largeCount() const { return large_.size(); }
 
@@ -54,6 +55,7 @@ private:
     float cellSize_ = 16.0f;
     float invCell_ = 1.0f / 16.0f;
     const std::vector<Aabb>* boxes_ = nullptr;
+    const std::vector<uint8_t>* pairable_ = nullptr;
     std::vector<Cells> cells_;
     std::vector<uint32_t> large_;
     std::vector<uint32_t> bucketStart_;  // bucketCount + 1 offsets into entries_
@@ -70,16 +72,18 @@ template <class F>
 void SpatialGrid::forEachPair(F&& f) const {
     if (!boxes_) return;
     const auto& boxes = *boxes_;
+    auto pairs = [this](uint32_t i) { return !pairable_ || (*pairable_)[i]; };
     uint32_t buckets = bucketMask_ + 1;
     for (uint32_t b = 0; b < buckets && !entries_.empty(); ++b) {
         uint32_t begin = bucketStart_[b], end = bucketStart_[b + 1];
         for (uint32_t p = begin; p < end; ++p) {
             uint32_t i = entries_[p];
             if (p > begin && entries_[p - 1] == i) continue;  // same item, another of its cells
+            if (!pairs(i)) continue;
             const Aabb& bi = boxes[i];
             for (uint32_t q = p + 1; q < end; ++q) {
                 uint32_t j = entries_[q];
-                if (j == i || entries_[q - 1] == j) continue;
+                if (j == i || entries_[q - 1] == j || !pairs(j)) continue;
                 const Aabb& bj = boxes[j];
                 if (!bi.overlaps(bj)) continue;
                 // Report the pair only from the bucket of the cell where their overlap starts.
@@ -91,8 +95,9 @@ void SpatialGrid::forEachPair(F&& f) const {
     }
     for (size_t a = 0; a < large_.size(); ++a) {
         uint32_t l = large_[a];
+        if (!pairs(l)) continue;
         for (uint32_t k = 0; k < boxes.size(); ++k) {
-            if (k == l) continue;
+            if (k == l || !pairs(k)) continue;
             bool kLarge = cells_[k].x0 > cells_[k].x1;
             if (kLarge && k < l) continue;  // that pair was reported from k's turn
             if (!boxes[l].overlaps(boxes[k])) continue;

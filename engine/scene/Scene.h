@@ -86,6 +86,9 @@ public:
     // One frame of `dt` seconds of real time (> 0); game time is dt times the global time scale.
     void step(float dt);
     const FrameTime& time() const { return time_; }
+    // Goes up whenever an object changes parent, so systems can keep what they derive from
+    // the hierarchy until then.
+    uint64_t hierarchyVersion() const { return hierarchyVersion_; }
     float deltaTime() const { return time_.deltaTime; }
     float fixedDeltaTime() const { return fixedDt_; }
     void setFixedDeltaTime(float dt) { fixedDt_ = dt; }
@@ -133,6 +136,7 @@ private:
     SceneObject::List killStack_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;
     std::vector<SceneSystem*> systemBySlot_;  // by type slot (Services.h)
+    uint64_t hierarchyVersion_ = 0;
     int spawnDepth_ = 0;
     bool unloading_ = false;
     FrameTime time_;

@@ -47,6 +47,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
     Vec3 ws = worldScale();
     removeListed(parent_ ? parent_->children_ : scene_->roots_, this);
     parent_ = newParent;
+    ++scene_->hierarchyVersion_;
     (parent_ ? parent_->children_ : scene_->roots_).push_back(this);
     if (keepWorld) {
         if (parent_) {
