@@ -7,7 +7,7 @@
 #include <string>
 
 namespace ft {
-class Life;
+struct Life;
 }
 
 namespace app {

@@ -28,18 +28,27 @@ step() {
 
 # --- Dependencies -------------------------------------------------------------------------
 # Groups of scripts/install-deps.sh the tests need; add a group here when a step needs it.
-DEP_GROUPS=(build window web)
+DEP_GROUPS=(build window web fuzz)
 section "Dependencies: ${DEP_GROUPS[*]}"
 scripts/install-deps.sh "${DEP_GROUPS[@]}" || { echo "test: cannot install the dependencies"; exit 1; }
 
 # --- Build --------------------------------------------------------------------------------
 # Nothing below can run without a build, so a failure here stops at once.
-section "Build (preset default, -j$jobs)"
-cmake --preset default || { echo "test: configuring failed"; exit 1; }
-cmake --build --preset default -j "$jobs" || { echo "test: the build failed"; exit 1; }
+# The tested build is gcc with warnings as errors (preset strict, build/strict).
+section "Build (preset strict: gcc, warnings as errors, -j$jobs)"
+cmake --preset strict || { echo "test: configuring failed"; exit 1; }
+cmake --build --preset strict -j "$jobs" || { echo "test: the build failed"; exit 1; }
+bin=build/strict/faretown
 
 # --- Unit and scene tests -----------------------------------------------------------------
-step "Unit and scene tests (ctest)" ctest --preset default --output-on-failure -j "$jobs"
+step "Unit and scene tests (ctest)" ctest --preset strict --output-on-failure -j "$jobs"
+
+# clang finds other warnings than gcc; compiling is enough, the gcc build's tests cover behaviour.
+clang_build() {
+  cmake --preset strict-clang
+  cmake --build --preset strict-clang -j "$jobs"
+}
+step "Compile with clang, warnings as errors (preset strict-clang)" clang_build
 
 # --- Further checks -----------------------------------------------------------------------
 # Append new sections here, e.g.
@@ -61,10 +70,10 @@ step "Browser test (web page in Chromium)" browser_test
 
 # --- Robustness: saves, replays, readers, long play -----------------------------------------
 # README.md, "Robustness checks", says what each checks and gives the longer runs.
-kill_test() { scripts/kill_test.sh build/default/faretown 300 120; }
+kill_test() { scripts/kill_test.sh "$bin" 300 120; }
 step "Save survives SIGKILL at random moments (300 kills)" kill_test
 
-replay_test() { scripts/replay_test.sh build/default/faretown 600 5 60; }
+replay_test() { scripts/replay_test.sh "$bin" 600 5 60; }
 step "Recorded demo replays to the same state (600 game seconds)" replay_test
 
 fuzz_test() { JOBS=$(( jobs > 4 ? 4 : jobs )) scripts/fuzz.sh 30; }

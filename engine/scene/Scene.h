@@ -29,7 +29,7 @@ class SceneSystem {
 public:
     virtual ~SceneSystem() = default;
     virtual void beginFrame(Scene&) {}
-    virtual void fixedStep(Scene&, float fixedDt) {}
+    virtual void fixedStep(Scene&, float /*fixedDt*/) {}
     virtual void endFrame(Scene&) {}
 };
 

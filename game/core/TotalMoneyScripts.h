@@ -15,7 +15,7 @@ public:
 
 private:
     ft::Ref<ft::Text> moneyTxt;
-    float kk = 0;
+    [[maybe_unused]] float kk = 0;  // kept with the other fields; nothing reads it
 };
 
 }  // namespace game

@@ -45,7 +45,7 @@ private:
     void placeHint(GameController& gc);
 
     ft::Ref<ft::Button> btn;
-    float kk = 0;
+    [[maybe_unused]] float kk = 0;  // kept with the other fields; nothing reads it
     Config config_;
 };
 

@@ -115,7 +115,9 @@ TEST(NavPathfinder, RouteAroundABlockOfATownGrid) {
     EXPECT_GT(path.length(), 150.0f);
     EXPECT_LT(path.length(), 200.0f);
     for (const Vec3& p : path.points) {
-        if (p.z > 12 && p.z < 88) EXPECT_TRUE(p.x < 12 || p.x > 88) << "through the block at " << p.x << ", " << p.z;
+        if (p.z > 12 && p.z < 88) {
+            EXPECT_TRUE(p.x < 12 || p.x > 88) << "through the block at " << p.x << ", " << p.z;
+        }
     }
     // The route keeps the edge margin away from the block's corners.
     for (size_t i = 1; i + 1 < path.points.size(); ++i) {

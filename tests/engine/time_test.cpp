@@ -93,7 +93,9 @@ TEST_F(TimeTest, TimersRingInTheirFrameInDueThenScheduleOrderFromNearToFarAhead)
         for (size_t k = rungBefore; k < log.rung.size(); ++k) {
             auto [at, due, order] = log.rung[k];
             EXPECT_LE(due, at + 1e-7) << "bell " << order << " rang early";
-            if (frame > 0) EXPECT_GT(due, before + 1e-7) << "bell " << order << " rang a frame late";
+            if (frame > 0) {
+                EXPECT_GT(due, before + 1e-7) << "bell " << order << " rang a frame late";
+            }
         }
     }
     EXPECT_EQ(log.rung.size(), static_cast<size_t>(log.scheduled));

@@ -47,16 +47,29 @@ TEST_F(LoadingTest, FillsInQuarterSecondFramesThenLoadsTheGameOnALaterFrame) {
 }
 
 TEST_F(LoadingTest, LoadStartsOnlyAfterAFullSecondOfFill) {
-    int frames = 0;
-    while (manager->activeIndex() == 0 && frames < 200) {
-        manager->frame(1.0f / 60);
-        ++frames;
-        if (manager->activeIndex() == 0 && fill() < 1) EXPECT_LT(fill(), 1.0f);
+    // The load is asked for in the frame before the switch (the manager serves it one frame
+    // later), so that frame must already show a full bar after a second of loading screen.
+    for (float dt : {1.0f / 60, 1.0f / 30, 0.1f, 0.3f}) {
+        SCOPED_TRACE(dt);
+        manager->load(0);
+        double askedAt = -1, shownAt = -1;
+        float askedFill = -1, shownFill = -1;
+        int frames = 0;
+        while (manager->activeIndex() == 0 && frames < 200) {
+            askedAt = shownAt;
+            askedFill = shownFill;
+            manager->frame(dt);
+            ++frames;
+            if (manager->activeIndex() == 0) {
+                shownAt = manager->active()->time().time;
+                shownFill = fill();
+            }
+        }
+        ASSERT_EQ(manager->activeIndex(), 1);
+        EXPECT_FLOAT_EQ(askedFill, 1.0f);
+        EXPECT_GE(askedAt, 1.0 - 1e-4);
+        EXPECT_LE(askedAt, 1.0 + 3 * dt + 1e-4);  // and not long after
     }
-    EXPECT_EQ(manager->activeIndex(), 1);
-    // 60 frames of fill, the frame that asks for the load, the frame after which it is done.
-    EXPECT_GE(frames, 62);
-    EXPECT_LE(frames, 63);
 }
 
 }  // namespace

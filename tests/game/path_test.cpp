@@ -108,7 +108,9 @@ TEST_F(PathTest, StrokeOfFewerThanTwoWaypointsNeverEndsAPath) {
         pressCar();
         step(20);
         EXPECT_TRUE(path->wayPoints.empty());  // samples over the car itself place nothing
-        if (placed == 1) ASSERT_TRUE(drawTo({60, 0, 0}));
+        if (placed == 1) {
+            ASSERT_TRUE(drawTo({60, 0, 0}));
+        }
         releaseFinger();
         EXPECT_TRUE(path->move);
         step(5 * 60);
