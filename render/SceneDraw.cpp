@@ -162,7 +162,7 @@ void SceneDraw::fill(Scene& scene, const Screen& screen, DrawList& list) {
         const SceneObject& co = camera_->object();
         cam.position = co.position();
         cam.rotation = co.rotation();
-        cam.fovYDegrees = camera_->fieldOfView;
+        cam.fovYDegrees = camera_->verticalFov();
         cam.nearClip = camera_->nearClip;
         cam.farClip = camera_->farClip;
         cam.orthographic = camera_->orthographic;

@@ -10,8 +10,14 @@ namespace ft {
 
 float Camera::aspect() const { return scene().service<Screen>().aspect(); }
 
+float Camera::verticalFov() const {
+    if (minHorizontalFov <= 0) return fieldOfView;
+    float held = 2 * std::atan(std::tan(minHorizontalFov * kDegToRad * 0.5f) / std::max(aspect(), 1e-3f)) / kDegToRad;
+    return std::clamp(held, fieldOfView, 150.0f);
+}
+
 Vec2 Camera::halfExtentAtDepth(float depth) const {
-    float halfHeight = orthographic ? orthographicSize : std::tan(fieldOfView * kDegToRad * 0.5f) * depth;
+    float halfHeight = orthographic ? orthographicSize : std::tan(verticalFov() * kDegToRad * 0.5f) * depth;
     return {halfHeight * aspect(), halfHeight};
 }
 
@@ -39,7 +45,7 @@ Mat4 Camera::viewMatrix() const { return Mat4::view(object().position(), object(
 
 Mat4 Camera::projectionMatrix() const {
     if (orthographic) return Mat4::orthographic(orthographicSize, aspect(), nearClip, farClip);
-    return Mat4::perspective(fieldOfView * kDegToRad, aspect(), nearClip, farClip);
+    return Mat4::perspective(verticalFov() * kDegToRad, aspect(), nearClip, farClip);
 }
 
 namespace {

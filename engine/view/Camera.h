@@ -19,6 +19,10 @@ class Camera : public Component {
 public:
     bool orthographic = false;
     float fieldOfView = 60;       // vertical, degrees, perspective only
+    // Degrees, perspective only; 0 = off. On a screen narrower than this would show, the vertical
+    // angle widens so that the view keeps this horizontal angle (a portrait phone keeps the town's
+    // width instead of seeing a narrow strip).
+    float minHorizontalFov = 0;
     float orthographicSize = 5;   // half the visible height in world units, orthographic only
     float nearClip = 0.3f;        // > 0
     float farClip = 1000;         // > nearClip
@@ -36,6 +40,7 @@ public:
     Mat4 viewMatrix() const;
     Mat4 projectionMatrix() const;
     float aspect() const;
+    float verticalFov() const;  // degrees: fieldOfView, widened by minHorizontalFov on a narrow screen
 
     // The enabled camera on an active object tagged "MainCamera", else the first enabled camera,
     // else null.

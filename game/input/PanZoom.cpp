@@ -6,8 +6,10 @@
 #include "engine/input/Joystick.h"
 #include "engine/physics/Physics.h"
 #include "engine/view/Camera.h"
+#include "engine/view/Screen.h"
 #include "game/core/GameController.h"
 #include "game/vehicles/CarPathDraw.h"
+#include "game/vehicles/carController.h"
 
 namespace game {
 
@@ -28,6 +30,8 @@ void PanZoom::onFrame() {
     auto& input = scene().service<ft::Input>();
     GameController* gc = GameController::Instance.get();
     bool selecting = gc && gc->isSelect;
+    // The ring would sit around the car while its path is drawn and only hide the road.
+    if (joystick) joystick->setEnabled(!selecting);
     if (input.touchCount() == 2) {
         zoom(pinchChange(scene()) * mobileZoomSpeed);
     } else if (input.primaryHeld() && !selecting) {
@@ -41,7 +45,39 @@ void PanZoom::onFrame() {
         object().setLocalPosition(targetPsoe);
     }
     zoom(input.axis("Mouse ScrollWheel") * zoomSpeed);
+    if (keepOverArea) keepOver();
     if (input.primaryPressed()) pressDispatch();
+}
+
+void PanZoom::keepOver() {
+    ft::Camera* cam = ft::Camera::main(scene());
+    if (!cam) return;
+    ft::Vec3 eye = cam->object().position(), forward = cam->object().rotation().forward();
+    if (forward.y > -1e-3f) return;  // looking at the horizon: no ground point to hold
+    ft::Vec3 ground = eye + forward * (eye.y / -forward.y);
+    ft::Vec3 shift{std::clamp(ground.x, areaMin.x, areaMax.x) - ground.x, 0,
+                   std::clamp(ground.z, areaMin.z, areaMax.z) - ground.z};
+    if (shift.x != 0 || shift.z != 0) object().setPosition(object().position() + shift);
+}
+
+ft::SceneObject* PanZoom::carNearPointer(const ft::Camera& cam) {
+    const ft::Screen& screen = scene().service<ft::Screen>();
+    float radius = carPressRadius * screen.dpiScale;
+    ft::Vec2 pointer = scene().service<ft::Input>().pointerPosition();
+    ft::SceneObject* best = nullptr;
+    float bestDistance = radius;
+    for (auto* car : scene().components<carController>()) {
+        ft::SceneObject& o = car->object();
+        if (!o.activeInHierarchy() || o.tag != "car") continue;
+        ft::Vec3 s = cam.worldToScreenPoint(o.position() + ft::Vec3{0, 1, 0});
+        if (s.z <= 0) continue;
+        float d = (ft::Vec2{s.x, s.y} - pointer).length();
+        if (d <= bestDistance) {
+            bestDistance = d;
+            best = &o;
+        }
+    }
+    return best;
 }
 
 void PanZoom::zoom(float increment) {
@@ -59,10 +95,12 @@ void PanZoom::pressDispatch() {
     ft::Vec3 w = cam->screenToWorldPoint({pointer.x, pointer.y, kPressRayDepth});
     ft::Vec3 origin = cam->object().position();
     auto hit = physics->raycast(origin, w - origin, kPressRayDepth);
-    if (!hit) return;
-    if (hit->bodyObject->tag == "car") {
+    ft::SceneObject* car = hit && hit->bodyObject->tag == "car" ? hit->bodyObject : nullptr;
+    if (!car && carPressRadius > 0) car = carNearPointer(*cam);
+    if (!hit && !car) return;
+    if (car) {
         gc->isSelect = true;
-        auto* path = hit->bodyObject->get<CarPathDraw>();
+        auto* path = car->get<CarPathDraw>();
         if (path && path->enabled()) path->DrawLine();
     } else {
         gc->isSelect = false;

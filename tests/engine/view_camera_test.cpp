@@ -61,6 +61,18 @@ TEST_F(CameraTest, PerspectiveEdgesMatchTheFieldOfView) {
     expectNear(cam.screenToWorldPoint({1280, 360, 10}), {10 * 1280.f / 720.f, 0, 10});
 }
 
+TEST_F(CameraTest, AHeldHorizontalAngleWidensTheViewOnlyOnNarrowScreens) {
+    cam.fieldOfView = 45;
+    cam.minHorizontalFov = 60;
+    rig.setPosition({0, 0, 0});
+    rig.setRotation(Quat::identity());
+    EXPECT_FLOAT_EQ(cam.verticalFov(), 45);  // landscape already shows more than 60 across
+    cam.minHorizontalFov = 90;               // half width at depth d is d
+    services.get<Screen>() = Screen{720, 1440, 1};
+    expectNear(cam.screenToWorldPoint({720, 720, 10}), {10, 0, 10});
+    expectNear(cam.screenToWorldPoint({360, 1440, 10}), {0, 20, 10});
+}
+
 TEST_F(CameraTest, OrthographicSizeIsHalfTheViewHeight) {
     cam.orthographic = true;
     cam.orthographicSize = 8;

@@ -1,8 +1,10 @@
 // The touch camera: pinch and scroll zoom, joystick pan, the press that selects, and the glide.
 #include "GameFixture.h"
 #include "engine/input/Joystick.h"
+#include "engine/nav/NavAgent.h"
 #include "game/input/CameraLookAt.h"
 #include "game/input/PanZoomNew.h"
+#include "game/vehicles/carController.h"
 
 using fixture::GameFixture;
 
@@ -208,6 +210,79 @@ TEST_F(CameraTest, LookAtPanelTakesTheCameraOrientation) {
     for (ft::Vec3 axis : {ft::Vec3{0, 0, 1}, ft::Vec3{0, 1, 0}}) {
         ft::Vec3 a = panel.rotation() * axis, b = cam * axis;
         EXPECT_NEAR(ft::distance(a, b), 0, 1e-3f);
+    }
+}
+
+
+
+TEST_F(CameraTest, KeptOverTheAreaTheViewCentreNeverLeavesIt) {
+    pz->keepOverArea = true;
+    pz->areaMin = {-50, 0, -50};
+    pz->areaMax = {50, 0, 50};
+    fingerDown(kSky);
+    step();
+    fingerMove(kSky + ft::Vec2{100, 0});  // full deflection towards -z
+    run(3);                               // 180 units of pan: far past the area's edge
+    EXPECT_NEAR(rig->position().z, -50, 0.1f);  // the camera looks (almost) straight down here
+    EXPECT_NEAR(rig->position().x, 0, 0.1f);
+    fingerUp(kSky);
+    step();
+}
+
+TEST_F(CameraTest, TheJoystickHidesWhileAPathIsDrawn) {
+    fingerDown(kSky);
+    step();
+    EXPECT_TRUE(pz->joystick->visible());
+    gc->isSelect = true;
+    step();
+    EXPECT_FALSE(pz->joystick->visible());
+    gc->isSelect = false;
+    step();
+    EXPECT_TRUE(pz->joystick->visible());
+    fingerUp(kSky);
+    step();
+}
+
+// A car seen from high up, a few pixels long: the press radius decides what a fingertip grabs.
+class CarPressTest : public GameFixture {
+protected:
+    game::PanZoom* pz = nullptr;
+    game::carController* car = nullptr;
+
+    void SetUp() override {
+        build({1, 0, 0}, [&](ft::Scene& s, game::GameController&) {
+            ground(s);
+            pz = &cameraInput(s);
+            pz->zoomOutMax = 1000;
+        });
+        step(2);
+        car = all<game::carController>()[0];
+        car->_agent->setEnabled(false);
+        pz->object().setPosition({0, 700, 0});
+        step();
+    }
+};
+
+TEST_F(CarPressTest, APressNearACarTakesItWithinTheRadius) {
+    struct Case {
+        float radius, offset;
+        bool selects;
+    } cases[] = {
+        {0, 0, true},     // on the body: the ray alone
+        {0, 14, false},   // beside a car a few pixels long
+        {22, 14, true},   // the fingertip's reach
+        {22, 30, false},  // too far off
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.radius << " " << c.offset);
+        gc->isSelect = false;
+        pz->carPressRadius = c.radius;
+        ft::Vec2 at = screenOf(car->object().position() + ft::Vec3{0, 1, 0}) + ft::Vec2{0, c.offset};
+        fingerDown(at);
+        step();
+        EXPECT_EQ(gc->isSelect, c.selects);
+        fingerUp(at);
+        step(5);
     }
 }
 
