@@ -1,3 +1,4 @@
+#include "content/FirstRide.h"
 #include "content/Hud.h"
 #include "content/Prefabs.h"
 #include "content/Scenes.h"
@@ -25,7 +26,9 @@ constexpr float kVanFare = 45;
 constexpr float kBusFare = 90;
 constexpr float kCameraPitch = 65;     // degrees below the horizon: steep, so buildings hide little road
 constexpr float kCameraHeight = 170;   // default zoom on a landscape screen
-constexpr float kPortraitHeight = 260; // a portrait phone sees a narrow strip, so start higher
+constexpr float kPortraitHeight = 230; // portrait sees less depth, so start a little higher
+constexpr float kHeldWidthAngle = 52;  // degrees across that a portrait screen keeps
+constexpr float kCarPressRadius = 26;  // CSS pixels: a fingertip that lands beside a car still takes it
 constexpr float kZoomMin = 60, kZoomMax = 480;
 constexpr float kPanSpeed = 130;       // world units per second at full deflection
 
@@ -51,6 +54,7 @@ SceneObject& buildCameraRig(Scene& s, const TownPlan& plan, SceneObject& canvas)
     camObj.setLocalRotation(ft::Quat::lookRotation({std::cos(pitch), -std::sin(pitch), 0}));
     auto& cam = camObj.add<ft::Camera>();
     cam.fieldOfView = 45;
+    cam.minHorizontalFov = kHeldWidthAngle;
     cam.nearClip = 1;
     cam.farClip = 2000;
     auto& pan = rig.add<game::PanZoom>();
@@ -59,6 +63,10 @@ SceneObject& buildCameraRig(Scene& s, const TownPlan& plan, SceneObject& canvas)
     pan.zoomSpeed = 12;
     pan.mobileZoomSpeed = 0.35f;
     pan.moveSpeed = kPanSpeed;
+    pan.carPressRadius = kCarPressRadius;
+    pan.keepOverArea = true;
+    pan.areaMin = {plan.bounds.minX, 0, plan.bounds.minZ};
+    pan.areaMax = {plan.bounds.maxX, 0, plan.bounds.maxZ};
     SceneObject& stick = s.create("Joystick", &canvas);
     pan.joystick = &stick.add<ft::Joystick>();
     return rig;
@@ -97,6 +105,7 @@ void buildGameScene(Scene& s) {
     buildTown(s, plan, gc);
     HudObjects hud = buildHud(s, gc);
     buildCameraRig(s, plan, *hud.canvas);
+    controllerObj.add<StartView>();
 
     // The starting crowd, already in the town when the scene comes up.
     for (Vec3 p : plan.crowd) s.spawn(prefabs.passenger, p);

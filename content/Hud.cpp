@@ -1,5 +1,8 @@
 #include "content/Hud.h"
 
+#include "content/FirstRide.h"
+#include "content/HudLayout.h"
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -61,8 +64,8 @@ ft::Image& image(SceneObject& o, const char* sprite, Color c) {
 }
 
 template <class ShopButtonClass>
-SceneObject& shopButton(Scene& s, SceneObject& hud, const char* name, float x, const char* icon, Color tint) {
-    SceneObject& b = node(s, hud, name, {0.5f, 0}, {x, 150}, {230, 250});
+SceneObject& shopButton(Scene& s, SceneObject& row, const char* name, const char* icon, Color tint) {
+    SceneObject& b = node(s, row, name, {0.5f, 0.5f}, {0, 0}, {230, 250});
     image(b, "rounded_panel", Color::white());
     b.add<ft::Button>().interactable = false;
     auto& outline = b.add<ft::Outline>();
@@ -107,7 +110,12 @@ HudObjects buildHud(Scene& s, game::GameController& gc) {
     pw.raycastTarget = false;
     gc.hudPanel = panel;
 
+    // Placed by the layout each frame (HudLayout): the positions given here are only a first frame's.
+    auto& layout = canvasObj.add<HudLayout>();
+    HudParts& parts = layout.parts;
+
     SceneObject& moneyBack = node(s, panel, "MoneyPanel", {0.5f, 1}, {0, -110}, {560, 170});
+    parts.money = moneyBack.get<ft::Widget>();
     moneyBack.get<ft::Widget>()->raycastTarget = false;
     image(moneyBack, "rounded_panel", Color{0.15f, 0.27f, 0.33f, 0.85f});
     auto& money = label(s, moneyBack, "Money", {0, 22}, {540, 100}, 84, Color::white(), "$30");
@@ -116,10 +124,27 @@ HudObjects buildHud(Scene& s, game::GameController& gc) {
     income.object().add<game::PSInocmText>();
 
     const Color icons = kInk;
-    shopButton<game::taxiBtn>(s, panel, "TaxiButton", -390, "taxi", icons);
-    shopButton<game::VanBtn>(s, panel, "VanButton", -130, "van", icons);
-    shopButton<game::BusBtn>(s, panel, "BusButton", 130, "bus", icons);
-    shopButton<game::PPBtn>(s, panel, "PeopleButton", 390, "passenger", icons);
+    SceneObject& row = node(s, panel, "ShopRow", {0.5f, 0}, {0, 150}, {1030, 250});
+    row.get<ft::Widget>()->raycastTarget = false;
+    parts.shopRow = row.get<ft::Widget>();
+    parts.shopButtons[0] = shopButton<game::taxiBtn>(s, row, "TaxiButton", "taxi", icons).get<ft::Widget>();
+    parts.shopButtons[1] = shopButton<game::VanBtn>(s, row, "VanButton", "van", icons).get<ft::Widget>();
+    parts.shopButtons[2] = shopButton<game::BusBtn>(s, row, "BusButton", "bus", icons).get<ft::Widget>();
+    parts.shopButtons[3] = shopButton<game::PPBtn>(s, row, "PeopleButton", "passenger", icons).get<ft::Widget>();
+
+    // The first-ride guide: a finger over the town and a line under the money. Before the tap hint,
+    // so the hint always draws on top of it.
+    SceneObject& finger = node(s, panel, "GuideFinger", {0, 0}, {0, 0}, {130, 130});
+    auto& fw = *finger.get<ft::Widget>();
+    fw.raycastTarget = false;
+    fw.pivot = {0.47f, 0.92f};  // the fingertip
+    image(finger, "hand", Color::white());
+    auto& caption = label(s, panel, "GuideCaption", {0, 0}, {900, 70}, 44, Color::white());
+    caption.object().add<ft::Outline>().color = Color{0.1f, 0.2f, 0.25f, 0.9f};
+    parts.caption = caption.object().get<ft::Widget>();
+    auto& guide = panel.add<FirstRideGuide>();
+    guide.finger = fw;
+    guide.caption = caption;
 
     // The tap hint: a hand that sits on a button that just lit up.
     SceneObject& hint = node(s, panel, "TapHint", {0.5f, 0}, {0, 300}, {150, 150});
@@ -144,6 +169,7 @@ HudObjects buildHud(Scene& s, game::GameController& gc) {
     auto& rc = repair.add<game::RepairController>();
     rc.slider = &fill;
     rc.rapairTxt = &label(s, repair, "RepairCount", {40, 25}, {280, 60}, 44, Color::white(), "0");
+    parts.repair = repair.get<ft::Widget>();
     label(s, repair, "RepairTitle", {-140, -45}, {120, 40}, 26, Color::white(), "Repair");
     gc.repairPanel = repair;
 
@@ -157,7 +183,9 @@ HudObjects buildHud(Scene& s, game::GameController& gc) {
         view.LeaderboradTextView.emplace_back(
             &label(s, board, "Row " + std::to_string(i + 1), {0, 285 - i * 70.0f}, {780, 64}, 40, Color::white()));
     board.setActive(false);
-    SceneObject& toggle = node(s, panel, "LeaderboardButton", {1, 1}, {-110, -110}, {150, 150});
+    parts.leaderboardPanel = board.get<ft::Widget>();
+    SceneObject& toggle = node(s, panel, "LeaderboardButton", {1, 1}, {-110, -110}, {160, 160});
+    parts.leaderboardButton = toggle.get<ft::Widget>();
     image(toggle, "star", Color::rgb(255, 209, 102));
     ft::Ref<SceneObject> boardRef(board);
     toggle.add<ft::Button>().onClick.add([boardRef] {

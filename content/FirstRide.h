@@ -1,0 +1,86 @@
+#pragma once
+// The first minute in the town. StartView glides the camera, once the town is up, over a car with a
+// waiting passenger of its class in view. FirstRideGuide, on a save that has never been paid for a
+// ride, traces the way with a finger: from that car to the passenger, then towards the drop-off,
+// until the first fare is paid; the save then remembers it under kGuideDoneKey.
+#include <string>
+#include <vector>
+
+#include "engine/math/Math.h"
+#include "engine/scene/Component.h"
+
+namespace ft {
+class Camera;
+class Text;
+class Widget;
+}  // namespace ft
+
+namespace game {
+class carController;
+class OPController;
+}  // namespace game
+
+namespace content {
+
+inline constexpr const char* kGuideDoneKey = "firstRideDone";
+
+// The closest pair of a car free for hire and a waiting passenger who wants its class; empty
+// members when there is none.
+struct RidePair {
+    game::carController* car = nullptr;
+    game::OPController* passenger = nullptr;
+};
+RidePair closestRidePair(ft::Scene& scene);
+
+// Glides the main camera so that `ground` shows at the centre of the screen.
+void frameOver(ft::Scene& scene, ft::Vec3 ground);
+
+class StartView : public ft::Component {
+public:
+    float giveUpAfter = 8;  // seconds: a town with no match yet keeps the view it has
+    void onFrame();
+
+private:
+    float waited_ = 0;
+};
+
+class FirstRideGuide : public ft::Component {
+public:
+    enum class Stage { Done, ToPassenger, Boarding, ToDrop };
+
+    ft::Ref<ft::Widget> finger;  // a HUD image whose pivot is the fingertip
+    ft::Ref<ft::Text> caption;
+    float speed = 0.9f;          // screen heights per second of the finger's trace
+
+    void onStart();
+    void onFrame();
+
+    // For the state hook and tests.
+    Stage stage() const { return stage_; }
+    const game::carController* car() const { return car_.get(); }
+    const std::vector<ft::Vec3>& trace() const { return trace_; }  // on the ground, from the car
+    // The part of the trace the finger shows, in screen pixels from the bottom-left: the way to draw.
+    const std::vector<ft::Vec2>& screenTrace() const { return screenTrace_; }
+
+private:
+    void finish();
+    bool pick();
+    void show(bool on);
+    void planTrace(ft::Vec3 to);
+    void reframe(const ft::Camera& cam);
+    void moveFinger(const ft::Camera& cam);
+
+    Stage stage_ = Stage::ToPassenger;
+    ft::Ref<game::carController> car_;
+    ft::Ref<game::OPController> passenger_;
+    std::vector<ft::Vec3> trace_;
+    std::vector<ft::Vec2> screenTrace_;
+    float reframeWait_ = 0;
+    float money_ = -1;
+    float clock_ = 0;
+    float replan_ = 0;
+};
+
+const char* toString(FirstRideGuide::Stage stage);
+
+}  // namespace content

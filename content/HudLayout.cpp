@@ -1,0 +1,75 @@
+#include "content/HudLayout.h"
+
+#include <algorithm>
+
+#include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Widget.h"
+
+namespace content {
+
+using ft::Vec2;
+
+namespace {
+
+// Reference pixels.
+constexpr float kMargin = 20;
+constexpr float kButtonPitch = 260;                  // from one shop button's centre to the next
+constexpr Vec2 kButton{230, 250};
+constexpr float kRowLength = 3 * kButtonPitch + 250;  // the four buttons end to end, with their gaps
+constexpr float kCorner = 110;                       // a corner button's centre from the edges
+constexpr float kMoneyHeight = 170;
+
+void place(ft::Ref<ft::Widget>& w, Vec2 anchor, Vec2 pos, float scale = 1) {
+    if (!w) return;
+    w->anchorMin = w->anchorMax = anchor;
+    w->anchoredPosition = pos;
+    w->object().setLocalScale({scale, scale, 1});
+}
+
+}  // namespace
+
+void layOutHud(HudParts& parts, Vec2 size, ft::Screen::Insets safe, float unit) {
+    unit = std::max(unit, 1e-3f);
+    // The safe rectangle in reference pixels.
+    const float left = safe.left / unit, right = safe.right / unit, top = safe.top / unit, bottom = safe.bottom / unit;
+    const float width = size.x / unit - left - right, height = size.y / unit - top - bottom;
+    const bool landscape = size.x > size.y;
+
+    place(parts.money, {0.5f, 1}, {(left - right) / 2, -top - kMargin - kMoneyHeight / 2});
+    const float belowMoney = top + 2 * kMargin + kMoneyHeight;
+    place(parts.caption, {0.5f, 1}, {(left - right) / 2, -belowMoney - 30});
+
+    if (landscape) {
+        // A column on the right edge, the corner buttons on the left, where the column is not.
+        float scale = std::min(1.0f, (height - 2 * kMargin) / kRowLength);
+        place(parts.shopRow, {1, 0.5f}, {-right - kMargin - scale * kButton.x / 2, (bottom - top) / 2}, scale);
+        for (int i = 0; i < 4; ++i)
+            place(parts.shopButtons[i], {0.5f, 0.5f}, {0, (1.5f - i) * kButtonPitch});
+        place(parts.leaderboardButton, {0, 1}, {left + kCorner, -top - kCorner});
+        place(parts.repair, {0, 1}, {left + kMargin + 200, -top - 2 * kCorner - 100});
+    } else {
+        float scale = std::min(1.0f, (width - 2 * kMargin) / kRowLength);
+        place(parts.shopRow, {0.5f, 0}, {(left - right) / 2, bottom + kMargin + scale * kButton.y / 2}, scale);
+        for (int i = 0; i < 4; ++i)
+            place(parts.shopButtons[i], {0.5f, 0.5f}, {(i - 1.5f) * kButtonPitch, 0});
+        place(parts.leaderboardButton, {1, 1}, {-right - kCorner, -top - kCorner});
+        place(parts.repair, {0, 1}, {left + kMargin + 200, -belowMoney - 130});
+    }
+
+    // The open leaderboard fills what is left below the money, so the money stays in view.
+    if (auto& board = parts.leaderboardPanel) {
+        float spaceHigh = height - (belowMoney - top) - kMargin;
+        float scale = std::min({1.0f, (width - 2 * kMargin) / board->sizeDelta.x, spaceHigh / board->sizeDelta.y});
+        place(board, {0.5f, 1}, {(left - right) / 2, -belowMoney - scale * board->sizeDelta.y / 2}, scale);
+    }
+}
+
+void HudLayout::onFrame() {
+    auto* canvas = object().get<ft::Canvas>();
+    const ft::Screen& screen = scene().service<ft::Screen>();
+    float unit = canvas ? canvas->scaleFactor(screen) : 1;
+    layOutHud(parts, {screen.width, screen.height}, screen.safeArea, unit);
+}
+
+}  // namespace content

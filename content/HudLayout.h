@@ -1,0 +1,32 @@
+#pragma once
+// Where the HUD's parts sit on a given screen: worked out every frame from the screen's size and
+// safe-area insets, so one layout serves a 320x568 phone, a tablet, portrait and landscape.
+// Portrait keeps the shop as a row along the bottom, scaled down to the width when it does not fit;
+// landscape, where a row would cover the bottom of the town, stands it as a column on the right.
+#include "engine/math/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/view/Screen.h"
+
+namespace ft {
+class Widget;
+}
+
+namespace content {
+
+// The widgets the layout moves; any may be empty. Positions are in the canvas's reference pixels.
+struct HudParts {
+    ft::Ref<ft::Widget> money, caption, shopRow, leaderboardButton, leaderboardPanel, repair;
+    ft::Ref<ft::Widget> shopButtons[4];
+};
+
+// Lays the parts out for a screen of `size` pixels, with `unit` screen pixels per reference pixel.
+void layOutHud(HudParts& parts, ft::Vec2 size, ft::Screen::Insets safe, float unit);
+
+// Runs the layout each frame on the canvas's screen.
+class HudLayout : public ft::Component {
+public:
+    HudParts parts;
+    void onFrame();
+};
+
+}  // namespace content
