@@ -104,7 +104,7 @@ void Physics::removeBody(RigidBody& b) {
     if (it == bodies_.end() || it->second != &b) return;
     bodies_.erase(it);
     for (auto& comp : b.object().components())  // another body on the same object takes over
-        if (auto* other = dynamic_cast<RigidBody*>(comp.get()); other && other->physics_ == this)
+        if (auto* other = isA<RigidBody>(*comp) ? static_cast<RigidBody*>(comp.get()) : nullptr; other && other->physics_ == this)
             bodies_[&b.object()] = other;
 }
 

@@ -16,7 +16,7 @@ void RigidBody::onDisable() {
 RigidBody* bodyOf(const SceneObject& o) {
     for (const SceneObject* p = &o; p; p = p->parent())
         for (auto& comp : p->components())
-            if (auto* b = dynamic_cast<RigidBody*>(comp.get()); b && b->isActiveAndEnabled()) return b;
+            if (isA<RigidBody>(*comp) && comp->isActiveAndEnabled()) return static_cast<RigidBody*>(comp.get());
     return nullptr;
 }
 

@@ -14,6 +14,7 @@
 //   onCollisionBegin(const Collision& c)
 //   onPointerClick/Down/Up/Enter/Exit(const PointerEvent& e)   widgets
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -80,6 +81,18 @@ const Hooks* hooksOf() {
     return &hooks;
 }
 
+// A small number per concrete component type, handed out on first use: lookups by type compare
+// numbers instead of casting.
+inline uint32_t nextComponentTypeId() {
+    static uint32_t next = 0;
+    return next++;
+}
+template <class T>
+uint32_t componentTypeId() {
+    static const uint32_t id = nextComponentTypeId();
+    return id;
+}
+
 class Component {
 public:
     static void* operator new(std::size_t size) { return poolAllocate(size); }
@@ -99,6 +112,8 @@ public:
     // Enabled, on an object active in the hierarchy, and created.
     bool isActiveAndEnabled() const { return created_ && enabled_ && !dead_ && objectActive_; }
     bool started() const { return started_; }
+    uint32_t typeId() const { return typeId_; }  // of its concrete type
+    uint64_t serial() const { return serial_; }  // order of attachment across the process
 
     // Named timers: run one of this component's own operations once after `delay` seconds of
     // scaled time. Cancelling a name drops every pending run of it.
@@ -117,6 +132,8 @@ private:
     uint32_t bumpTimerEpoch(uint32_t nameId);
 
     SceneObject* object_ = nullptr;
+    uint32_t typeId_ = 0;
+    uint64_t serial_ = 0;
     // Copies of the object's scene, life token and active-in-hierarchy flag, kept here so the
     // frame lists and timers need not touch the object.
     Scene* scene_ = nullptr;
@@ -134,6 +151,25 @@ private:
     uint32_t frameSlot_ = kNoSlot, afterFrameSlot_ = kNoSlot;
     std::vector<std::pair<uint32_t, uint32_t>> timerEpochs_;  // timer name id -> cancel epoch
 };
+
+// Whether c is a T. The answer for each concrete type is found once (by a cast) and kept, so a
+// lookup after that is a table read.
+template <class T>
+bool isA(const Component& c) {
+    static_assert(std::is_base_of_v<Component, T>);
+    if constexpr (std::is_same_v<T, Component>) return true;
+    else {
+        const uint32_t id = c.typeId();
+        if (id == componentTypeId<T>()) return true;
+        if constexpr (std::is_final_v<T>) return false;
+        else {
+            static std::vector<int8_t> known;  // by concrete type id: -1 unknown, 0 no, 1 yes
+            if (id >= known.size()) known.resize(id + 1, -1);
+            if (known[id] < 0) known[id] = dynamic_cast<const T*>(&c) ? 1 : 0;
+            return known[id] != 0;
+        }
+    }
+}
 
 template <class T>
 void Component::invoke(void (T::*fn)(), const char* name, float delay) {

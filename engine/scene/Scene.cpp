@@ -65,6 +65,7 @@ SceneObject& Scene::spawn(const Prefab& prefab, Vec3 position, Quat rotation) {
 }
 
 void Scene::componentAttached(Component& c) {
+    listComponent(c);
     if (spawnDepth_ == 0) createComponent(c);
 }
 
@@ -221,6 +222,7 @@ void Scene::destroyComponentsOf(SceneObject& o) {
         }
         if (c.created_ && c.hooks_->destroy) c.hooks_->destroy(c);
         c.dead_ = true;
+        unlistComponent(c);
         dropEntry(frameList_, c.frameSlot_, frameHoles_);
         dropEntry(afterFrameList_, c.afterFrameSlot_, afterFrameHoles_);
     }
@@ -246,8 +248,43 @@ void Scene::compact(std::vector<Entry>& list, uint32_t Component::*slot, size_t&
     holes = 0;
 }
 
+void Scene::listComponent(Component& c) {
+    for (TypeList* l : typeListsInUse_)
+        if (l->is(c)) l->items.push_back(&c);
+}
+
+void Scene::unlistComponent(Component& c) {
+    for (TypeList* l : typeListsInUse_)
+        if (l->is(c)) ++l->dead;
+}
+
+Scene::TypeList& Scene::gatherTypeList(size_t slot, bool (*is)(const Component&)) const {
+    if (slot >= typeLists_.size()) typeLists_.resize(slot + 1);
+    auto list = std::make_unique<TypeList>();
+    list->is = is;
+    for (auto& o : objects_) {
+        if (o->destroyed()) continue;
+        for (auto& c : o->components_)
+            if (!c->dead_ && is(*c)) list->items.push_back(c.get());
+    }
+    std::sort(list->items.begin(), list->items.end(),
+              [](const Component* a, const Component* b) { return a->serial() < b->serial(); });
+    typeListsInUse_.push_back(list.get());
+    typeLists_[slot] = std::move(list);
+    return *typeLists_[slot];
+}
+
+void Scene::pruneTypeLists() {
+    for (TypeList* l : typeListsInUse_) {
+        if (l->dead == 0) continue;
+        std::erase_if(l->items, [](const Component* c) { return c->dead_; });
+        l->dead = 0;
+    }
+}
+
 void Scene::reclaim() {
     if (killed_.empty()) return;
+    pruneTypeLists();
     compact(frameList_, &Component::frameSlot_, frameHoles_);
     compact(afterFrameList_, &Component::afterFrameSlot_, afterFrameHoles_);
     if (!startQueue_.empty()) std::erase_if(startQueue_, [](Component* c) { return c->dead_; });
@@ -315,6 +352,8 @@ void Scene::unload() {
     reclaim();
     objects_.clear();
     killed_.clear();
+    typeLists_.clear();
+    typeListsInUse_.clear();
     frameList_.clear();
     afterFrameList_.clear();
     frameHoles_ = afterFrameHoles_ = 0;

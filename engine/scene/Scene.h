@@ -10,6 +10,7 @@
 // Lists are walked by index and new entries wait for the next pass, so handlers may create and
 // destroy objects freely.
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,53 @@
 #include "engine/time/Tweens.h"
 
 namespace ft {
+
+// The live components of one type (and of types derived from it), in the order they were
+// attached. A view into a list the scene keeps up to date: it allocates nothing, and reads the
+// scene as it is while it is walked: components destroyed meanwhile are passed over, those added
+// meanwhile come in a later walk.
+template <class T>
+class ComponentView {
+public:
+    class iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = T*;
+        using difference_type = std::ptrdiff_t;
+        using pointer = T**;
+        using reference = T*;
+        iterator() = default;
+        iterator(const std::vector<Component*>* items, size_t i) : items_(items), i_(i) { skip(); }
+        T* operator*() const { return static_cast<T*>((*items_)[i_]); }
+        iterator& operator++() {
+            ++i_;
+            skip();
+            return *this;
+        }
+        bool operator==(const iterator& o) const { return at() == o.at(); }
+
+    private:
+        size_t at() const { return i_ < items_->size() ? i_ : items_->size(); }
+        void skip() {
+            while (i_ < items_->size() && !(*items_)[i_]->lifeToken()->alive) ++i_;
+        }
+        const std::vector<Component*>* items_ = nullptr;
+        size_t i_ = 0;
+    };
+
+    ComponentView(const std::vector<Component*>& items, const size_t& dead) : items_(&items), dead_(&dead) {}
+    iterator begin() const { return {items_, 0}; }
+    iterator end() const { return {items_, items_->size()}; }
+    size_t size() const { return items_->size() - *dead_; }
+    bool empty() const { return size() == 0; }
+    T* front() const { return *begin(); }
+    // A copy, for a caller that keeps the list past changes to the scene.
+    operator std::vector<T*>() const { return {begin(), end()}; }
+
+private:
+    const std::vector<Component*>* items_;
+    const size_t* dead_;
+};
 
 // A per-scene subsystem (physics, navigation, input routing) stepped by the scene.
 class SceneSystem {
@@ -80,8 +128,10 @@ public:
     // Live objects by name, depth-first from the roots: a parent comes before its children.
     SceneObject* find(std::string_view name) const;
     std::vector<SceneObject*> findAll(std::string_view name) const;
+    // Every live component that is a T, oldest first. The first call for a type gathers them;
+    // after that the scene keeps the list as components come and go.
     template <class T>
-    std::vector<T*> components() const;  // every live component of type T
+    ComponentView<T> components() const;
 
     // One frame of `dt` seconds of real time (> 0); game time is dt times the global time scale.
     void step(float dt);
@@ -123,6 +173,16 @@ private:
     void compact(std::vector<Entry>& list, uint32_t Component::*slot, size_t& holes);
     void reclaim();
     void kill(SceneObject& o);
+    // Lists of the components of one queried type, by the type's slot (Services.h).
+    struct TypeList {
+        bool (*is)(const Component&) = nullptr;
+        std::vector<Component*> items;  // attachment order; destroyed ones stay until reclaim
+        size_t dead = 0;
+    };
+    void listComponent(Component& c);
+    void unlistComponent(Component& c);
+    TypeList& gatherTypeList(size_t slot, bool (*is)(const Component&)) const;
+    void pruneTypeLists();
 
     Services& services_;
     std::string name_;
@@ -136,6 +196,8 @@ private:
     SceneObject::List killStack_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;
     std::vector<SceneSystem*> systemBySlot_;  // by type slot (Services.h)
+    mutable std::vector<std::unique_ptr<TypeList>> typeLists_;  // by type slot; null until asked for
+    mutable std::vector<TypeList*> typeListsInUse_;
     uint64_t hierarchyVersion_ = 0;
     int spawnDepth_ = 0;
     bool unloading_ = false;
@@ -165,14 +227,11 @@ T* Scene::system() const {
 }
 
 template <class T>
-std::vector<T*> Scene::components() const {
-    std::vector<T*> out;
-    for (auto& o : objects_) {
-        if (o->destroyed()) continue;
-        for (auto& c : o->components())
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    }
-    return out;
+ComponentView<T> Scene::components() const {
+    size_t slot = typeSlot<T>();
+    const TypeList* list = slot < typeLists_.size() ? typeLists_[slot].get() : nullptr;
+    if (!list) list = &gatherTypeList(slot, &isA<T>);
+    return ComponentView<T>(list->items, list->dead);
 }
 
 }  // namespace ft

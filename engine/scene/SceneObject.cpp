@@ -96,8 +96,11 @@ Vec3 SceneObject::inverseTransformPoint(Vec3 world) const {
     return safeDivide(rotation().conjugate() * (world - position()), worldScale());
 }
 
-Component& SceneObject::attach(std::unique_ptr<Component> c, const Hooks* hooks) {
+Component& SceneObject::attach(std::unique_ptr<Component> c, const Hooks* hooks, uint32_t typeId) {
+    static uint64_t serials = 0;
     c->object_ = this;
+    c->typeId_ = typeId;
+    c->serial_ = ++serials;
     c->scene_ = scene_;
     c->life_ = life_;
     c->objectActive_ = activeInHierarchy_;

@@ -77,7 +77,7 @@ public:
 private:
     friend class Scene;
     SceneObject(Scene& scene, std::string name);
-    Component& attach(std::unique_ptr<Component> c, const Hooks* hooks);
+    Component& attach(std::unique_ptr<Component> c, const Hooks* hooks, uint32_t typeId);
     void refreshActive(bool parentActive);
 
     Scene* scene_;
@@ -110,14 +110,14 @@ T& SceneObject::add(Args&&... args) {
     static_assert(alignof(T) <= alignof(std::max_align_t), "the component pools align to max_align_t");
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *c;
-    attach(std::move(c), hooksOf<T>());
+    attach(std::move(c), hooksOf<T>(), componentTypeId<T>());
     return ref;
 }
 
 template <class T>
 T* SceneObject::get() const {
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (isA<T>(*c)) return static_cast<T*>(c.get());
     return nullptr;
 }
 
@@ -125,7 +125,7 @@ template <class T>
 std::vector<T*> SceneObject::getAll() const {
     std::vector<T*> out;
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (isA<T>(*c)) out.push_back(static_cast<T*>(c.get()));
     return out;
 }
 

@@ -201,3 +201,45 @@ TEST_F(SceneTest, RoundsOfDeathsKeepFrameOrderRootsOrderAndReclaimEveryObject) {
     }
     EXPECT_TRUE(alive.empty());
 }
+
+namespace {
+struct Shape : Component {
+    int id = 0;
+};
+struct Round : Shape {};
+struct Square : Shape {};
+struct Other : Component {};
+
+std::vector<int> idsOf(ComponentView<Shape> view) {
+    std::vector<int> ids;
+    for (Shape* s : view) ids.push_back(s->id);
+    return ids;
+}
+}  // namespace
+
+// A view of a base type holds every derived kind in attachment order, whichever object slot the
+// owner took, and follows the scene as components come and go.
+TEST_F(SceneTest, ComponentViewsKeepAttachmentOrderAcrossKindsAndFollowTheScene) {
+    auto& a = scene.create("a");
+    auto& b = scene.create("b");
+    b.add<Round>().id = 1;
+    a.add<Other>();
+    a.add<Square>().id = 2;
+    b.add<Shape>().id = 3;
+    EXPECT_EQ(idsOf(scene.components<Shape>()), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(scene.components<Round>().size(), 1u);
+
+    auto& c = scene.create("c");
+    c.add<Round>().id = 4;  // after the list was first asked for
+    scene.destroyNow(b);
+    EXPECT_EQ(idsOf(scene.components<Shape>()), (std::vector<int>{2, 4}));  // gone at once
+    EXPECT_EQ(scene.components<Shape>().size(), 2u);
+    scene.step(0.1f);  // b's slot is reclaimed and c moves into it
+    auto& d = scene.create("d");
+    d.add<Square>().id = 5;
+    EXPECT_EQ(idsOf(scene.components<Shape>()), (std::vector<int>{2, 4, 5}));
+    EXPECT_EQ(scene.components<Round>().front()->id, 4);
+    EXPECT_EQ(c.get<Shape>()->id, 4);
+    EXPECT_EQ(a.get<Round>(), nullptr);
+    EXPECT_EQ(a.getAll<Shape>().size(), 1u);
+}
