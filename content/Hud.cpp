@@ -123,7 +123,8 @@ HudObjects buildHud(Scene& s, game::GameController& gc) {
     auto& income = label(s, moneyBack, "Income", {0, -50}, {540, 50}, 40, Color::rgb(255, 209, 102), " ");
     income.object().add<game::PSInocmText>();
 
-    const Color icons = kInk;
+    // The icons carry their class colours, the same as the cars on the road.
+    const Color icons = Color::white();
     SceneObject& row = node(s, panel, "ShopRow", {0.5f, 0}, {0, 150}, {1030, 250});
     row.get<ft::Widget>()->raycastTarget = false;
     parts.shopRow = row.get<ft::Widget>();

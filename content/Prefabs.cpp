@@ -1,5 +1,7 @@
 #include "content/Prefabs.h"
 
+#include "content/Palette.h"
+
 #include <memory>
 
 #include "engine/nav/NavAgent.h"
@@ -16,9 +18,11 @@
 #include "engine/view/OffscreenMarker.h"
 #include "engine/view/Polyline.h"
 #include "game/core/MoneyView.h"
+#include "game/effects/Pulse.h"
 #include "game/input/CameraLookAt.h"
 #include "game/passengers/OPController.h"
 #include "game/vehicles/AudioController.h"
+#include "game/vehicles/CarLivery.h"
 #include "game/vehicles/CarPathDraw.h"
 #include "game/vehicles/DetectionController.h"
 #include "game/vehicles/carController.h"
@@ -70,9 +74,9 @@ struct CarBody {
 };
 
 const CarBody kBodies[3] = {
-    {"car_taxi", 2.0f, {3.8f, 3.6f, 8.4f}, Color::rgb(255, 196, 37)},
-    {"car_van", 2.0f, {4.0f, 4.6f, 9.6f}, Color::rgb(72, 149, 239)},
-    {"car_bus", 1.5f, {3.8f, 4.5f, 14.4f}, Color::rgb(230, 57, 70)},
+    {"car_taxi", 2.0f, {3.8f, 3.6f, 8.4f}, kClassColors[0]},
+    {"car_van", 2.0f, {4.0f, 4.6f, 9.6f}, kClassColors[1]},
+    {"car_bus", 1.5f, {3.8f, 4.5f, 14.4f}, kClassColors[2]},
 };
 
 SceneObject& buildCar(Scene& s, int serial, const ft::Prefab& wayPoint, const CarTuning& tuning) {
@@ -91,6 +95,7 @@ SceneObject& buildCar(Scene& s, int serial, const ft::Prefab& wayPoint, const Ca
     auto& line = root.add<ft::Polyline>();
     line.width = 2.2f;
     line.color = Color{1, 1, 1, 0.9f};
+    root.add<game::CarLivery>().pathColors.assign(std::begin(kClassColors), std::end(kClassColors));
     root.add<ft::SplineFollower>().setEnabled(false);
     root.add<ft::AudioSource>().clip = "engine";
     root.add<game::AudioController>();
@@ -114,22 +119,34 @@ SceneObject& buildCar(Scene& s, int serial, const ft::Prefab& wayPoint, const Ca
 
     SceneObject& info = child(s, root, "InfoPanel", {0, 15, 0});
     worldPanel(info, 7.6f, 1.6f);
-    image(info, "rounded_panel", Color{1, 1, 1, 0.95f});
+    // In the beacon's colour: the panel names the place the beacon stands at.
+    image(info, "rounded_panel", kBeaconColor);
     info.add<game::CameraLookAt>();
     SceneObject& icon = child(s, info, "LocationIcon", {-3.0f, 0, 0});
     worldPanel(icon, 1.3f, 1.3f);
-    cc.locationIcon = &image(icon, "pin", Color::rgb(38, 70, 83));
+    cc.locationIcon = &image(icon, "pin", Color::white());
     SceneObject& label = child(s, info, "LocationName", {0.65f, 0, 0});
     worldPanel(label, 6.0f, 1.4f);
     auto& text = label.add<ft::Text>();
-    text.color = Color::rgb(38, 70, 83);
+    text.color = Color::white();
     text.fontSize = 0.6f;
     cc.locationName = &text;
     cc.infoPanel = info;
 
-    SceneObject& select = child(s, root, "SelectIcon", {0, 9, 0});
+    // The warning that another car is close: red, with a "!" and a beat, so it reads as danger
+    // and not as the white ripple of a tap. Under the car in play, so a wreck never shows it.
+    SceneObject& select = child(s, inPlay, "SelectIcon", {0, 9, 0});
     worldPanel(select, 8, 8);
-    image(select, "ring", Color::rgb(255, 255, 255));
+    image(select, "ring", kWarningColor);
+    auto& beat = select.add<game::Pulse>();
+    beat.period = 0.5f;
+    beat.amount = {0.25f, 0.25f, 0};
+    SceneObject& mark = child(s, select, "Mark");
+    worldPanel(mark, 6, 6);
+    auto& bang = mark.add<ft::Text>();
+    bang.text = "!";
+    bang.fontSize = 5;
+    bang.color = kWarningColor;
     cc.selectIcon = select;
 
     SceneObject& trigger = child(s, root, "PickupTrigger", {0, 2, 0});
@@ -163,7 +180,7 @@ SceneObject& buildPassenger(Scene& s, int serial) {
     info.add<game::CameraLookAt>();
     SceneObject& icon = child(s, info, "CarIcon", {-3.8f, 0, 0});
     worldPanel(icon, 4.8f, 4.8f);
-    op.car_icone = &image(icon, "taxi", Color::rgb(38, 70, 83));
+    op.car_icone = &image(icon, "taxi", Color::white());  // the icon carries its class colour
     SceneObject& price = child(s, info, "Price", {2.4f, 0, 0});
     worldPanel(price, 7.6f, 4.4f);
     auto& text = price.add<ft::Text>();

@@ -1,5 +1,6 @@
 #include "content/Town.h"
 
+#include "content/Palette.h"
 #include "content/Prefabs.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/Colliders.h"
@@ -11,6 +12,7 @@
 #include "engine/view/MeshRenderer.h"
 #include "engine/view/OffscreenMarker.h"
 #include "game/core/GameController.h"
+#include "game/effects/Pulse.h"
 
 namespace content {
 
@@ -22,6 +24,7 @@ using ft::Vec3;
 namespace {
 
 constexpr float kSlab = 1.0f;  // thickness of the ground colliders under roads and pavements
+constexpr float kBeaconHeight = 70;  // seen from anywhere over the town, zoomed out or not
 
 SceneObject& slab(Scene& s, SceneObject& parent, const std::string& name, const Rect& r, float top, int layer,
                   const char* kind, Color c) {
@@ -94,19 +97,36 @@ TownObjects buildTown(Scene& s, const TownPlan& plan, game::GameController& gc) 
         const DropPlace& d = plan.drops[i];
         SceneObject& drop = point(s, root, d.name, d.kerb);
         drop.tag = std::to_string(i);
-        drop.add<ft::OffscreenMarker>().icon = d.icon;
+        auto& marker = drop.add<ft::OffscreenMarker>();
+        marker.icon = d.icon;
+        marker.shape = ft::MarkerShape::Diamond;
+        marker.color = kBeaconColor;
+        marker.mergeable = false;
+        // The beacon: a ring on the kerb and a tall column of light above it, both beating, in a
+        // colour of their own. A child of the drop location, so it shows exactly while a car is
+        // bringing someone here.
         SceneObject& beacon = point(s, drop, "Beacon", {0, 0.1f, 0});
-        auto& ring = beacon.add<ft::MeshRenderer>();
-        ring.mesh = "ring";
-        ring.size = {16, 1, 16};
-        ring.materials = {{Color::rgb(255, 209, 102), "beacon"}};
+        auto& beat = beacon.add<game::Pulse>();
+        beat.period = 1.2f;
+        beat.amount = {0.3f, 0, 0.3f};
+        SceneObject& ring = point(s, beacon, "Ring", {});
+        auto& ringMesh = ring.add<ft::MeshRenderer>();
+        ringMesh.mesh = "ring";
+        ringMesh.size = {20, 1, 20};
+        ringMesh.materials = {{kBeaconColor, "beacon"}};
+        // Lifted off the ground, so a beam of light casts no shadow.
+        SceneObject& column = point(s, beacon, "Column", {0, kBeaconHeight / 2 + 1.2f, 0});
+        auto& columnMesh = column.add<ft::MeshRenderer>();
+        columnMesh.mesh = "cylinder";
+        columnMesh.size = {4.5f, kBeaconHeight, 4.5f};
+        columnMesh.materials = {{{kBeaconColor.r, kBeaconColor.g, kBeaconColor.b, 0.5f}, "beam"}};
         SceneObject& sign = point(s, drop, "Sign", {0, 10, 0});
         auto& signPanel = sign.add<ft::Widget>();
         signPanel.sizeDelta = {32, 6.5f};
         signPanel.raycastTarget = false;
         auto& signBack = sign.add<ft::Image>();
         signBack.sprite = "rounded_panel";
-        signBack.color = Color::rgb(38, 70, 83);
+        signBack.color = kBeaconColor;
         SceneObject& signText = point(s, sign, "Label", {});
         auto& signLabel = signText.add<ft::Widget>();
         signLabel.sizeDelta = {30, 5.5f};

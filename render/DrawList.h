@@ -146,9 +146,18 @@ struct DrawList {
     void clear();
 };
 
-// An off-screen marker: a disc at `center` with an upright icon in it and an arrow beside it pointing
-// along `angle` (radians, anticlockwise from +x); `size` is the disc's diameter in pixels.
-void addOffscreenMarker(std::vector<UiItem>& ui, Vec2 center, float angle, SpriteId icon, float size,
-                        Color arrowColor = Color::white());
+// How an off-screen marker looks: a white disc, or a larger diamond in `color`, with an upright
+// icon in it, an arrow in `color` beside it and, when it stands for several targets, a badge with
+// their count.
+struct MarkerLook {
+    SpriteId icon = SpriteId::None;
+    float size = 80;  // the disc's diameter in pixels
+    Color color = Color::white();
+    bool diamond = false;
+    int count = 1;
+};
+
+// An off-screen marker at `center`, its arrow pointing along `angle` (radians, anticlockwise from +x).
+void addOffscreenMarker(std::vector<UiItem>& ui, Vec2 center, float angle, const MarkerLook& look);
 
 }  // namespace ft::render

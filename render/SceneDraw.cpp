@@ -104,7 +104,6 @@ Vec2 mul2(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
 
 constexpr float kRoundedPanelRadius = 0.2f;  // of the shorter side, as the atlas draws the sprite
 constexpr float kMarkerSize = 80;           // reference pixels of the HUD's canvas
-const Color kMarkerArrow = Color::rgb(42, 157, 143);
 // A button that cannot be pressed shows its image greyed and faded; its labels stay as they are.
 constexpr Color kDisabledTint{0.75f, 0.75f, 0.75f, 0.85f};
 
@@ -153,6 +152,7 @@ void SceneDraw::fill(Scene& scene, const Screen& screen, DrawList& list) {
     screen_ = &screen;
     canvases_.clear();
     markers_.clear();
+    edgeMarkers_.clear();
     camera_ = Camera::main(scene);
 
     RenderCamera& cam = list.camera;
@@ -176,8 +176,11 @@ void SceneDraw::fill(Scene& scene, const Screen& screen, DrawList& list) {
     float uiScale = 1;
     if (!canvases_.empty())
         if (const auto* c = canvases_.front()->get<Canvas>()) uiScale = c->scaleFactor(screen);
-    addMarkers(list, uiScale);  // under the HUD, so its buttons stay readable
-    for (const SceneObject* c : canvases_) visitScreen(*c, list);
+    hud_.clear();
+    keepOut_.clear();
+    for (const SceneObject* c : canvases_) visitScreen(*c, hud_);
+    addMarkers(list, uiScale);  // under the HUD, which they keep clear of
+    list.ui.insert(list.ui.end(), hud_.begin(), hud_.end());
 }
 
 void SceneDraw::visitWorld(const SceneObject& o, const Frame& parent, DrawList& list) {
@@ -194,7 +197,11 @@ void SceneDraw::visitWorld(const SceneObject& o, const Frame& parent, DrawList& 
             list.polylines.push_back({p.line->points(), p.line->width, p.line->color});
         if (shown(p.marker)) {
             MarkerPlacement m = p.marker->placement(*camera_, *screen_);
-            if (m.offscreen) markers_.push_back({m.position, m.angle, sprite(p.marker->icon)});
+            if (m.offscreen) {
+                SpriteId icon = sprite(p.marker->icon);
+                markers_.push_back({icon, p.marker->color, p.marker->shape == MarkerShape::Diamond});
+                edgeMarkers_.push_back({m.position, m.angle, static_cast<int>(icon), p.marker->mergeable});
+            }
         }
         if (p.widget) {
             addPanel(o, f.position, {}, {f.scale.x, f.scale.y}, list);
@@ -266,7 +273,7 @@ void SceneDraw::addPanel(const SceneObject& o, Vec3 anchor, Vec2 offset, Vec2 sc
     }
 }
 
-void SceneDraw::visitScreen(const SceneObject& o, DrawList& list) {
+void SceneDraw::visitScreen(const SceneObject& o, std::vector<UiItem>& ui) {
     if (!o.activeSelf() || o.destroyed()) return;
     Parts p = partsOf(o);
     bool image = shown(p.image) && p.image->color.a > 0;
@@ -300,25 +307,42 @@ void SceneDraw::visitScreen(const SceneObject& o, DrawList& list) {
             Outline ol{.enabled = true, .color = p.outline->color, .width = p.outline->width * unit};
             (image ? g.outline : g.label.outline) = ol;
         }
-        list.ui.push_back(std::move(item));
+        // Panels and buttons keep markers off; a backdrop over the whole screen does not.
+        if (r.width * r.height < 0.4f * screen_->width * screen_->height) keepOut_.push_back(r);
+        ui.push_back(std::move(item));
     }
     if (p.joystick && p.joystick->visible()) {
         float radius = p.joystick->radius;
         Vec2 c = p.joystick->centre(), k = p.joystick->knobPosition();
         // Light touch: the same press may be drawing a path, and the town must stay visible under it.
-        list.ui.push_back({{c.x - radius, c.y - radius, radius * 2, radius * 2},
-                           {.color = {1, 1, 1, 0.22f}, .sprite = SpriteId::Ring}});
+        ui.push_back({{c.x - radius, c.y - radius, radius * 2, radius * 2},
+                      {.color = {1, 1, 1, 0.22f}, .sprite = SpriteId::Ring}});
         float knob = radius * 0.3f;
-        list.ui.push_back({{k.x - knob, k.y - knob, knob * 2, knob * 2}, {.color = {1, 1, 1, 0.3f}, .sprite = SpriteId::Circle}});
+        ui.push_back({{k.x - knob, k.y - knob, knob * 2, knob * 2}, {.color = {1, 1, 1, 0.3f}, .sprite = SpriteId::Circle}});
     }
-    for (const SceneObject* c : o.children()) visitScreen(*c, list);
+    for (const SceneObject* c : o.children()) visitScreen(*c, ui);
 }
 
 void SceneDraw::addMarkers(DrawList& list, float uiScale) {
-    // Last found, first drawn: the places built with the scene then sit on top of the markers of
-    // what was spawned later, where markers pile up on one edge.
-    for (auto m = markers_.rbegin(); m != markers_.rend(); ++m)
-        addOffscreenMarker(list.ui, m->position, m->angle, m->icon, kMarkerSize * uiScale, kMarkerArrow);
+    float size = kMarkerSize * uiScale;
+    float margin = std::max(size * 0.75f, 8.0f);
+    // Each marker's own place on the edge, inset to fit its size on this screen.
+    for (EdgeMarker& e : edgeMarkers_) {
+        Vec2 centre{screen_->width * 0.5f, screen_->height * 0.5f};
+        Vec2 d{std::cos(e.angle), std::sin(e.angle)};
+        MarkerPlacement m = markerPlacement({centre.x + d.x * 1e6f, centre.y + d.y * 1e6f, 1}, screen_->width,
+                                            screen_->height, margin);
+        e.position = m.position;
+    }
+    placedMarkers_ = layOutMarkers(edgeMarkers_, keepOut_, {screen_->width, screen_->height, margin, size});
+    for (const PlacedMarker& p : placedMarkers_) {
+        const Marker& m = markers_[static_cast<size_t>(p.lead)];
+        // A crowd of several kinds shows a plain passenger with the count.
+        SpriteId icon = p.key < 0 ? SpriteId::Passenger : m.icon;
+        addOffscreenMarker(list.ui, p.position, p.angle,
+                           {.icon = icon, .size = size, .color = m.color,
+                            .diamond = m.diamond, .count = p.count});
+    }
 }
 
 }  // namespace ft::render

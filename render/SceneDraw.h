@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/ui/Rect.h"
+#include "engine/view/MarkerLayout.h"
 #include "render/DrawList.h"
 #include "render/RoadJoints.h"
 
@@ -34,19 +36,23 @@ public:
     // Refills `list` (cleared first, its storage reused) for a screen of screen.width x height
     // pixels. Without a main camera the list keeps the default camera and only the screen UI.
     void fill(Scene& scene, const Screen& screen, DrawList& list);
+    // The off-screen markers of the last fill, after they made way for the HUD and merged.
+    const std::vector<PlacedMarker>& markers() const { return placedMarkers_; }
+    // The HUD rectangles the markers of the last fill kept off.
+    const std::vector<Rect>& keepOut() const { return keepOut_; }
 
 private:
     struct Frame;  // the world transform handed down the hierarchy
     struct Marker {
-        Vec2 position;
-        float angle;
         SpriteId icon;
+        Color color;
+        bool diamond;
     };
 
     void visitWorld(const SceneObject& o, const Frame& parent, DrawList& list);
     void addMesh(const MeshRenderer& r, const Frame& f, DrawList& list);
     void addPanel(const SceneObject& o, Vec3 anchor, Vec2 offset, Vec2 scale, DrawList& list);
-    void visitScreen(const SceneObject& o, DrawList& list);
+    void visitScreen(const SceneObject& o, std::vector<UiItem>& ui);
     void addMarkers(DrawList& list, float uiScale);
     SpriteId sprite(const std::string& name);
     MeshKind mesh(const std::string& name, bool& known);
@@ -58,6 +64,10 @@ private:
     std::unordered_map<std::string, int> meshes_;  // -1: no such model
     std::vector<const SceneObject*> canvases_;
     std::vector<Marker> markers_;
+    std::vector<EdgeMarker> edgeMarkers_;  // where each of markers_ points from, same index
+    std::vector<PlacedMarker> placedMarkers_;
+    std::vector<Rect> keepOut_;  // the HUD's buttons and panels, which markers stay off
+    std::vector<UiItem> hud_;
     RoadJoints roads_;
 };
 

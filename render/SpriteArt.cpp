@@ -12,9 +12,10 @@ constexpr Color kInk{0.18f, 0.20f, 0.26f, 1};
 constexpr Color kGlass{0.34f, 0.52f, 0.70f, 1};
 constexpr Color kTyre{0.16f, 0.16f, 0.19f, 1};
 constexpr Color kHub{0.80f, 0.82f, 0.86f, 1};
-constexpr Color kTaxiYellow{1.0f, 0.78f, 0.10f, 1};
-constexpr Color kVanBlue{0.22f, 0.56f, 0.96f, 1};
-constexpr Color kBusRed{0.94f, 0.34f, 0.27f, 1};
+// The class colours of the game's palette (content/Palette.h), so an icon matches its car's paint.
+constexpr Color kTaxiYellow = Color::rgb(255, 196, 37);
+constexpr Color kVanBlue = Color::rgb(72, 149, 239);
+constexpr Color kBusRed = Color::rgb(230, 57, 70);
 constexpr Color kFaceYellow{1.0f, 0.83f, 0.22f, 1};
 constexpr Color kFaceEdge{0.93f, 0.60f, 0.12f, 1};
 constexpr Color kBrown{0.36f, 0.22f, 0.12f, 1};

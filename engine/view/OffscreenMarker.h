@@ -20,11 +20,18 @@ struct MarkerPlacement {
     float angle = 0;         // radians, anticlockwise from the screen's +x, towards the target
 };
 
+enum class MarkerShape { Disc, Diamond };
+
 class OffscreenMarker : public Component {
 public:
     Ref<SceneObject> target;  // this component's own object unless set
     std::string icon;         // sprite id
     float margin = 60;        // pixels between the marker's centre and the screen's edge
+    MarkerShape shape = MarkerShape::Disc;
+    Color color = Color::rgb(42, 157, 143);  // of the arrow, and of a diamond's face
+    // Markers that crowd one stretch of the edge merge into one with a count; one that may not
+    // (the place a ride goes) keeps its own and the others make way for it.
+    bool mergeable = true;
 
     void onCreate();
     MarkerPlacement placement(const Camera& camera, const Screen& screen) const;

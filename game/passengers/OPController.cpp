@@ -174,7 +174,11 @@ void OPController::SetCar() {
         icon = 2;
         fare = g.start_price_dubeXXL;
     }
-    if (car_icone && icon < static_cast<int>(g.car_icons.size())) car_icone->sprite = g.car_icons[icon];
+    if (icon < static_cast<int>(g.car_icons.size())) {
+        if (car_icone) car_icone->sprite = g.car_icons[icon];
+        // Off screen, the marker shows the same wish.
+        if (targetArrow) targetArrow->icon = g.car_icons[icon];
+    }
     // The fare as stored, not shortened: 2000 reads "$2000".
     if (priceTxt) priceTxt->text = "$" + ft::formatFloatDefault(fare);
     currentMoneyAmount = fare;

@@ -250,6 +250,43 @@ TEST_F(SceneDrawTest, OffscreenMarkersShowOnlyForTargetsOutOfView) {
     EXPECT_TRUE(read().ui.empty());
 }
 
+TEST_F(SceneDrawTest, MarkersKeepOffTheHudAndACrowdShowsItsCount) {
+    // A bar of buttons along the bottom of the screen, behind a full-screen backdrop.
+    SceneObject& root = scene.create("Canvas");
+    root.add<Canvas>().referenceResolution = {800, 600};
+    root.add<Widget>();
+    SceneObject& backdrop = scene.create("Backdrop", &root);
+    auto& bd = backdrop.add<Widget>();
+    bd.anchorMin = {0, 0};
+    bd.anchorMax = {1, 1};
+    bd.sizeDelta = {0, 0};
+    backdrop.add<Image>().color = Color{0, 0, 0, 0.3f};
+    SceneObject& bar = scene.create("Bar", &root);
+    auto& w = bar.add<Widget>();
+    w.anchorMin = w.anchorMax = {0.5f, 0};
+    w.anchoredPosition = {0, 60};
+    w.sizeDelta = {700, 120};
+    bar.add<Image>();
+    // Five passengers just past the bottom edge, under the bar; -z is the bottom of this view.
+    for (int i = 0; i < 5; ++i) {
+        SceneObject& p = scene.create("Passenger");
+        p.setPosition({-10.0f + static_cast<float>(i), 0, -400});
+        p.add<OffscreenMarker>().icon = "taxi";
+    }
+
+    read();
+    ASSERT_EQ(draw.keepOut().size(), 1u);  // the bar, not the backdrop
+    const Rect bar0 = draw.keepOut()[0];
+    ASSERT_EQ(draw.markers().size(), 1u);
+    const PlacedMarker& m = draw.markers()[0];
+    EXPECT_EQ(m.count, 5);
+    EXPECT_EQ(m.key, static_cast<int>(SpriteId::Taxi));
+    float half = 40;  // the marker's radius at this canvas scale
+    bool overBar = m.position.x + half > bar0.x && m.position.x - half < bar0.x + bar0.width &&
+                   m.position.y + half > bar0.y && m.position.y - half < bar0.y + bar0.height;
+    EXPECT_FALSE(overBar) << m.position.x << "," << m.position.y;
+}
+
 TEST_F(SceneDrawTest, PathsNeedTwoPointsAndCoinsFaceTheCamera) {
     SceneObject& car = scene.create("Car");
     auto& line = car.add<ft::Polyline>();

@@ -203,7 +203,7 @@ void addSampleUi(DrawList& list) {
                         .outline = {.enabled = true, .color = {0, 0, 0, 0.35f}, .width = 2}}});
     list.ui.push_back({fromTop(362, h - 84, 48, 48), {.color = Color::white(), .sprite = SpriteId::FaceHappy}});
     // A drop location off to the right.
-    addOffscreenMarker(list.ui, {w - 60, h / 2 + 60}, 0.2f, SpriteId::House, 64, Color::rgb(255, 90, 90));
+    addOffscreenMarker(list.ui, {w - 60, h / 2 + 60}, 0.2f, {.icon = SpriteId::House, .size = 64, .color = Color::rgb(255, 90, 90)});
     // Tap hint over the button.
     list.ui.push_back({fromTop(w - 120, h - 170, 70, 70), {.color = Color::white(), .sprite = SpriteId::Hand, .angle = 0.3f}});
 }
