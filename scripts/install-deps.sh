@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Fare Town needs, only those not installed yet.
-#   scripts/install-deps.sh GROUP...     groups: build window web fuzz
+#   scripts/install-deps.sh GROUP...     groups: build window web fuzz package
 # As root it runs apt-get; otherwise it prints the apt-get line to run and exits 1.
 set -euo pipefail
 
@@ -10,8 +10,9 @@ declare -A PACKAGES=(
   [window]="libglfw3-dev libgl-dev libgles-dev libstb-dev fonts-dejavu-core xvfb xauth libgl1-mesa-dri mesa-utils"
   [web]="emscripten nodejs npm chromium"
   [fuzz]="clang libclang-rt-14-dev"
+  [package]="dpkg-dev file nodejs"
 )
-GROUP_ORDER=(build window web fuzz)
+GROUP_ORDER=(build window web fuzz package)
 
 usage() {
   echo "usage: scripts/install-deps.sh GROUP...   (groups: ${GROUP_ORDER[*]})" >&2

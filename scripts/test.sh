@@ -28,7 +28,7 @@ step() {
 
 # --- Dependencies -------------------------------------------------------------------------
 # Groups of scripts/install-deps.sh the tests need; add a group here when a step needs it.
-DEP_GROUPS=(build window web fuzz)
+DEP_GROUPS=(build window web fuzz package)
 section "Dependencies: ${DEP_GROUPS[*]}"
 scripts/install-deps.sh "${DEP_GROUPS[@]}" || { echo "test: cannot install the dependencies"; exit 1; }
 
@@ -42,6 +42,8 @@ bin=build/strict/faretown
 
 # --- Unit and scene tests -----------------------------------------------------------------
 step "Unit and scene tests (ctest)" ctest --preset strict --output-on-failure -j "$jobs"
+
+step "Install and Debian package (cmake --install, cpack, dpkg -i and -r)" scripts/package_test.sh build/strict
 
 # clang finds other warnings than gcc; compiling is enough, the gcc build's tests cover behaviour.
 clang_build() {

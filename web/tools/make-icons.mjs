@@ -1,6 +1,6 @@
-// Draws the home-screen icons, icon-192.png and icon-512.png: a yellow taxi on a street under a blue
-// sky, filling the square so the launcher may cut any shape from it.
-//   node web/tools/make-icons.mjs OUTPUT_DIR
+// Draws the icons, icon-SIZE.png (by default the page's home-screen sizes, 192 and 512): a yellow taxi
+// on a street under a blue sky, filling the square so the launcher may cut any shape from it.
+//   node web/tools/make-icons.mjs OUTPUT_DIR [SIZE...]
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { deflateSync } from "node:zlib";
@@ -91,10 +91,11 @@ function png(width, height, rgba) {
   return Buffer.concat([signature, chunk("IHDR", header), chunk("IDAT", deflateSync(rows, { level: 9 })), chunk("IEND", Buffer.alloc(0))]);
 }
 
-const out = process.argv[2];
-if (!out) {
-  console.error("usage: node web/tools/make-icons.mjs OUTPUT_DIR");
+const [out, ...sizeArgs] = process.argv.slice(2);
+const sizes = sizeArgs.length ? sizeArgs.map(Number) : [192, 512];
+if (!out || !sizes.every((n) => Number.isInteger(n) && n >= 16 && n <= 1024)) {
+  console.error("usage: node web/tools/make-icons.mjs OUTPUT_DIR [SIZE...]   (sizes 16 to 1024)");
   process.exit(2);
 }
 mkdirSync(out, { recursive: true });
-for (const size of [192, 512]) writeFileSync(join(out, `icon-${size}.png`), draw(size));
+for (const size of sizes) writeFileSync(join(out, `icon-${size}.png`), draw(size));
