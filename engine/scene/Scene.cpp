@@ -357,6 +357,9 @@ void Scene::unload() {
     frameList_.clear();
     afterFrameList_.clear();
     frameHoles_ = afterFrameHoles_ = 0;
+    // What was waiting for the next step belonged to objects that are gone now.
+    destroyQueue_.clear();
+    startQueue_.clear();
     unloading_ = false;
 }
 

@@ -243,3 +243,17 @@ TEST_F(SceneTest, ComponentViewsKeepAttachmentOrderAcrossKindsAndFollowTheScene)
     EXPECT_EQ(a.get<Round>(), nullptr);
     EXPECT_EQ(a.getAll<Shape>().size(), 1u);
 }
+
+TEST_F(SceneTest, UnloadDropsPendingDestroysAndStartsSoTheNextStepTouchesNothingGone) {
+    auto& a = scene.create("a");
+    a.add<Probe>(&log, "a");  // created, waiting for its start
+    auto& b = scene.create("b");
+    scene.destroy(b);  // waiting for the end of the frame
+    scene.unload();
+    log.clear();
+    scene.create("after");
+    scene.step(0.1f);
+    scene.step(0.1f);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(scene.objectCount(), 1u);
+}
