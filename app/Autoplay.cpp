@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/Saturate.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Scene.h"
@@ -323,7 +324,7 @@ void Autoplay::afterFrame(ft::Scene* scene) {
     }
     if (gc->totalMoney > lastMoney_) {
         ++stats_.rides;
-        stats_.earned += static_cast<long long>(gc->totalMoney - lastMoney_);
+        stats_.earned += ft::saturatingCast<long long>(gc->totalMoney - lastMoney_);
     }
     lastMoney_ = gc->totalMoney;
     if (gc->crt_repair_car_Number > lastRepairs_) stats_.repairs += gc->crt_repair_car_Number - lastRepairs_;

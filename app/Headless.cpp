@@ -1,5 +1,6 @@
 #include "app/Headless.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 
@@ -15,7 +16,8 @@ int runHeadless(const Options& options, std::ostream& out, std::ostream& err) {
         return 2;
     }
     constexpr float kDt = 1.0f / 60.0f;
-    const long long frames = std::llround(options.seconds * 60.0);
+    // Options bound the length; a length shorter than a frame still plays one.
+    const long long frames = std::max(1LL, std::llround(options.seconds * 60.0));
     for (long long f = 0; f < frames; ++f)
         if (!session.frame(kDt)) break;
     return session.finish();

@@ -31,7 +31,8 @@ std::string usage() {
     return "usage: faretown [options]\n"
            "  (no options)          play in a window\n"
            "  --headless            run without a window at 60 frames per second of game time\n"
-           "  --seconds N           game seconds to run (required with --headless; > 0)\n"
+           "  --seconds N           game seconds to run (required with --headless; above 0, at most\n"
+           "                        1000000; at least one frame is played)\n"
            "  --seed S              seed of the random source (default 1)\n"
            "  --data-dir D          where the save and the events log live\n"
            "                        (default $FARETOWN_DATA_DIR, $XDG_DATA_HOME/faretown or\n"
@@ -72,8 +73,8 @@ ParseResult parseOptions(int argc, const char* const* argv) {
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--seconds") {
-            if (!value(v) || !parseNumber(v, o.seconds) || o.seconds <= 0)
-                return fail("--seconds needs a number of seconds above 0");
+            if (!value(v) || !parseNumber(v, o.seconds) || o.seconds <= 0 || o.seconds > kMaxSeconds)
+                return fail("--seconds needs a number of seconds above 0 and at most 1000000");
         } else if (a == "--seed") {
             if (!value(v) || !parseNumber(v, o.seed)) return fail("--seed needs a whole number of 0 or more");
         } else if (a == "--hash-every") {

@@ -6,6 +6,9 @@
 
 namespace app {
 
+// The longest headless run, in game seconds (about 11.5 game days).
+inline constexpr double kMaxSeconds = 1'000'000;
+
 struct Options {
     bool headless = false;
     bool autoplay = false;

@@ -20,8 +20,18 @@ Runtime::Runtime(const Options& options, ft::Reporter report) {
     if (options.dataDir) override = *options.dataDir;
     ft::DataDirResult dir = ft::resolveDataDir(override);
     if (dir.ok()) {
-        ft::installPlatformServices(services_, ft::Preferences::open(ft::preferencesPath(dir.path), report),
-                                    ft::EventLog::open(ft::eventLogPath(dir.path), report));
+        dataDir_ = dir.path;
+        lock_ = ft::DataDirLock::acquire(dir.path);
+        if (lock_.state() == ft::DataDirLock::State::Taken) {
+            report("faretown: another Fare Town is running on " + dir.path.string() +
+                   "; this one plays without saving");
+            ft::installPlatformServices(
+                services_, ft::Preferences::open(ft::preferencesPath(dir.path), report, ft::SaveAccess::ReadOnly),
+                ft::EventLog::inMemory());
+        } else {
+            ft::installPlatformServices(services_, ft::Preferences::open(ft::preferencesPath(dir.path), report),
+                                        ft::EventLog::open(ft::eventLogPath(dir.path), report));
+        }
     } else {
         report("faretown: " + dir.error + "; progress is kept in memory only for this run");
         ft::installPlatformServices(services_, ft::Preferences::inMemory(), ft::EventLog::inMemory());
@@ -32,6 +42,21 @@ Runtime::Runtime(const Options& options, ft::Reporter report) {
 }
 
 Runtime::~Runtime() { quit(); }
+
+bool Runtime::isGameFile(const std::filesystem::path& file) const {
+    if (dataDir_.empty()) return false;
+    namespace fs = std::filesystem;
+    // The same folder however it is named (links, ".."), and the name as given: a write
+    // replaces that name in that folder.
+    std::error_code ec;
+    fs::path absolute = fs::absolute(file, ec);
+    if (ec || !absolute.has_filename() || !fs::equivalent(absolute.parent_path(), dataDir_, ec)) return false;
+    // prefs.txt and every file named after it: .bak, .tmp, .bak.tmp, the .damaged-N copies.
+    const std::string name = absolute.filename().string();
+    const std::string prefs = ft::preferencesPath(dataDir_).filename().string();
+    if (name == prefs || name.starts_with(prefs + ".")) return true;
+    return name == ft::eventLogPath(dataDir_).filename() || name == ft::lockPath(dataDir_).filename();
+}
 
 void Runtime::start() { scenes_->load(kLoadingScene); }
 

@@ -1,11 +1,13 @@
 #pragma once
 // One run of the game: the app-wide services (random source, save, event log, input, screen),
 // the scenes by build index, and the frame function every loop calls (headless, window, web).
+#include <filesystem>
 #include <iosfwd>
 #include <memory>
 
 #include "app/Options.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/DataDirLock.h"
 #include "engine/services/Report.h"
 
 namespace app {
@@ -16,7 +18,8 @@ constexpr int kGameScene = 1;
 class Runtime {
 public:
     // Opens the save and the events log in the data directory. Problems with them are told to
-    // `report` in one line each; the run then keeps its progress in memory.
+    // `report` in one line each; the run then keeps its progress in memory. While another game
+    // holds the data directory this one reads the save, plays, and writes nothing there.
     Runtime(const Options& options, ft::Reporter report);
     ~Runtime();
 
@@ -25,6 +28,9 @@ public:
     ft::Scene* scene() const { return scenes_->active(); }
     bool inGame() const { return scenes_->activeIndex() == kGameScene; }
     long long frames() const { return frames_; }
+    // The save, its backup and temporary files, the events log and the lock: files nothing but
+    // the game itself may write (a state dump or a recorded script must not replace them).
+    bool isGameFile(const std::filesystem::path& file) const;
 
     void start();  // the loading screen
     // One frame of dt seconds (> 0): this frame's input snapshot, then the active scene.
@@ -34,6 +40,8 @@ public:
 
 private:
     ft::Services services_;
+    std::filesystem::path dataDir_;  // empty when the run keeps everything in memory
+    ft::DataDirLock lock_;
     std::unique_ptr<ft::SceneManager> scenes_;
     long long frames_ = 0;
 };

@@ -7,6 +7,8 @@
 #include "app/StateDump.h"
 #include "app/StateHash.h"
 #include "engine/services/Files.h"
+#include "engine/services/Preferences.h"
+#include "game/core/SavedProgress.h"
 
 namespace app {
 
@@ -18,6 +20,14 @@ Session::Session(const Options& options, std::ostream& out, std::ostream& err)
       watcher_(out) {}
 
 bool Session::open(std::string& error) {
+    // The run's own outputs must not replace the files the game keeps (a dump named prefs.txt).
+    auto ownFile = [&](const std::filesystem::path& file, const std::string& what) {
+        if (!runtime_.isGameFile(file)) return false;
+        error = what + file.string() + " is one of the game's own files (the save, its backup, the events log or the lock)";
+        return true;
+    };
+    if (options_.dumpState && ownFile(*options_.dumpState, "--dump-state: ")) return false;
+    if (options_.recordScript && ownFile(*options_.recordScript, "--record-script: ")) return false;
     if (options_.script) {
         ft::FileRead file = ft::readWholeFile(*options_.script);
         if (file.status != ft::FileRead::Status::Ok) {
@@ -31,6 +41,10 @@ bool Session::open(std::string& error) {
             return false;
         }
         std::filesystem::path folder = std::filesystem::path(*options_.script).parent_path();
+        for (const ScriptLine& l : parsed.lines)
+            if (l.op == ScriptLine::Op::Dump &&
+                ownFile(folder / l.file, *options_.script + ":" + std::to_string(l.line) + ": dump: "))
+                return false;
         script_.emplace(std::move(parsed.lines), *options_.script, folder,
                         [this](const std::filesystem::path& file, std::string& why) {
                             return writeStateDump(file.string(),
@@ -38,6 +52,8 @@ bool Session::open(std::string& error) {
                         });
     }
     if (options_.autoplay) autoplay_.emplace();
+    game::checkSavedProgress(runtime_.services().get<ft::Preferences>(),
+                             [this](const std::string& line) { err_ << line << '\n'; });
     runtime_.start();
     return true;
 }

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "app/Runtime.h"
+#include "engine/math/Saturate.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/Colliders.h"
 #include "engine/ui/Text.h"
@@ -19,7 +20,7 @@ namespace {
 enum PassengerState { Walking, Waiting, GaveUp, Hired };
 enum CarState { Driving, Stopped, Wrecked };
 
-std::string money(float m) { return "$" + game::CurrentMoneyText::GetMoneyFormatted(static_cast<int64_t>(m)); }
+std::string money(float m) { return "$" + game::CurrentMoneyText::GetMoneyFormatted(ft::saturatingCast<int64_t>(m)); }
 
 PassengerState passengerState(const game::OPController& p) {
     if (p.isWaiting()) return Waiting;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Lets the game play itself for a long time under AddressSanitizer and UndefinedBehaviorSanitizer
-# with the game's invariants checked after every frame (preset sanitize: FT_INVARIANTS=ON):
+# (with float-cast-overflow; the preset builds with clang) and the game's invariants checked after
+# every frame (preset sanitize: FT_INVARIANTS=ON):
 #   scripts/soak.sh GAME_SECONDS [RUNS]     (RUNS side by side, default 2, each its own seed)
 # Half the runs start from a fresh save and half with money to spend, so the fleet grows large.
 # A run fails on a broken invariant (exit 3, the rule and the frame on standard error), on any
@@ -14,6 +15,7 @@ jobs=${JOBS:-$(nproc)}; (( jobs > 8 )) && jobs=8
 
 bin=${FARETOWN:-}
 if [[ -z $bin ]]; then
+  scripts/install-deps.sh build fuzz  # clang and its sanitizer runtimes
   cmake --preset sanitize > /dev/null
   cmake --build --preset sanitize -j "$jobs" --target faretown
   bin=build/sanitize/faretown

@@ -29,7 +29,7 @@ DataDirResult chooseDataDir(const std::optional<fs::path>& override, const EnvLo
     if (auto xdg = nonEmpty(env, "XDG_DATA_HOME"); xdg && fs::path(*xdg).is_absolute())
         return {fs::path(*xdg) / "faretown", {}};
     if (auto home = nonEmpty(env, "HOME")) return {fs::path(*home) / ".local" / "share" / "faretown", {}};
-    return {{}, "faretown: no data directory: HOME is not set; pass --data-dir DIR or set FARETOWN_DATA_DIR"};
+    return {{}, "no data directory: HOME is not set; pass --data-dir DIR or set FARETOWN_DATA_DIR"};
 }
 
 DataDirResult resolveDataDir(const std::optional<fs::path>& override, const EnvLookup& env) {
@@ -38,12 +38,12 @@ DataDirResult resolveDataDir(const std::optional<fs::path>& override, const EnvL
     std::error_code ec;
     if (fs::is_directory(result.path, ec)) return result;
     if (fs::exists(result.path, ec)) {
-        result.error = "faretown: data directory " + result.path.string() + " exists but is not a directory";
+        result.error = "data directory " + result.path.string() + " exists but is not a directory";
         return result;
     }
     fs::create_directories(result.path, ec);
     if (ec || !fs::is_directory(result.path)) {
-        result.error = "faretown: cannot create data directory " + result.path.string() + ": " +
+        result.error = "cannot create data directory " + result.path.string() + ": " +
                        (ec ? ec.message() : std::string("it did not appear"));
     }
     return result;

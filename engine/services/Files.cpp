@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <cstdint>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ft {
@@ -40,33 +42,52 @@ bool syncDirectory(const fs::path& dir, std::string& error) {
 
 } // namespace
 
-FileRead readWholeFile(const fs::path& file) {
+namespace {
+
+FileRead readOpen(const fs::path& file, bool regularOnly, std::size_t maxBytes) {
     FileRead result;
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so opening a FIFO does not wait for a writer.
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
     if (fd < 0) {
         if (errno == ENOENT) return result;
         result.status = FileRead::Status::Failed;
         result.error = std::strerror(errno);
         return result;
     }
+    auto fail = [&](std::string why) {
+        result.status = FileRead::Status::Failed;
+        result.error = std::move(why);
+        result.text.clear();
+        ::close(fd);
+        return result;
+    };
+    if (regularOnly) {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0) return fail(std::strerror(errno));
+        if (!S_ISREG(st.st_mode)) return fail("it is not a regular file");
+    }
+    const std::string tooLong = "it is longer than " + std::to_string(maxBytes) + " bytes";
     char buf[8192];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
-            result.status = FileRead::Status::Failed;
-            result.error = std::strerror(errno);
-            result.text.clear();
-            ::close(fd);
-            return result;
+            return fail(std::strerror(errno));
         }
         if (n == 0) break;
+        if (static_cast<std::size_t>(n) > maxBytes - result.text.size()) return fail(tooLong);
         result.text.append(buf, static_cast<std::size_t>(n));
     }
     ::close(fd);
     result.status = FileRead::Status::Ok;
     return result;
 }
+
+}  // namespace
+
+FileRead readWholeFile(const fs::path& file) { return readOpen(file, false, SIZE_MAX); }
+
+FileRead readRegularFile(const fs::path& file, std::size_t maxBytes) { return readOpen(file, true, maxBytes); }
 
 bool writeFileAtomically(const fs::path& file, std::string_view content, std::string& error) {
     fs::path tmp = file;

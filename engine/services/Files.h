@@ -14,6 +14,9 @@ struct FileRead {
 };
 
 FileRead readWholeFile(const std::filesystem::path& file);
+// The same for a file the game keeps itself: anything but a regular file (a FIFO, a device, a
+// link to one) and anything longer than `maxBytes` fails at once, without waiting or reading on.
+FileRead readRegularFile(const std::filesystem::path& file, std::size_t maxBytes);
 
 // Replaces `file` with `content` so that a crash leaves either the old or the new file:
 // writes `file`.tmp, fsyncs it, renames it over `file`, fsyncs the directory.

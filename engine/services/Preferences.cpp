@@ -234,14 +234,21 @@ std::string moveAside(const fs::path& file, bool& moved) {
 
 } // namespace
 
-Preferences Preferences::open(const fs::path& file, Reporter report) {
+Preferences Preferences::open(const fs::path& file, Reporter report, SaveAccess access) {
     Preferences prefs;
     prefs.file_ = file;
     prefs.report_ = report ? std::move(report) : Reporter(reportToStderr);
+    const bool readOnly = access == SaveAccess::ReadOnly;
+    if (readOnly) prefs.savesAllowed_ = false;
+    // Read-only, a bad file stays where it is.
+    auto setAside = [&](const fs::path& bad, bool& moved) {
+        moved = false;
+        return readOnly ? std::string("left it as it is") : moveAside(bad, moved);
+    };
 
     fs::path backup = file;
     backup += ".bak";
-    FileRead main = readWholeFile(file);
+    FileRead main = readRegularFile(file, kMaxSaveBytes);
     std::string message;
     if (main.status == FileRead::Status::Missing) {
         // A first run has neither file. A backup alone is what is left when a damaged save was
@@ -258,26 +265,28 @@ Preferences Preferences::open(const fs::path& file, Reporter report) {
             return prefs;
         }
         bool moved = false;
-        message = "faretown: save file " + file.string() + " is damaged (" + problem + "); " + moveAside(file, moved);
-        if (!moved) {
+        message = "faretown: save file " + file.string() + " is damaged (" + problem + "); " + setAside(file, moved);
+        if (!moved && !readOnly) {
             // Saving would overwrite the only copy of the player's progress.
             prefs.savesAllowed_ = false;
             message += ", so this run saves nothing";
         }
     }
 
-    FileRead bak = readWholeFile(backup);
+    FileRead bak = readRegularFile(backup, kMaxSaveBytes);
     PrefsParse bakParsed;
     std::string bakProblem = bak.status == FileRead::Status::Missing ? "" : problemWith(bak, bakParsed);
+    prefs.restore_ = SaveRestore::Reset;
     if (bak.status == FileRead::Status::Missing) {
         message += ", starting from defaults";
     } else if (bakProblem.empty()) {
         prefs.values_ = std::move(bakParsed.values);
+        prefs.restore_ = SaveRestore::FromBackup;
         message += ", restored the backup " + backup.string();
     } else {
         bool bakMoved = false;
         message += "; its backup " + backup.string() + " is damaged too (" + bakProblem + "), " +
-                   moveAside(backup, bakMoved) + "; starting from defaults";
+                   setAside(backup, bakMoved) + "; starting from defaults";
     }
     prefs.report_(message);
     return prefs;

@@ -49,6 +49,21 @@ std::string serialisePreferences(const PrefMap& values);
 
 std::filesystem::path preferencesPath(const std::filesystem::path& dataDir);
 
+// The longest save the game reads; a longer file counts as damaged.
+inline constexpr std::size_t kMaxSaveBytes = 1 << 20;
+
+// What starting up made of the saved progress, for a front end to tell the player.
+enum class SaveRestore {
+    AsSaved,     // the save was good, or there was none yet (a first run)
+    FromBackup,  // the save was damaged or missing and its backup was restored
+    Reset        // the save was damaged and no good backup was there: starting from defaults
+};
+
+enum class SaveAccess {
+    ReadWrite,
+    ReadOnly  // another game runs on the same files: read them, change nothing on disk
+};
+
 class Preferences {
 public:
     // A default-made store lives only in memory (tests, or when no data directory can be had).
@@ -57,7 +72,9 @@ public:
     // Loads `file`. A damaged or unreadable file is reported in one line, kept aside as
     // `file`.damaged-N, and replaced by the backup `file`.bak when that one is good; so is a
     // missing file whose backup is still there.
-    static Preferences open(const std::filesystem::path& file, Reporter report = reportToStderr);
+    // Read-only, a damaged file is left where it is and nothing is ever saved.
+    static Preferences open(const std::filesystem::path& file, Reporter report = reportToStderr,
+                            SaveAccess access = SaveAccess::ReadWrite);
 
     // Reads give `fallback` when the key is absent or holds the other kind.
     int getInt(std::string_view key, int fallback) const;
@@ -73,6 +90,9 @@ public:
     const std::filesystem::path& file() const { return file_; }  // empty when in memory
     bool persistent() const { return !file_.empty() && savesAllowed_; }
     bool lastSaveFailed() const { return saveFailing_; }
+    SaveRestore restore() const { return restore_; }
+    // For a store filled from elsewhere (the browser's storage).
+    void noteRestore(SaveRestore how) { restore_ = how; }
 
 private:
     friend class PrefsBatch;
@@ -85,6 +105,7 @@ private:
     std::optional<std::string> onDisk_;  // the good text `file_` holds now, if any
     bool savesAllowed_ = true;  // off when a damaged file could not be moved out of the way
     bool saveFailing_ = false;
+    SaveRestore restore_ = SaveRestore::AsSaved;
     int batches_ = 0;        // open PrefsBatch scopes
     bool unsaved_ = false;   // a set happened inside them
 };

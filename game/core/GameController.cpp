@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/math/Saturate.h"
 #include "engine/services/EventLog.h"
 #include "engine/services/Preferences.h"
 #include "engine/input/Input.h"
@@ -91,7 +92,7 @@ void GameController::onDisable() { saveMoney(); }
 void GameController::saveMoney() { scene().service<ft::Preferences>().setFloat("totalMoney", totalMoney); }
 
 void GameController::AddMoney(float money) {
-    totalMoney = totalMoney + static_cast<float>(static_cast<int>(std::floor(money)));
+    totalMoney = totalMoney + static_cast<float>(ft::saturatingCast<int>(std::floor(money)));
     saveMoney();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/Saturate.h"
 #include "engine/ui/Text.h"
 #include "game/core/CurrentMoneyText.h"
 #include "game/core/GameController.h"
@@ -31,7 +32,7 @@ void LeaderboardView::UpdateLeaderboardData() {
         if (!label) continue;
         const LeaderBoardData& row = data[k];
         label->text = std::to_string(k + 1) + ".   " + row.Name + "   $" +
-                      CurrentMoneyText::GetMoneyFormatted(static_cast<int64_t>(std::trunc(row.Money)));
+                      CurrentMoneyText::GetMoneyFormatted(ft::saturatingCast<int64_t>(row.Money));
         label->color = row.Name == "You" ? ft::Color{0, 1, 0, 1} : ft::Color{1, 1, 1, 1};
     }
 }

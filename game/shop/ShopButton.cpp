@@ -1,5 +1,6 @@
 #include "game/shop/ShopButton.h"
 
+#include "engine/math/Saturate.h"
 #include "engine/services/NumberFormat.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Outline.h"
@@ -43,7 +44,7 @@ void ShopButton::onFrame() {
         btn->interactable = false;
         setOutline(object(), false);
     }
-    if (priceTxt) priceTxt->text = "$" + CurrentMoneyText::GetMoneyFormatted(static_cast<int64_t>(gc->*config_.price));
+    if (priceTxt) priceTxt->text = "$" + CurrentMoneyText::GetMoneyFormatted(ft::saturatingCast<int64_t>(gc->*config_.price));
     if (lvlText) lvlText->text = config_.classText + std::to_string(gc->*config_.level);
 }
 

@@ -1,4 +1,5 @@
 #include "engine/services/DataDir.h"
+#include "engine/services/DataDirLock.h"
 
 #include "services_temp_dir.h"
 
@@ -70,8 +71,22 @@ TEST(DataDir, ReportsADirectoryThatCannotBeMade) {
     EXPECT_NE(onFile.error.find("exists but is not a directory"), std::string::npos);
     DataDirResult below = resolveDataDir(file / "sub", fakeEnv({}));
     EXPECT_FALSE(below.ok());
-    EXPECT_NE(below.error.find("faretown: cannot create data directory " + (file / "sub").string()), std::string::npos);
+    EXPECT_NE(below.error.find("cannot create data directory " + (file / "sub").string()), std::string::npos);
 }
 
 } // namespace
+TEST(DataDirLock, OneHolderAtATimeAndFreeAgainWhenItEnds) {
+    ft::testing::TempDir tmp;
+    {
+        DataDirLock first = DataDirLock::acquire(tmp.path());
+        EXPECT_EQ(first.state(), DataDirLock::State::Held);
+        EXPECT_EQ(DataDirLock::acquire(tmp.path()).state(), DataDirLock::State::Taken);
+        DataDirLock moved = std::move(first);
+        EXPECT_EQ(DataDirLock::acquire(tmp.path()).state(), DataDirLock::State::Taken);
+    }
+    EXPECT_EQ(DataDirLock::acquire(tmp.path()).state(), DataDirLock::State::Held);
+    // No lock file can be made: no lock, and no claim that someone else holds one.
+    EXPECT_EQ(DataDirLock::acquire(tmp.path() / "missing").state(), DataDirLock::State::Unavailable);
+}
+
 } // namespace ft

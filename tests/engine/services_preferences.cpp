@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+
+#include <sys/stat.h>
 
 namespace ft {
 namespace {
@@ -289,6 +292,69 @@ TEST(Preferences, AMissingSaveWithADamagedBackupStartsFromDefaultsAndKeepsIt) {
     TempDir fresh;
     Preferences::open(preferencesPath(fresh.path()), reports.reporter());
     EXPECT_EQ(reports.lines.size(), 1u);
+}
+
+TEST(Preferences, ASaveThatIsNoRegularFileOrTooLongIsSetAsideWithoutWaitingOrReading) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"a FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }, "it is not a regular file"},
+        {"a link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }, "it is not a regular file"},
+        {"one byte too long",
+         [](const fs::path& f) { writeText(f, "faretown-prefs 1\n" + std::string(kMaxSaveBytes, '\n') + "end\n"); },
+         "it is longer than 1048576 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        fs::path file = preferencesPath(dir.path());
+        c.make(file);
+        writeText(file.string() + ".bak", "faretown-prefs 1\ntLevel int 3\nend\n");
+        Reports reports;
+        Preferences prefs = Preferences::open(file, reports.reporter());
+        EXPECT_EQ(prefs.getInt("tLevel", 0), 3);
+        EXPECT_EQ(prefs.restore(), SaveRestore::FromBackup);
+        ASSERT_EQ(reports.lines.size(), 1u);
+        EXPECT_NE(reports.lines[0].find(std::string("is damaged (cannot read it: ") + c.reason + ")"), std::string::npos)
+            << reports.lines[0];
+        EXPECT_TRUE(fs::exists(fs::symlink_status(file.string() + ".damaged-1")));
+    }
+}
+
+TEST(Preferences, TellsWhetherTheSaveWasRestoredFromTheBackupOrReset) {
+    TempDir dir;
+    fs::path file = preferencesPath(dir.path());
+    Reports reports;
+    EXPECT_EQ(Preferences::open(file, reports.reporter()).restore(), SaveRestore::AsSaved);  // first run
+    writeText(file, "faretown-prefs 1\n");
+    EXPECT_EQ(Preferences::open(file, reports.reporter()).restore(), SaveRestore::Reset);
+    writeText(file, "faretown-prefs 1\nend\n");
+    EXPECT_EQ(Preferences::open(file, reports.reporter()).restore(), SaveRestore::AsSaved);
+}
+
+TEST(Preferences, ReadOnlyItReadsTheSaveAndNeverWritesOrMovesAnything) {
+    TempDir dir;
+    fs::path file = preferencesPath(dir.path());
+    const std::string good = "faretown-prefs 1\ntLevel int 3\nend\n";
+    writeText(file, good);
+    Reports reports;
+    Preferences prefs = Preferences::open(file, reports.reporter(), SaveAccess::ReadOnly);
+    EXPECT_EQ(prefs.getInt("tLevel", 0), 3);
+    prefs.setInt("tLevel", 4);
+    EXPECT_EQ(prefs.getInt("tLevel", 0), 4);
+    EXPECT_EQ(readText(file), good);
+    EXPECT_FALSE(fs::exists(file.string() + ".bak"));
+    EXPECT_TRUE(reports.lines.empty());  // not saving is not a failure
+
+    writeText(file, "garbage\n");
+    Preferences damaged = Preferences::open(file, reports.reporter(), SaveAccess::ReadOnly);
+    ASSERT_EQ(reports.lines.size(), 1u);
+    EXPECT_NE(reports.lines[0].find("left it as it is"), std::string::npos);
+    EXPECT_EQ(readText(file), "garbage\n");
+    EXPECT_FALSE(fs::exists(file.string() + ".damaged-1"));
 }
 
 } // namespace

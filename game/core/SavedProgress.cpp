@@ -1,0 +1,48 @@
+#include "game/core/SavedProgress.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <string>
+#include <type_traits>
+
+namespace game {
+
+namespace {
+
+std::string text(float v) {
+    char buf[32];
+    auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+    return std::string(buf, end);
+}
+
+std::string text(int v) { return std::to_string(v); }
+
+}  // namespace
+
+int checkSavedProgress(ft::Preferences& prefs, const ft::Reporter& report) {
+    int replaced = 0;
+    ft::PrefsBatch once(prefs);
+    auto check = [&](const char* key, auto low, auto high, const std::string& range) {
+        using T = decltype(low);
+        const ft::PrefKind kind = std::is_same_v<T, int> ? ft::PrefKind::Int : ft::PrefKind::Float;
+        auto it = prefs.values().find(key);
+        if (it == prefs.values().end() || it->second.kind != kind) return;  // absent: the default applies
+        T saved = std::is_same_v<T, int> ? static_cast<T>(it->second.intValue) : static_cast<T>(it->second.floatValue);
+        T fixed = std::clamp(saved, low, high);
+        if (fixed == saved) return;
+        ++replaced;
+        report("faretown: saved " + std::string(key) + " " + text(saved) + " is out of range (" + range + "); using " +
+               text(fixed));
+        if constexpr (std::is_same_v<T, int>) prefs.setInt(key, fixed);
+        else prefs.setFloat(key, fixed);
+    };
+    constexpr float kMaxFloat = std::numeric_limits<float>::max();
+    // Negative money or prices would mint money at the next purchase.
+    for (const char* key : {"totalMoney", "pPrice", "vPrice", "bPrice"}) check(key, 0.0f, kMaxFloat, "0 or more");
+    // A negative level loses the class's cars; a huge one would spawn more cars than the town holds.
+    for (const char* key : {"pLevel", "tLevel", "vLevel", "bLevel"}) check(key, 0, kMaxLevel, "0 to " + std::to_string(kMaxLevel));
+    return replaced;
+}
+
+}  // namespace game

@@ -1,0 +1,130 @@
+// How a run treats its data directory and its length: the lock shared by two runs, the game's
+// own files that a run's outputs may not replace, the one-line messages, and --seconds.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Headless.h"
+#include "app/Runtime.h"
+#include "app/Session.h"
+#include "engine/services/Preferences.h"
+#include "engine/services_temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ft::testing::readText;
+using ft::testing::TempDir;
+using ft::testing::writeText;
+
+struct Lines {
+    std::vector<std::string> lines;
+    ft::Reporter reporter() {
+        return [this](const std::string& line) { lines.push_back(line); };
+    }
+};
+
+app::Options inDir(const fs::path& dir) {
+    app::Options o;
+    o.headless = true;
+    o.seconds = 1;
+    o.dataDir = dir.string();
+    return o;
+}
+
+size_t count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST(DataDirRun, ADataFolderThatIsAFileIsReportedWithOnePrefix) {
+    TempDir tmp;
+    writeText(tmp.path() / "file", "x");
+    Lines report;
+    app::Runtime runtime(inDir(tmp.path() / "file"), report.reporter());
+    ASSERT_EQ(report.lines.size(), 1u);
+    EXPECT_EQ(report.lines[0].rfind("faretown: data directory ", 0), 0u) << report.lines[0];
+    EXPECT_EQ(count(report.lines[0], "faretown:"), 1u) << report.lines[0];
+}
+
+TEST(DataDirRun, ASecondRunOnTheSameFolderSaysSoOnceAndPlaysWithoutSaving) {
+    TempDir tmp;
+    const fs::path prefs = ft::preferencesPath(tmp.path());
+    Lines first, second;
+    app::Runtime a(inDir(tmp.path()), first.reporter());
+    app::Runtime b(inDir(tmp.path()), second.reporter());
+    a.services().get<ft::Preferences>().setInt("tLevel", 2);
+    b.services().get<ft::Preferences>().setInt("tLevel", 7);
+    a.services().get<ft::Preferences>().setInt("vLevel", 3);
+    EXPECT_TRUE(first.lines.empty());
+    ASSERT_EQ(second.lines.size(), 1u);
+    EXPECT_EQ(second.lines[0], "faretown: another Fare Town is running on " + tmp.path().string() +
+                                   "; this one plays without saving");
+    ft::PrefsParse saved = ft::parsePreferences(readText(prefs));
+    ASSERT_TRUE(saved.ok());
+    EXPECT_EQ(saved.values.at("tLevel"), ft::PrefValue::ofInt(2));
+    EXPECT_EQ(saved.values.at("vLevel"), ft::PrefValue::ofInt(3));
+    EXPECT_EQ(b.services().get<ft::Preferences>().getInt("tLevel", 0), 7);  // it plays on in memory
+}
+
+TEST(DataDirRun, TheRunsOutputsMayNotReplaceTheGamesOwnFiles) {
+    TempDir tmp;
+    const fs::path dir = tmp.path();
+    fs::create_directory(dir / "sub");
+    for (const char* name : {"prefs.txt", "prefs.txt.bak", "prefs.txt.tmp", "prefs.txt.damaged-1", "events.jsonl",
+                             "faretown.lock"}) {
+        SCOPED_TRACE(name);
+        writeText(dir / "play.txt", std::string("wait 0.1\ndump ") + name + "\n");
+        app::Options script = inDir(dir);
+        script.script = (dir / "play.txt").string();
+        app::Options dump = inDir(dir);
+        dump.dumpState = (dir / "sub" / ".." / name).string();
+        app::Options record = inDir(dir);
+        record.recordScript = (dir / name).string();
+        for (const app::Options& o : {script, dump, record}) {
+            SCOPED_TRACE(o.script ? "script" : o.dumpState ? "dump" : "record");
+            std::ostringstream out, err;
+            app::Session session(o, out, err);
+            std::string error;
+            EXPECT_FALSE(session.open(error));
+            EXPECT_NE(error.find(std::string(name) + " is one of the game's own files"), std::string::npos) << error;
+        }
+    }
+    writeText(dir / "play.txt", "wait 0.1\ndump mine.json\n");
+    app::Options fine = inDir(dir);
+    fine.script = (dir / "play.txt").string();
+    std::ostringstream out, err;
+    EXPECT_EQ(app::runHeadless(fine, out, err), 0) << err.str();
+    EXPECT_TRUE(fs::exists(dir / "mine.json"));
+}
+
+TEST(DataDirRun, SecondsAreBoundedAndARunPlaysAtLeastOneFrame) {
+    struct Case {
+        const char* seconds;
+        bool ok;
+    };
+    for (Case c : {Case{"1e20", false}, Case{"1000001", false}, Case{"0", false}, Case{"1000000", true},
+                   Case{"0.001", true}}) {
+        SCOPED_TRACE(c.seconds);
+        const char* argv[] = {"faretown", "--headless", "--seconds", c.seconds};
+        app::ParseResult parsed = app::parseOptions(4, argv);
+        EXPECT_EQ(parsed.ok(), c.ok) << parsed.error;
+        if (!c.ok) {
+            EXPECT_NE(parsed.error.find("at most 1000000"), std::string::npos);
+        }
+    }
+    EXPECT_NE(app::usage().find("at most\n                        1000000"), std::string::npos);
+
+    TempDir tmp;
+    app::Options o = inDir(tmp.path());
+    o.seconds = 0.001;
+    o.hashEvery = 1;
+    std::ostringstream out, err;
+    EXPECT_EQ(app::runHeadless(o, out, err), 0);
+    EXPECT_EQ(count(out.str(), "frame 1 hash "), 1u) << out.str();
+}
