@@ -126,8 +126,10 @@ TownPlan makeTownPlan() {
             p.spots.push_back({{mx - d, 0, z1}, {mx - d, 0, r.maxZ + hw}});
             p.spots.push_back({{x0, 0, mz - d}, {r.minX - hw, 0, mz - d}});
         }
-        if (b % 2 == 0) p.crowd.push_back({x0 + 10, 0, z1});
-        else p.crowd.push_back({x1 - 10, 0, z0});
+        // The starting crowd stands near a corner, clear of every spot: one that came up on a spot
+        // would stop there before it had a route.
+        if (b % 2 == 0) p.crowd.push_back({x0 + 4, 0, z1});
+        else p.crowd.push_back({x1 - 4, 0, z0});
     }
     return p;
 }

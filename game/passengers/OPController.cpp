@@ -3,6 +3,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Colliders.h"
 #include "engine/services/NumberFormat.h"
+#include "engine/spline/RouteProjection.h"
 #include "engine/spline/SplineFollower.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -19,8 +20,16 @@ constexpr int kWaitingSpotLayer = 7;
 constexpr float kEmojiScale = 10.7f;
 constexpr float kEmojiHeight = 15;
 constexpr float kLeaveAfterGivingUp = 45;  // game seconds
+constexpr float kLeaveFade = 0.5f;         // someone leaving shrinks away instead of vanishing
+constexpr float kJoinRoute = 0.7f;         // the slide back onto the route, as long as the arrival's
 
 GameController& gc() { return *GameController::Instance; }
+
+// A car wrecked since the hire has the passenger destroyed with it: no walk, no boarding.
+bool inPlay(const ft::Ref<ft::SceneObject>& car) {
+    auto* cc = car ? car->get<carController>() : nullptr;
+    return cc && cc->inPlay();
+}
 }  // namespace
 
 const char* toString(OPController::Opc_Current_Choice choice) {
@@ -36,12 +45,27 @@ void OPController::setMoveSpeed(float v) {
     if (m_animator) m_animator->setFloat("MoveSpeed", v);
 }
 
-void OPController::setSpotColliderEnabled(bool on) {
+void OPController::takeSpot(ft::SceneObject& spot) {
+    lookAtObject = spot;
+    holdsSpot_ = true;
+    if (auto* c = spot.get<ft::SphereCollider>()) c->setEnabled(false);
+}
+
+// Only the holder frees a spot: once freed, it may be held by the next passenger to stop there.
+void OPController::freeSpot() {
+    if (!holdsSpot_) return;
+    holdsSpot_ = false;
     if (!lookAtObject) return;
-    if (auto* c = lookAtObject->get<ft::SphereCollider>()) c->setEnabled(on);
+    if (auto* c = lookAtObject->get<ft::SphereCollider>()) c->setEnabled(true);
 }
 
 bool OPController::isWaiting() const { return targetArrow && targetArrow->enabled() && infoPanel && infoPanel->activeSelf(); }
+
+bool OPController::canBeHired() const {
+    auto* capsule = object().get<ft::CapsuleCollider>();
+    return m_crtMode == OPCCurrentMode::CarMode && infoPanel && infoPanel->activeSelf() && capsule &&
+           capsule->enabled() && !object().parent();
+}
 
 void OPController::onCreate() {
     m_Speed = scene().random().real(2, 3);
@@ -84,7 +108,8 @@ void OPController::landing() {
         fx.rotateLocal(ft::Quat::axisAngle({1, 0, 0}, -90 * ft::kDegToRad));
         scene().destroy(fx, 3);
     }
-    if (m_splineController && !m_splineController->hasSpline()) AddRoute();
+    // Only a walker is given a route here: one that already stopped at a spot keeps it.
+    if (m_crtMode == OPCCurrentMode::WalkMode && m_splineController && !m_splineController->hasSpline()) AddRoute();
 }
 
 void OPController::onFrame() {
@@ -123,8 +148,7 @@ void OPController::onTriggerEnter(ft::Collider& other) {
     if (scene().random().integer(0, 9) % 2 != 0) return;
     m_crtMode = OPCCurrentMode::CarMode;
     if (m_splineController) m_splineController->setEnabled(false);
-    lookAtObject = spot;
-    setSpotColliderEnabled(false);
+    takeSpot(spot);
     if (m_splineController) m_splineController->speed = 0;
     setMoveSpeed(0);
     ft::SceneObject* face = spot.child(0);
@@ -203,6 +227,7 @@ void OPController::ResetMode() {
     auto& tweens = scene().tweens();
     auto walkOn = [this] {
         if (m_splineController) {
+            joinRouteHere();
             m_splineController->setEnabled(true);
             m_splineController->speed = m_Speed;
         }
@@ -216,9 +241,41 @@ void OPController::ResetMode() {
     else walkOn();
     if (location && location->child(0))
         giveUpRing_ =
-            tweens.scale(*location->child(0), {}, 3.7f).onComplete([this] { setSpotColliderEnabled(true); }).id();
+            tweens.scale(*location->child(0), {}, 3.7f).onComplete([this] { freeSpot(); }).id();
     else
-        setSpotColliderEnabled(true);
+        freeSpot();
+}
+
+// The follower takes up from where the passenger stands and slides back onto its route: one that
+// stopped before it had a route, or while it slid in, would otherwise jump to its place on it.
+void OPController::joinRouteHere() {
+    ft::SplineFollower& f = *m_splineController;
+    if (!f.hasSpline()) {
+        f.spline = nearestRoute();
+        f.clamping = ft::SplineClamp::PingPong;
+    }
+    if (!f.hasSpline()) return;
+    ft::RouteProjection at = ft::projectOntoRoute(*f.spline, object().position());
+    f.setPosition(at.position);
+    f.offsetRadius = at.offset;
+    ft::Ref<ft::SplineFollower> follower(f);
+    scene().tweens().value(
+        object(), [follower] { return follower ? follower->offsetRadius : 0.0f; },
+        [follower](float v) {
+            if (follower) follower->offsetRadius = v;
+        },
+        0, kJoinRoute);
+}
+
+ft::Ref<ft::RouteSpline> OPController::nearestRoute() const {
+    ft::Ref<ft::RouteSpline> best;
+    float bestDistance = 0;
+    for (auto& route : gc().routeSplines) {
+        if (!route || !route->object().activeInHierarchy()) continue;
+        float d = ft::projectOntoRoute(*route, object().position()).distance;
+        if (!best || d < bestDistance) best = route, bestDistance = d;
+    }
+    return best;
 }
 
 // Someone who gave up walks on for a while, then leaves the town and a new passenger comes, so
@@ -227,12 +284,18 @@ void OPController::LeaveTown() {
     cancelInvoke("LeaveTown");
     auto* capsule = object().get<ft::CapsuleCollider>();
     if (!capsule || !capsule->enabled() || object().parent()) return;  // hired in the meantime
+    freeSpot();
+    capsule->setEnabled(false);  // no car meets it on its way out
+    scene().tweens().scale(object(), {}, kLeaveFade).onComplete([this] { leave(); });
+}
+
+void OPController::leave() {
     scene().destroy(object());
     if (auto& g = GameController::Instance) g->AddOPChatracter();
 }
 
 void OPController::HireMode(ft::SceneObject& currentCar) {
-    if (m_crtMode != OPCCurrentMode::CarMode) return;
+    if (!canBeHired()) return;
     if (m_splineController) m_splineController->setEnabled(false);
     if (targetArrow) targetArrow->setEnabled(false);
     if (auto* capsule = object().get<ft::CapsuleCollider>()) capsule->setEnabled(false);
@@ -259,14 +322,14 @@ void OPController::HireMode(ft::SceneObject& currentCar) {
 void OPController::walkToCar(ft::Ref<ft::SceneObject> car) {
     spawnEmoji(gc().happyEmojis, 3.3f);
     setMoveSpeed(0.3f);
-    setSpotColliderEnabled(true);
-    if (!car) return;
+    freeSpot();
+    if (!inPlay(car)) return;
     ft::Vec3 me = object().position(), at = car->position();
     scene().tweens().move(object(), {at.x, me.y, at.z}, 1.3f).onComplete([this, car] { board(car); });
 }
 
 void OPController::board(ft::Ref<ft::SceneObject> car) {
-    if (!car) return;  // the car was wrecked on the way; the passenger goes with it
+    if (!inPlay(car)) return;
     object().setActive(false);
     object().setParent(car.get(), true);
     if (auto* cc = car->get<carController>()) cc->SetDestination();

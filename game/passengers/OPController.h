@@ -9,6 +9,7 @@
 
 namespace ft {
 class Animator;
+class RouteSpline;
 class Image;
 class OffscreenMarker;
 class SplineFollower;
@@ -54,9 +55,15 @@ public:
 
     // True from the moment the panel shows the wish until the passenger gives up or is hired.
     bool isWaiting() const;
+    // Stopped at a spot with its wish showing (also while the panel shrinks after giving up) and
+    // not taken by a car: the only state in which a car may book it.
+    bool canBeHired() const;
 
 private:
     void LeaveTown();
+    void leave();
+    void joinRouteHere();
+    ft::Ref<ft::RouteSpline> nearestRoute() const;
     void landing();
     void showStep();
     void SetCar();
@@ -64,10 +71,12 @@ private:
     void board(ft::Ref<ft::SceneObject> car);
     void SetupFemaleDress();
     void spawnEmoji(const std::vector<ft::Prefab>& emojis, float lifetime);
-    void setSpotColliderEnabled(bool on);
+    void takeSpot(ft::SceneObject& spot);
+    void freeSpot();
     void setMoveSpeed(float v);
 
     float fadeOut = 60;
+    bool holdsSpot_ = false;  // its spot's collider is off because of it
     ft::TweenId turnTween_;
     ft::TweenId giveUpRing_;
 };

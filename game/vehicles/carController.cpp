@@ -23,7 +23,16 @@ constexpr float kParkingReach = 6.116973f;
 constexpr double kDropOffReach = 22.48821;
 constexpr int kCarLayer = 6;
 
-GameController& gc() { return *GameController::Instance; }
+// Scene lists may be shorter than an index read from them: such a read gives nothing.
+template <class T>
+const T* entry(const std::vector<T>& list, int i) {
+    return i >= 0 && i < static_cast<int>(list.size()) ? &list[i] : nullptr;
+}
+ft::SceneObject* at(const std::vector<ft::Ref<ft::SceneObject>>& list, int i) {
+    auto* e = entry(list, i);
+    return e ? e->get() : nullptr;
+}
+int randomIndex(ft::Scene& s, size_t count) { return s.random().integer(0, static_cast<int>(count)); }
 }  // namespace
 
 const char* toString(carController::CurrentCarState state) {
@@ -56,23 +65,27 @@ void carController::onStart() {
         infoPanel->setLocalScale({});
         infoPanel->setActive(false);
     }
-    targetNumber = scene().random().integer(0, static_cast<int>(gc().parking_pos.size()));
+    drawParkingPoint();
     SetCars();
 }
 
+void carController::drawParkingPoint() {
+    auto* g = GameController::Instance.get();
+    targetNumber = randomIndex(scene(), g ? g->parking_pos.size() : 0);
+}
+
 void carController::SetCars() {
-    auto& rnd = scene().random();
     setAgentEnabled(false);
-    targetNumber = rnd.integer(0, static_cast<int>(gc().parking_pos.size()));
+    drawParkingPoint();
     // The agent is off while the car is moved and attaches to the surface there in StartMove.
-    int reset = rnd.integer(0, static_cast<int>(gc().resetLocation.size()));
-    if (auto& p = gc().resetLocation[reset]) object().setPosition(p->position());
+    if (auto* g = GameController::Instance.get())
+        if (auto* p = at(g->resetLocation, randomIndex(scene(), g->resetLocation.size()))) object().setPosition(p->position());
     if (static_cast<unsigned>(currentCarNumber) <= 2) CarState = static_cast<CurrentCarState>(currentCarNumber);
     StartMove();
 }
 
 void carController::StartMove() {
-    targetNumber = scene().random().integer(0, static_cast<int>(gc().parking_pos.size()));
+    drawParkingPoint();
     setAgentEnabled(true);
     setPathEnabled(true);
     cancelInvoke("StartMove");
@@ -81,10 +94,10 @@ void carController::StartMove() {
 }
 
 void carController::onFrame() {
-    if (!_agent || !_agent->enabled() || !drawPath || !drawPath->enabled()) return;
-    GameController& g = gc();
+    auto* g = GameController::Instance.get();
+    if (!g || !_agent || !_agent->enabled() || !drawPath || !drawPath->enabled()) return;
     if (carMode == CarControlMode::IDL && !drawPath->move) {
-        auto& park = g.parking_pos[targetNumber];
+        ft::SceneObject* park = at(g->parking_pos, targetNumber);
         if (!park) return;
         _agent->setDestination(park->position());
         _agent->speed = kRoamSpeed;
@@ -96,8 +109,7 @@ void carController::onFrame() {
             _agent->speed = kPathSpeed;
         }
     } else if (carMode == CarControlMode::Booked && infoPanel && infoPanel->activeSelf()) {
-        if (crtDistanceNumber < 0 || crtDistanceNumber >= static_cast<int>(g.dropLocation.size())) return;
-        auto& drop = g.dropLocation[crtDistanceNumber];
+        ft::SceneObject* drop = at(g->dropLocation, crtDistanceNumber);
         if (!drop) return;
         double d = ft::distance(object().position(), drop->position());
         if (d < kDropOffReach && _agent->enabled()) ReachDestination(*drop);
@@ -110,11 +122,17 @@ void carController::ResetCar() {
     invoke(&carController::StartMove, "StartMove", 3);
 }
 
+bool carController::inPlay() const {
+    auto* body = object().child(0);
+    return body && body->activeSelf();
+}
+
 void carController::ChangeMode(ft::SceneObject& OPC) {
     OPController* opc = OPC.get<OPController>();
-    if (!opc || !drawPath) return;
-    bool match = std::string(toString(opc->Current_Choice)) == toString(CarState) && opc->infoPanel &&
-                 opc->infoPanel->activeSelf();
+    if (!opc || !drawPath || !inPlay()) return;
+    // Booked only by someone who stands waiting: a passenger showing its wish while it walks
+    // would never come, and the car would stay booked for good.
+    bool match = std::string(toString(opc->Current_Choice)) == toString(CarState) && opc->canBeHired();
     if (match) {
         // Hired during a parking stop: the stop's end must not send the carrying car roaming.
         cancelInvoke("StartMove");
@@ -138,27 +156,29 @@ void carController::ResetCarMode() {
     setAgentEnabled(true);
     setPathEnabled(true);
     cancelInvoke("ResetCarMode");
-    targetNumber = scene().random().integer(0, static_cast<int>(gc().parking_pos.size()));
+    drawParkingPoint();
     carMode = CarControlMode::IDL;
 }
 
 void carController::SetDestination() {
-    GameController& g = gc();
-    auto& rnd = scene().random();
-    const int count = static_cast<int>(g.dropLocation.size());
+    // A wrecked car takes no drop location: it would stay lit for a ride that never comes.
+    auto* g = GameController::Instance.get();
+    if (!g || !inPlay()) return;
+    const int count = static_cast<int>(g->dropLocation.size());
     carMode = CarControlMode::Booked;
-    for (int draw = 0; draw < kDestinationDrawsPerFrame; ++draw) {
-        crtDistanceNumber = rnd.integer(0, count);
-        auto& drop = g.dropLocation[crtDistanceNumber];
+    for (int draw = 0; draw < kDestinationDrawsPerFrame && count > 0; ++draw) {
+        crtDistanceNumber = randomIndex(scene(), count);
+        ft::SceneObject* drop = at(g->dropLocation, crtDistanceNumber);
         if (!drop) continue;
         crtDistance = ft::distance(object().position(), drop->position());
         if (crtDistance > maxDistance && !drop->activeSelf()) {
-            const std::string& icon = g.drop_Icons[crtDistanceNumber];
-            if (auto* marker = drop->get<ft::OffscreenMarker>()) marker->icon = icon;
+            const std::string* icon = entry(g->drop_Icons, crtDistanceNumber);
+            const std::string* name = entry(g->location_Names, crtDistanceNumber);
+            if (auto* marker = drop->get<ft::OffscreenMarker>(); marker && icon) marker->icon = *icon;
             drop->setActive(true);
             reservedDrop_ = crtDistanceNumber;
-            if (locationIcon) locationIcon->sprite = icon;
-            if (locationName) locationName->text = g.location_Names[crtDistanceNumber];
+            if (locationIcon && icon) locationIcon->sprite = *icon;
+            if (locationName && name) locationName->text = *name;
             DisplayinfoPanel();
             return;
         }
@@ -191,7 +211,7 @@ void carController::ReachDestination(ft::SceneObject& dropPoint) {
     setAgentEnabled(false);
     ft::Ref<ft::SceneObject> drop(dropPoint);
     int index = crtDistanceNumber;
-    scene().tweens().scale(*infoPanel, {}, 0.3f).onComplete([this, drop, index] {
+    auto getOut = [this, drop, index] {
         // Asked only now: a second drop-off right after the first, or a wreck during the shrink,
         // has already let the location go, and another car may hold it by now.
         if (reservedDrop_ == index) {
@@ -206,13 +226,17 @@ void carController::ReachDestination(ft::SceneObject& dropPoint) {
         if (auto* opc = passenger->get<OPController>())
             opc->ReachDestination(target ? target->position() : passenger->position(), object());
         ResetCar();
-    });
+    };
+    if (infoPanel) scene().tweens().scale(*infoPanel, {}, 0.3f).onComplete(getOut);
+    else getOut();
 }
 
 void carController::AddMoney() {
     cancelInvoke("AddMoney");
+    auto* g = GameController::Instance.get();
+    if (!g || !g->moneyPrefabs) return;
     int n = static_cast<int>(std::floor(startMoney));
-    for (int i = 0; i < n; ++i) scene().spawn(gc().moneyPrefabs, object().position());
+    for (int i = 0; i < n; ++i) scene().spawn(g->moneyPrefabs, object().position());
 }
 
 void carController::AddCarRoute() {
@@ -228,7 +252,7 @@ void carController::onCollisionBegin(const ft::Collision& collision) {
     ft::SceneObject* body = object().child(0);
     if (!other || other->layer != kCarLayer || !_agent || !body || !body->activeSelf()) return;
     ft::Vec3 p = collision.contacts.empty() ? object().position() : collision.contacts.front().point;
-    GameController& g = gc();
+    auto* g = GameController::Instance.get();
 
     body->setActive(false);
     setAgentEnabled(false);
@@ -237,15 +261,15 @@ void carController::onCollisionBegin(const ft::Collision& collision) {
     if (selectIcon) selectIcon->setActive(false);
     if (coustomer) {
         scene().destroy(*coustomer, 0.1f);
-        g.AddOPChatracter();
+        if (g) g->AddOPChatracter();
         freeDropLocation();
     }
     float t = scene().random().real(2, 3);
     invoke(&carController::ResetPosition, "ResetPosition", t);
     if (infoPanel) infoPanel->setActive(false);
     if (drawPath) drawPath->WaitForReset();
-    for (const ft::Prefab* fx : {&g.hitFx, &g.smokeFx}) {
-        if (!*fx) continue;
+    for (const ft::Prefab* fx : {g ? &g->hitFx : nullptr, g ? &g->smokeFx : nullptr}) {
+        if (!fx || !*fx) continue;
         ft::SceneObject& e = scene().spawn(*fx, p);
         e.setLocalScale(ft::Vec3::uniform(10));
         scene().destroy(e, t);
@@ -253,11 +277,10 @@ void carController::onCollisionBegin(const ft::Collision& collision) {
 }
 
 void carController::freeDropLocation() {
-    GameController& g = gc();
     if (carMode != CarControlMode::Booked || reservedDrop_ != crtDistanceNumber) return;
     reservedDrop_ = -1;
-    if (crtDistanceNumber < 0 || crtDistanceNumber >= static_cast<int>(g.dropLocation.size())) return;
-    auto& drop = g.dropLocation[crtDistanceNumber];
+    auto* g = GameController::Instance.get();
+    ft::SceneObject* drop = g ? at(g->dropLocation, crtDistanceNumber) : nullptr;
     if (drop && drop->activeSelf()) drop->setActive(false);
 }
 
@@ -265,7 +288,7 @@ void carController::ResetPosition() {
     cancelInvoke("ResetPosition");
     if (infoPanel) infoPanel->setActive(false);
     freeDropLocation();
-    gc().rapirAbleCars.push_back(currentCarNumber);
+    if (auto* g = GameController::Instance.get()) g->rapirAbleCars.push_back(currentCarNumber);
     scene().destroy(object());
 }
 

@@ -45,6 +45,9 @@ public:
     void onTriggerExit(ft::Collider& other);
     void onCollisionBegin(const ft::Collision& collision);
 
+    // Not wrecked: its body (child 0) is shown.
+    bool inPlay() const;
+
     void ResetCar();
     void ChangeMode(ft::SceneObject& OPC);
     void SetDestination();
@@ -57,6 +60,7 @@ public:
 
 private:
     void SetCars();
+    void drawParkingPoint();
     void StartMove();
     void ReachDestination(ft::SceneObject& dropPoint);
     void DisplayinfoPanel();

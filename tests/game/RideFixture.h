@@ -66,6 +66,19 @@ protected:
         return p;
     }
 
+    // A passenger that comes up standing on a spot and is stopped there by the first physics step,
+    // before it has a route or has landed; null if none of many tries stopped.
+    game::OPController* stoppedOnArrival(ft::Vec3 at) {
+        for (int attempt = 0; attempt < 30; ++attempt) {
+            auto& p = *scene->spawn(gc->femaleOPC, at).get<game::OPController>();
+            for (int k = 0; k < 3 && p.m_crtMode == Mode::WalkMode; ++k) step();
+            if (p.m_crtMode == Mode::CarMode) return &p;
+            scene->destroy(p.object());
+            step();
+        }
+        return nullptr;
+    }
+
     // Steps until `done` holds or `seconds` have passed; true when it held.
     template <class F>
     bool runUntil(F done, float seconds) {

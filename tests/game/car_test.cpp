@@ -1,3 +1,4 @@
+#include <functional>
 #include <set>
 
 #include "RideFixture.h"
@@ -122,23 +123,27 @@ TEST_F(CarFixture, CarHiredDuringItsParkingStopCarriesThePassengerToTheEnd) {
 }
 
 TEST_F(CarFixture, RefusedPassengerGivesUpAndTheCarRestsThreeSeconds) {
+    enum class Not { Matching, Waiting, Standing };
     struct Row {
         const char* why;
         Stage stage;
-        bool panelHidden;
+        Not what;
     };
-    // Passengers here always want a taxi: a van refuses one, a taxi refuses one that gave up.
-    for (const Row& row : {Row{"other class", {0, 1, 0}, false}, Row{"panel hidden", {1, 0, 0}, true}}) {
+    // Passengers here always want a taxi: a van refuses one, a taxi refuses one that gave up or
+    // one that shows its wish but walks (it would never come to the car).
+    for (const Row& row : {Row{"other class", {0, 1, 0}, Not::Matching}, Row{"panel hidden", {1, 0, 0}, Not::Waiting},
+                           Row{"walking with its wish up", {1, 0, 0}, Not::Standing}}) {
         SCOPED_TRACE(row.why);
         build(row.stage);
         startFleet();
         game::carController& car = onlyCar();
         game::OPController& p = waitingPassenger();
         ASSERT_EQ(p.Current_Choice, fixture::Choice::ZemoX);
-        if (row.panelHidden) {
+        if (row.what == Not::Waiting) {
             p.ResetMode();
             run(0.4f);
         }
+        if (row.what == Not::Standing) p.m_crtMode = fixture::Mode::WalkMode;
         car.ChangeMode(p.object());
         double refused = now();
         EXPECT_FALSE(p.targetArrow->enabled());
@@ -312,5 +317,34 @@ TEST_F(CarFixture, EngineSoundFadesWithDistanceFromTheCamera) {
         o.add<game::AudioController>();
         step();
         EXPECT_NEAR(source.volume(), volume, 1e-5) << distance;
+    }
+}
+
+TEST_F(CarFixture, ACarInAnIncompleteSceneStandsInsteadOfReadingPastItsLists) {
+    struct Row {
+        const char* missing;
+        std::function<void(game::GameController&)> strip;
+    };
+    for (const Row& row : {Row{"parking, reset and drop points", [](game::GameController& g) {
+                               g.parking_pos.clear();
+                               g.resetLocation.clear();
+                               g.dropLocation.clear();
+                           }},
+                           Row{"icons and names", [](game::GameController& g) {
+                               g.drop_Icons.clear();
+                               g.location_Names.clear();
+                           }},
+                           Row{"the controller", [](game::GameController&) { game::GameController::Instance.reset(); }}}) {
+        SCOPED_TRACE(row.missing);
+        build();
+        game::carController& car = spawnCar(0);
+        step();
+        row.strip(*gc);
+        step(3);
+        car.SetDestination();
+        run(1);
+        car.AddMoney();
+        EXPECT_TRUE(car.inPlay());
+        scene->unload();
     }
 }

@@ -193,3 +193,78 @@ TEST_F(RideFixture, APassengerHiredWhileGivingUpDoesNotLeaveFromTheCar) {
     EXPECT_FALSE(rider->object().activeSelf());
     EXPECT_EQ(rider->object().parent(), &car.object());
 }
+
+TEST_F(RideFixture, APassengerThatStopsBeforeItHasARouteKeepsItsSpotAndWaits) {
+    build();
+    game::OPController* p = stoppedOnArrival(spot().position());
+    ASSERT_NE(p, nullptr);
+    run(2);  // past the landing
+    EXPECT_EQ(p->m_crtMode, Mode::CarMode);
+    EXPECT_FALSE(p->m_splineController->enabled());
+    EXPECT_TRUE(p->isWaiting());
+    EXPECT_FALSE(spotCollider().enabled());
+    EXPECT_LT(ft::distance(p->object().position(), spot().position()), 3);
+}
+
+TEST_F(RideFixture, APassengerWhoGivesUpBeforeItLandsNeverStopsAgain) {
+    build();
+    game::OPController* p = stoppedOnArrival(spot().position());
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(runUntil([&] { return p->isWaiting(); }, 0.69f)) << "the panel shows before the landing";
+    p->ResetMode();
+    run(5);  // landed, walked on, and the spot is free again
+    EXPECT_EQ(p->m_crtMode, Mode::CarMode);
+    ASSERT_TRUE(p->m_splineController->hasSpline()) << "it walks on along a route";
+    for (int pass = 0; pass < 6; ++pass) EXPECT_TRUE(crossSpot(*p)) << "pass " << pass;
+    EXPECT_FALSE(p->infoPanel->activeSelf());
+}
+
+TEST_F(RideFixture, WalkingOnStartsFromWhereThePassengerStands) {
+    // A second spot across the slide-in of a newcomer placed level with it, far off its route.
+    build({}, [](ft::Scene& s, game::GameController&) {
+        auto& far = point(s, "Far Spot", {0, 0.3f, -20});
+        far.layer = 7;
+        far.add<ft::SphereCollider>(2.5f).isTrigger = true;
+        point(s, "Faces", {0, 0, -10}, &far);
+    });
+    ft::SceneObject& far = *scene->find("Far Spot");
+    game::OPController* p = nullptr;
+    for (int attempt = 0; attempt < 30 && !p; ++attempt) {
+        game::OPController& q = spawnPassenger();
+        step();
+        q.m_splineController->setPosition(0.5f);
+        run(0.8f);
+        if (q.lookAtObject.get() == &far) p = &q;
+        else scene->destroy(q.object());
+    }
+    ASSERT_NE(p, nullptr) << "no newcomer stopped at the far spot";
+    ASSERT_TRUE(runUntil([&] { return p->isWaiting(); }, 2));
+    ft::Vec3 stood = p->object().position();
+    p->ResetMode();
+    ASSERT_TRUE(runUntil([&] { return p->m_splineController->enabled(); }, 1));
+    float longest = 0;
+    ft::Vec3 last = stood;
+    for (int k = 0; k < 120; ++k) {
+        step();
+        longest = std::max(longest, ft::distance(last, p->object().position()));
+        last = p->object().position();
+    }
+    EXPECT_LT(longest, 2) << "a passenger walking on jumped";
+    EXPECT_LT(std::fabs(p->object().position().z - 16), 1) << "it is back on its route";
+}
+
+TEST_F(RideFixture, SomeoneLeavingTheTownFreesItsSpotAndShrinksAwayInView) {
+    build();
+    game::OPController* p = stoppedOnArrival(spot().position());
+    ASSERT_NE(p, nullptr);
+    ft::Ref<game::OPController> leaver(p);
+    bool shrank = false;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            if (leaver && leaver->object().localScale().x < 0.9f && leaver->object().localScale().x > 0) shrank = true;
+            return !leaver;
+        },
+        90));
+    EXPECT_TRUE(shrank) << "it vanished in view";
+    EXPECT_TRUE(spotCollider().enabled());
+}

@@ -1,5 +1,6 @@
 #include "RideFixture.h"
 #include "engine/physics/Colliders.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/view/Animator.h"
@@ -195,4 +196,37 @@ TEST_F(RideFixture, DeliveredPassengerPaysTheFareWithCoinsAndIsReplaced) {
         EXPECT_EQ(people[0]->object().position(), gc->object().position());
         scene->unload();
     }
+}
+
+TEST_F(RideFixture, ACarWreckedWhileItsPassengerWalksToItTakesNobodyAndNoDropLocation) {
+    build({1, 0, 0});
+    startFleet();
+    game::carController& car = *all<game::carController>()[0];
+    game::OPController& p = waitingPassenger();
+    ft::Ref<game::OPController> rider(&p);
+    car.ChangeMode(p.object());
+    run(1.5f);  // the walk to the car ends at 1.6 s
+    ASSERT_FALSE(p.object().parent());
+    ft::SceneObject& other = point(*scene, "Other Car", car.object().position());  // a body on the car layer
+    other.layer = 6;
+    other.add<ft::RigidBody>();
+    other.add<ft::BoxCollider>(ft::Vec3{4, 4, 8});
+    ASSERT_TRUE(runUntil([&] { return !car.inPlay(); }, 0.2f));
+    for (int k = 0; k < 4 * 60; ++k) {
+        step();
+        for (auto& d : gc->dropLocation) ASSERT_FALSE(d->activeSelf()) << "frame " << k;
+    }
+    EXPECT_FALSE(rider);
+}
+
+TEST_F(RideFixture, AWreckedCarIsOfferedNobody) {
+    build({1, 0, 0});
+    startFleet();
+    game::carController& car = *all<game::carController>()[0];
+    game::OPController& p = waitingPassenger();
+    car.object().child(0)->setActive(false);  // as the crash leaves it
+    car.ChangeMode(p.object());
+    EXPECT_FALSE(car.coustomer);
+    EXPECT_NE(car.carMode, CarMode::Booked);
+    EXPECT_TRUE(p.isWaiting());
 }
