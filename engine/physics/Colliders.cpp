@@ -68,4 +68,12 @@ WorldShape CapsuleCollider::worldShape(const WorldTransform& t) const {
     return WorldShape::capsule(c - axis, c + axis, r);
 }
 
+Collider::ShapeInputs SphereCollider::shapeInputs() const { return {{center.x, center.y, center.z, radius}}; }
+
+Collider::ShapeInputs BoxCollider::shapeInputs() const {
+    return {{center.x, center.y, center.z, size.x, size.y, size.z}};
+}
+
+Collider::ShapeInputs CapsuleCollider::shapeInputs() const { return {{center.x, center.y, center.z, radius, height}}; }
+
 }  // namespace ft

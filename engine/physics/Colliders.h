@@ -47,6 +47,14 @@ public:
     virtual WorldShape worldShape(const WorldTransform& t) const = 0;
     Aabb worldBounds() const { return worldShape().bounds(); }
 
+    // The settings the world shape is made from besides the transform (center and sizes), so a
+    // shape kept from an earlier step is known to be still good.
+    struct ShapeInputs {
+        float v[7] = {};
+        bool operator==(const ShapeInputs&) const = default;
+    };
+    virtual ShapeInputs shapeInputs() const = 0;
+
     // Lifecycle: registers with the scene's Physics system. A derived class that defines one of
     // these must call the base.
     void onEnable();
@@ -67,6 +75,13 @@ private:
     // reparented since (the scene's hierarchy version).
     SceneObject* bodyCache_ = nullptr;
     uint64_t bodyCacheHierarchy_ = ~0ull, bodyCacheBodies_ = ~0ull;
+    // The world shape and bounds of the last sync, good while the object and its parents have not
+    // moved since shapeStamp_ (SceneObject move stamps) and the inputs are the same.
+    bool shapeCached_ = false;
+    uint64_t shapeStamp_ = 0;
+    ShapeInputs shapeInputs_;
+    WorldShape shapeCache_;
+    Aabb boundsCache_{};
 };
 
 class SphereCollider : public Collider {
@@ -76,6 +91,7 @@ public:
     float radius = 0.5f;  // scaled by the largest axis of the world scale
     using Collider::worldShape;
     WorldShape worldShape(const WorldTransform& t) const override;
+    ShapeInputs shapeInputs() const override;
 };
 
 // A box of `size` (full lengths along the local axes), turned with the object.
@@ -86,6 +102,7 @@ public:
     Vec3 size = Vec3::one();
     using Collider::worldShape;
     WorldShape worldShape(const WorldTransform& t) const override;
+    ShapeInputs shapeInputs() const override;
 };
 
 // A capsule along the local y axis: `height` is the full length, caps included; when it is less
@@ -99,6 +116,7 @@ public:
     float height = 2.0f;
     using Collider::worldShape;
     WorldShape worldShape(const WorldTransform& t) const override;
+    ShapeInputs shapeInputs() const override;
 };
 
 }  // namespace ft

@@ -137,8 +137,17 @@ void Physics::sync() {
             c->bodyCacheBodies_ = bodiesVersion_;
         }
         p.bodyObject = c->bodyCache_;
-        p.shape = c->worldShape(WorldTransform::of(o));
-        bounds_[i] = p.shape.bounds();
+        // Most colliders (the town itself) have not moved since the last step: keep their shapes.
+        Collider::ShapeInputs inputs = c->shapeInputs();
+        if (!c->shapeCached_ || o.chainMoveStamp() > c->shapeStamp_ || !(inputs == c->shapeInputs_)) {
+            c->shapeCache_ = c->worldShape(WorldTransform::of(o));
+            c->boundsCache_ = c->shapeCache_.bounds();
+            c->shapeInputs_ = inputs;
+            c->shapeStamp_ = SceneObject::latestMoveStamp();
+            c->shapeCached_ = true;
+        }
+        p.shape = c->shapeCache_;
+        bounds_[i] = c->boundsCache_;
         // A collider whose layer meets no layer can never pair: the broadphase passes over it.
         pairable_[i] = collideMask_[p.layer] != 0;
     }

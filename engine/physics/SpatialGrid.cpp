@@ -80,24 +80,48 @@ void SpatialGrid::build(const std::vector<Aabb>& boxes, const std::vector<uint8_
     }
 
     // Counting sort of (bucket, item) entries: about one bucket per entry keeps buckets short.
+    // The bucket count comes from every item, pairable or not, so pairs come in the same order
+    // whichever items take part.
     uint32_t buckets = 64;
     while (buckets < total) buckets <<= 1;
     bucketMask_ = buckets - 1;
-    bucketStart_.assign(buckets + 1, 0);
+    rayIndexBuilt_ = false;
+    fillBuckets(pairStart_, pairEntries_, true);
+    pairBuckets_.clear();
+    for (uint32_t b = 0; b < buckets; ++b)
+        if (pairStart_[b + 1] - pairStart_[b] >= 2) pairBuckets_.push_back(b);
+    pairItems_.clear();
+    for (size_t i = 0; i < n; ++i)
+        if (!pairable_ || (*pairable_)[i]) pairItems_.push_back(static_cast<uint32_t>(i));
+}
+
+void SpatialGrid::fillBuckets(std::vector<uint32_t>& start, std::vector<uint32_t>& entries, bool pairsOnly) const {
+    const size_t n = cells_.size();
+    const uint32_t buckets = bucketMask_ + 1;
+    auto included = [&](size_t i) { return !pairsOnly || !pairable_ || (*pairable_)[i]; };
+    start.assign(buckets + 1, 0);
+    size_t total = 0;
     for (size_t i = 0; i < n; ++i) {
+        if (!included(i)) continue;
         const Cells& c = cells_[i];
         for (int32_t z = c.z0; z <= c.z1; ++z)
-            for (int32_t x = c.x0; x <= c.x1; ++x) ++bucketStart_[bucketOf(x, z) + 1];
+            for (int32_t x = c.x0; x <= c.x1; ++x) ++start[bucketOf(x, z) + 1], ++total;
     }
-    for (uint32_t b = 0; b < buckets; ++b) bucketStart_[b + 1] += bucketStart_[b];
-    entries_.resize(total);
-    std::vector<uint32_t>& fill = fill_;
-    fill.assign(bucketStart_.begin(), bucketStart_.end() - 1);
+    for (uint32_t b = 0; b < buckets; ++b) start[b + 1] += start[b];
+    entries.resize(total);
+    fill_.assign(start.begin(), start.end() - 1);
     for (size_t i = 0; i < n; ++i) {
+        if (!included(i)) continue;
         const Cells& c = cells_[i];
         for (int32_t z = c.z0; z <= c.z1; ++z)
-            for (int32_t x = c.x0; x <= c.x1; ++x) entries_[fill[bucketOf(x, z)]++] = static_cast<uint32_t>(i);
+            for (int32_t x = c.x0; x <= c.x1; ++x) entries[fill_[bucketOf(x, z)]++] = static_cast<uint32_t>(i);
     }
+}
+
+void SpatialGrid::ensureRayIndex() const {
+    if (rayIndexBuilt_) return;
+    fillBuckets(bucketStart_, entries_, false);
+    rayIndexBuilt_ = true;
 }
 
 }  // namespace ft

@@ -48,6 +48,8 @@ private:
     int32_t cellOf(float v) const;
     uint32_t bucketOf(int32_t cx, int32_t cz) const;
     Cells cellsOf(const Aabb& b) const;
+    void fillBuckets(std::vector<uint32_t>& start, std::vector<uint32_t>& entries, bool pairsOnly) const;
+    void ensureRayIndex() const;
     void newQuery() const;
     template <class F>
     bool offer(uint32_t i, Vec3 origin, Vec3 inv, float& best, F& hit) const;
@@ -58,9 +60,14 @@ private:
     const std::vector<uint8_t>* pairable_ = nullptr;
     std::vector<Cells> cells_;
     std::vector<uint32_t> large_;
-    std::vector<uint32_t> bucketStart_;  // bucketCount + 1 offsets into entries_
-    std::vector<uint32_t> entries_;      // item indices, ascending within a bucket
-    std::vector<uint32_t> fill_;         // scratch for build
+    // Pairs use the pairable items only, rebuilt at every build; rays use every item, indexed
+    // on the first ray after a build (most steps cast none).
+    std::vector<uint32_t> pairStart_, pairEntries_;  // bucketCount + 1 offsets; item indices, ascending within a bucket
+    std::vector<uint32_t> pairBuckets_;              // buckets holding two entries or more, ascending
+    std::vector<uint32_t> pairItems_;                // the pairable items, ascending
+    mutable std::vector<uint32_t> bucketStart_, entries_;
+    mutable bool rayIndexBuilt_ = false;
+    mutable std::vector<uint32_t> fill_;  // scratch for filling buckets
     uint32_t bucketMask_ = 0;
     Aabb gridBounds_{};  // union of the boxes that sit in cells
     int32_t gx0_ = 0, gz0_ = 0, gx1_ = -1, gz1_ = -1;
@@ -73,17 +80,15 @@ void SpatialGrid::forEachPair(F&& f) const {
     if (!boxes_) return;
     const auto& boxes = *boxes_;
     auto pairs = [this](uint32_t i) { return !pairable_ || (*pairable_)[i]; };
-    uint32_t buckets = bucketMask_ + 1;
-    for (uint32_t b = 0; b < buckets && !entries_.empty(); ++b) {
-        uint32_t begin = bucketStart_[b], end = bucketStart_[b + 1];
+    for (uint32_t b : pairBuckets_) {
+        uint32_t begin = pairStart_[b], end = pairStart_[b + 1];
         for (uint32_t p = begin; p < end; ++p) {
-            uint32_t i = entries_[p];
-            if (p > begin && entries_[p - 1] == i) continue;  // same item, another of its cells
-            if (!pairs(i)) continue;
+            uint32_t i = pairEntries_[p];
+            if (p > begin && pairEntries_[p - 1] == i) continue;  // same item, another of its cells
             const Aabb& bi = boxes[i];
             for (uint32_t q = p + 1; q < end; ++q) {
-                uint32_t j = entries_[q];
-                if (j == i || entries_[q - 1] == j || !pairs(j)) continue;
+                uint32_t j = pairEntries_[q];
+                if (j == i || pairEntries_[q - 1] == j) continue;
                 const Aabb& bj = boxes[j];
                 if (!bi.overlaps(bj)) continue;
                 // Report the pair only from the bucket of the cell where their overlap starts.
@@ -96,8 +101,8 @@ void SpatialGrid::forEachPair(F&& f) const {
     for (size_t a = 0; a < large_.size(); ++a) {
         uint32_t l = large_[a];
         if (!pairs(l)) continue;
-        for (uint32_t k = 0; k < boxes.size(); ++k) {
-            if (k == l || !pairs(k)) continue;
+        for (uint32_t k : pairItems_) {
+            if (k == l) continue;
             bool kLarge = cells_[k].x0 > cells_[k].x1;
             if (kLarge && k < l) continue;  // that pair was reported from k's turn
             if (!boxes[l].overlaps(boxes[k])) continue;
@@ -121,6 +126,7 @@ bool SpatialGrid::offer(uint32_t i, Vec3 origin, Vec3 inv, float& best, F& hit) 
 template <class F>
 std::optional<float> SpatialGrid::raycast(Vec3 origin, Vec3 d, float maxDistance, F&& hit) const {
     if (!boxes_ || boxes_->empty() || !(maxDistance >= 0)) return std::nullopt;
+    ensureRayIndex();
     newQuery();
     constexpr float inf = std::numeric_limits<float>::infinity();
     Vec3 inv{d.x != 0 ? 1 / d.x : inf, d.y != 0 ? 1 / d.y : inf, d.z != 0 ? 1 / d.z : inf};

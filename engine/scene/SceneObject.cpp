@@ -48,6 +48,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
     removeListed(parent_ ? parent_->children_ : scene_->roots_, this);
     parent_ = newParent;
     ++scene_->hierarchyVersion_;
+    moved();
     (parent_ ? parent_->children_ : scene_->roots_).push_back(this);
     if (keepWorld) {
         if (parent_) {
@@ -82,10 +83,18 @@ Vec3 SceneObject::worldScale() const {
 
 void SceneObject::setPosition(Vec3 p) {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+    moved();
 }
 
 void SceneObject::setRotation(Quat q) {
     localRotation_ = parent_ ? parent_->rotation().conjugate() * q : q;
+    moved();
+}
+
+uint64_t SceneObject::chainMoveStamp() const {
+    uint64_t latest = moved_;
+    for (const SceneObject* p = parent_; p; p = p->parent_) latest = std::max(latest, p->moved_);
+    return latest;
 }
 
 Vec3 SceneObject::transformPoint(Vec3 local) const {

@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: name, tag, layer, active flag, place in the hierarchy, transform, components.
 // The scene owns every object; create, spawn and destroy them through Scene.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,17 +47,23 @@ public:
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
-    void setLocalRotation(Quat q) { localRotation_ = q; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalPosition(Vec3 p) { localPosition_ = p, moved(); }
+    void setLocalRotation(Quat q) { localRotation_ = q, moved(); }
+    void setLocalScale(Vec3 s) { localScale_ = s, moved(); }
     Vec3 position() const;
     Quat rotation() const;
     Vec3 worldScale() const;  // product of local scales (ignores rotation shear)
     void setPosition(Vec3 p);
     void setRotation(Quat q);
-    void rotateLocal(Quat q) { localRotation_ = localRotation_ * q; }
+    void rotateLocal(Quat q) { localRotation_ = localRotation_ * q, moved(); }
     Vec3 transformPoint(Vec3 local) const;
     Vec3 inverseTransformPoint(Vec3 world) const;
+
+    // Move stamps, so a system can keep what it derives from a world placement: every change of
+    // an object's own placement or parent takes a new stamp from one counter. A world placement
+    // computed at stamp S still holds while the object and its parents all have stamps <= S.
+    static uint64_t latestMoveStamp() { return moveCounter_; }
+    uint64_t chainMoveStamp() const;  // the latest stamp on the way to the root
 
     // Components.
     template <class T, class... Args>
@@ -77,6 +84,7 @@ public:
 private:
     friend class Scene;
     SceneObject(Scene& scene, std::string name);
+    void moved() { moved_ = ++moveCounter_; }
     Component& attach(std::unique_ptr<Component> c, const Hooks* hooks, uint32_t typeId);
     void refreshActive(bool parentActive);
 
@@ -92,6 +100,8 @@ private:
     bool activeInHierarchy_ = true;
     bool pendingDestroy_ = false;
     size_t index_ = 0;  // slot in the scene's object list
+    uint64_t moved_ = ++moveCounter_;
+    static inline uint64_t moveCounter_ = 0;
 };
 
 // Removes an object that is listed once. From the back: the objects made last are the likeliest

@@ -232,6 +232,26 @@ TEST_F(PhysicsTest, TriggerEnterStayExitFollowOverlap) {
     EXPECT_TRUE(take().empty());
 }
 
+// Colliders without a body keep their shapes between steps: moving one (itself or through a
+// parent) or resizing it must still be seen at the next step.
+TEST_F(PhysicsTest, AStaticColliderMovedOrResizedIsSeenAtTheNextStep) {
+    auto& holder = scene.create("holder");
+    auto& s = spot("spot", {20, 0, 0});
+    s.setParent(&holder);
+    walker("p", {0, 0, 0});
+    step();
+    EXPECT_TRUE(take().empty());
+    holder.setLocalPosition({-20, 0, 0});  // the spot comes to the walker through its parent
+    step();
+    EXPECT_EQ(take(), (Log{"spot enter p", "p enter spot"}));
+    s.setLocalPosition({30, 0, 0});
+    step();
+    EXPECT_EQ(take(), (Log{"spot exit p", "p exit spot"}));
+    s.get<SphereCollider>()->radius = 20;
+    step();
+    EXPECT_EQ(take(), (Log{"spot enter p", "p enter spot"}));
+}
+
 TEST_F(PhysicsTest, DisablingATriggerEndsItsPairsAndEnablingItAgainEntersAgain) {
     auto& s = spot("spot", {0, 0, 0});
     walker("p", {1, 0, 0});
