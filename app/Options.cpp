@@ -41,6 +41,8 @@ std::string usage() {
            "  --script FILE         play the timed input lines of FILE\n"
            "  --autoplay            let the game play itself through the pointer\n"
            "  --record-script FILE  write the input the run played as a script\n"
+           "  --record-audio FILE   render the mix, frame by frame, into a WAV file instead of\n"
+           "                        playing it (16-bit stereo, 44.1 kHz)\n"
            "  --hash-every N        print 'frame F hash H', a digest of the state, every N frames\n"
            "  --screenshot FILE     save a PNG of frame --frames N and quit (window only)\n"
            "  --frames N            the frame to capture with --screenshot (default 120)\n"
@@ -96,12 +98,13 @@ ParseResult parseOptions(int argc, const char* const* argv) {
                 o.height > 8192)
                 return fail("--size needs WIDTHxHEIGHT, each from 64 to 8192, like 1280x720");
         } else if (a == "--data-dir" || a == "--dump-state" || a == "--script" || a == "--record-script" ||
-                   a == "--screenshot") {
+                   a == "--record-audio" || a == "--screenshot") {
             if (!value(v) || v.empty()) return fail(std::string(a) + " needs a file or directory name");
             std::optional<std::string>& slot = a == "--data-dir"       ? o.dataDir
                                                : a == "--dump-state"   ? o.dumpState
                                                : a == "--script"       ? o.script
                                                : a == "--record-script" ? o.recordScript
+                                               : a == "--record-audio"  ? o.recordAudio
                                                                         : o.screenshot;
             slot = std::string(v);
         } else {

@@ -1,6 +1,8 @@
 #include "app/Runtime.h"
 
 #include "content/Scenes.h"
+#include "content/Sounds.h"
+#include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
 #include "engine/services/DataDir.h"
 #include "engine/services/Install.h"
@@ -9,12 +11,28 @@
 
 namespace app {
 
+namespace {
+
+// A recording renders the mix into memory; a window or a page plays it; headless runs are silent.
+// A device that does not open leaves the game silent, said in one line.
+std::unique_ptr<ft::AudioDevice> openAudioDevice(const Options& options, const ft::Reporter& report) {
+    if (!options.recordAudio && options.headless) return std::make_unique<ft::SilentDevice>();
+    std::string error;
+    auto device = options.recordAudio ? ft::openLoopbackDevice(error) : ft::openOpenAlDevice(error);
+    if (device) return device;
+    report("faretown: " + error + "; the game plays without sound");
+    return std::make_unique<ft::SilentDevice>();
+}
+
+}  // namespace
+
 Runtime::Runtime(const Options& options, ft::Reporter report) {
     services_.emplace<ft::Random>(options.seed);
     auto& screen = services_.get<ft::Screen>();
     screen.width = static_cast<float>(options.width);
     screen.height = static_cast<float>(options.height);
     services_.get<ft::Input>();
+    content::addSounds(services_.emplace<ft::Audio>(openAudioDevice(options, report)));
 
     std::optional<std::filesystem::path> override;
     if (options.dataDir) override = *options.dataDir;
@@ -64,6 +82,7 @@ void Runtime::frame(float dt) {
     ++frames_;
     services_.get<ft::Input>().beginFrame();
     scenes_->frame(dt);
+    services_.get<ft::Audio>().device().advance(dt);
 }
 
 void Runtime::quit() {

@@ -6,6 +6,8 @@
 
 #include "app/StateDump.h"
 #include "app/StateHash.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/Wav.h"
 #include "engine/services/Files.h"
 #include "engine/services/Preferences.h"
 #include "game/core/SavedProgress.h"
@@ -114,6 +116,13 @@ int Session::finish() {
         !writeStateDump(*options_.dumpState, dumpState(runtime_.services(), runtime_.scene(), autoplayStats()), error)) {
         err_ << "faretown: cannot write the state dump: " << error << '\n';
         status_ = 1;
+    }
+    if (options_.recordAudio) {
+        const std::vector<float>& mix = runtime_.services().get<ft::Audio>().device().rendered();
+        if (!ft::writeFileAtomically(*options_.recordAudio, ft::wavBytes(mix, ft::Clip::kRate), error)) {
+            err_ << "faretown: cannot write the recorded sound: " << error << '\n';
+            status_ = 1;
+        }
     }
     if (options_.recordScript) {
         // Each frame's lines, then a wait up to the next frame that has any.

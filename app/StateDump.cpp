@@ -1,6 +1,9 @@
 #include "app/StateDump.h"
 
 #include "app/Autoplay.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/EventLog.h"
 #include "engine/services/Files.h"
@@ -215,6 +218,25 @@ void events(JsonWriter& j, ft::Services& services) {
     j.endArray();
 }
 
+// Whether sound is on, and each playing source with its object, clip, volume and loop, and
+// whether a voice of the device plays it (the quieter ones wait when voices run out).
+void audio(JsonWriter& j, ft::Services& services, ft::Scene* scene) {
+    j.key("audio").beginObject();
+    j.key("soundOn").value(services.get<ft::Audio>().soundOn());
+    j.key("sources").beginArray();
+    if (auto* mixer = scene ? scene->system<ft::AudioMixer>() : nullptr) {
+        for (const ft::AudioSource* s : mixer->sources()) {
+            if (!s->playing()) continue;
+            j.beginObject();
+            j.key("object").value(s->object().name).key("clip").value(s->clip);
+            j.key("volume").value(s->volume()).key("loop").value(s->loop).key("heard").value(s->heard());
+            j.endObject();
+        }
+    }
+    j.endArray();
+    j.endObject();
+}
+
 }  // namespace
 
 std::string dumpState(ft::Services& services, ft::Scene* scene, const AutoplayStats* autoplay) {
@@ -233,6 +255,7 @@ std::string dumpState(ft::Services& services, ft::Scene* scene, const AutoplaySt
     }
     prefs(j, services);
     events(j, services);
+    audio(j, services, scene);
     if (autoplay) {
         j.key("autoplay").beginObject();
         j.key("rides").value(autoplay->rides).key("earned").value(autoplay->earned);

@@ -2,6 +2,7 @@
 #include "content/Hud.h"
 #include "content/Prefabs.h"
 #include "content/Scenes.h"
+#include "content/Sounds.h"
 #include "content/Town.h"
 #include "engine/input/Joystick.h"
 #include "engine/nav/NavSystem.h"
@@ -92,6 +93,10 @@ void buildGameScene(Scene& s) {
     gc.rippleFX = prefabs.ripple;
     gc.hitFx = prefabs.hitFx;
     gc.smokeFx = prefabs.smokeFx;
+    gc.popFx = clips::kPop;
+    gc.cashFx = clips::kCash;
+    gc.buyFx = clips::kPurchase;
+    gc.repairFx = clips::kRepaired;
     gc.happyEmojis = prefabs.happyEmojis;
     gc.sadEmojis = prefabs.sadEmojis;
     gc.car_icons = {"taxi", "van", "bus"};

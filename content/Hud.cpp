@@ -2,7 +2,7 @@
 
 #include "content/FirstRide.h"
 #include "content/HudLayout.h"
-
+#include "content/Sounds.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -11,6 +11,7 @@
 #include "engine/ui/Widget.h"
 #include "game/core/GameController.h"
 #include "game/core/PSInocmText.h"
+#include "game/core/SoundToggle.h"
 #include "game/core/TotalMoneyScripts.h"
 #include "game/frontend/LeaderboardView.h"
 #include "game/input/displayClicks.h"
@@ -67,7 +68,9 @@ template <class ShopButtonClass>
 SceneObject& shopButton(Scene& s, SceneObject& row, const char* name, const char* icon, Color tint) {
     SceneObject& b = node(s, row, name, {0.5f, 0.5f}, {0, 0}, {230, 250});
     image(b, "rounded_panel", Color::white());
-    b.add<ft::Button>().interactable = false;
+    auto& button = b.add<ft::Button>();
+    button.interactable = false;
+    button.clickSound = clips::kClick;
     auto& outline = b.add<ft::Outline>();
     outline.color = Color::rgb(255, 209, 102);
     outline.width = 10;
@@ -189,9 +192,18 @@ HudObjects buildHud(Scene& s, game::GameController& gc) {
     parts.leaderboardButton = toggle.get<ft::Widget>();
     image(toggle, "star", Color::rgb(255, 209, 102));
     ft::Ref<SceneObject> boardRef(board);
-    toggle.add<ft::Button>().onClick.add([boardRef] {
+    auto& boardButton = toggle.add<ft::Button>();
+    boardButton.clickSound = clips::kClick;
+    boardButton.onClick.add([boardRef] {
         if (boardRef) boardRef->setActive(!boardRef->activeSelf());
     });
+
+    // The sound switch, small, by the leaderboard's star (HudLayout places it).
+    SceneObject& sound = node(s, panel, "SoundButton", {1, 1}, {-110, -235}, {190, 70});
+    parts.soundButton = sound.get<ft::Widget>();
+    image(sound, "rounded_panel", Color{0.15f, 0.27f, 0.33f, 0.8f});
+    sound.add<ft::Button>().clickSound = clips::kClick;
+    sound.add<game::SoundToggle>().label = &label(s, sound, "SoundLabel", {0, 0}, {180, 60}, 30, Color::white());
 
     hud.canvas = &canvasObj;
     hud.panel = &panel;

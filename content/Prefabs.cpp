@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "content/Sounds.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/Layers.h"
@@ -13,7 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "engine/view/Animator.h"
-#include "engine/view/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/view/MeshRenderer.h"
 #include "engine/view/OffscreenMarker.h"
 #include "engine/view/Polyline.h"
@@ -23,6 +24,7 @@
 #include "game/passengers/OPController.h"
 #include "game/vehicles/AudioController.h"
 #include "game/vehicles/CarLivery.h"
+#include "game/vehicles/CarSounds.h"
 #include "game/vehicles/CarPathDraw.h"
 #include "game/vehicles/DetectionController.h"
 #include "game/vehicles/carController.h"
@@ -97,8 +99,12 @@ SceneObject& buildCar(Scene& s, int serial, const ft::Prefab& wayPoint, const Ca
     line.color = Color{1, 1, 1, 0.9f};
     root.add<game::CarLivery>().pathColors.assign(std::begin(kClassColors), std::end(kClassColors));
     root.add<ft::SplineFollower>().setEnabled(false);
-    root.add<ft::AudioSource>().clip = "engine";
+    root.add<ft::AudioSource>();
     root.add<game::AudioController>();
+    auto& sounds = root.add<game::CarSounds>();
+    sounds.engineClips.assign(std::begin(clips::kEngine), std::end(clips::kEngine));
+    sounds.warningClip = clips::kWarning;
+    sounds.crashClip = clips::kCrash;
     auto& path = root.add<game::CarPathDraw>();
     path.wayPoint = wayPoint;
     auto& cc = root.add<game::carController>();

@@ -6,7 +6,7 @@ set -euo pipefail
 
 # The package lists, one group each. Add packages here.
 declare -A PACKAGES=(
-  [build]="g++ cmake make pkg-config libgtest-dev libbenchmark-dev"
+  [build]="g++ cmake make pkg-config libgtest-dev libbenchmark-dev libopenal-dev"
   [window]="libglfw3-dev libgl-dev libgles-dev libstb-dev fonts-dejavu-core xvfb xauth libgl1-mesa-dri mesa-utils"
   [web]="emscripten nodejs npm chromium"
   [fuzz]="clang libclang-rt-14-dev"

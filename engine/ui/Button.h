@@ -1,6 +1,9 @@
 #pragma once
 // A pressable widget: raises onClick when clicked (pressed and released on it) while interactable.
 // Other gestures reach every component on the object through the pointer hooks.
+#include <string>
+
+#include "engine/audio/AudioSource.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/EventList.h"
 
@@ -12,9 +15,12 @@ class Button : public Component {
 public:
     bool interactable = true;
     EventList onClick;
+    std::string clickSound;  // a clip played on each click; none when empty
 
     void onPointerClick(const PointerEvent&) {
-        if (interactable && isActiveAndEnabled()) onClick.invoke();
+        if (!interactable || !isActiveAndEnabled()) return;
+        playOneShot(scene(), clickSound);
+        onClick.invoke();
     }
 };
 

@@ -7,7 +7,7 @@
 #include "engine/services/Preferences.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
-#include "engine/view/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/view/Camera.h"
 #include "game/vehicles/carController.h"
 
@@ -135,6 +135,7 @@ void GameController::AddRePairableCars(int) {
     // The class comes from the queue at the cursor; the argument plays no part.
     spawnCar(rapirAbleCars[crt_repair_car_Number]);
     crt_repair_car_Number += 1;
+    ft::playOneShot(scene(), repairFx);
 }
 
 void GameController::checkRayCast() {

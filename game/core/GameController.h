@@ -39,6 +39,9 @@ public:
     std::vector<Prefab> sadEmojis;
     std::string popFx;
     std::string cashFx;
+    // Clips of our own beside those two: a purchase, and a repaired car back in town.
+    std::string buyFx;
+    std::string repairFx;
     Ref<SceneObject> dmageText;
     Ref<SceneObject> hudPanel;
     Prefab rippleFX;

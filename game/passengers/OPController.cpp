@@ -1,5 +1,6 @@
 #include "game/passengers/OPController.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Colliders.h"
 #include "engine/services/NumberFormat.h"
@@ -332,6 +333,7 @@ void OPController::board(ft::Ref<ft::SceneObject> car) {
     if (!inPlay(car)) return;
     object().setActive(false);
     object().setParent(car.get(), true);
+    ft::playOneShot(scene(), gc().popFx);
     if (auto* cc = car->get<carController>()) cc->SetDestination();
 }
 
@@ -357,6 +359,7 @@ void OPController::AddMoney() {
         if (auto* mv = coin.get<MoneyView>()) mv->PopUp();
     }
     g.AddMoney(currentMoneyAmount);
+    ft::playOneShot(scene(), g.cashFx);
 }
 
 void OPController::SetupFemaleDress() {

@@ -1,5 +1,6 @@
 #include "game/shop/ShopButton.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/math/Saturate.h"
 #include "engine/services/NumberFormat.h"
 #include "engine/ui/Button.h"
@@ -74,6 +75,7 @@ void ShopButton::onPointerClick(const ft::PointerEvent&) {
     GameController* gc = GameController::Instance.get();
     if (!gc || !affordable(*gc)) return;
     (gc->*config_.purchase)();
+    ft::playOneShot(scene(), gc->buyFx);
     if (config_.writesPriceAfterPurchase && priceTxt)
         priceTxt->text = "$" + ft::formatPattern0(gc->*config_.price);
 }

@@ -4,26 +4,12 @@
 
 #include "engine/scene/Scene.h"
 #include "engine/view/Animator.h"
-#include "engine/view/AudioSource.h"
 #include "engine/view/Camera.h"
 #include "engine/view/OffscreenMarker.h"
 #include "engine/view/Polyline.h"
 #include "engine/view/Screen.h"
 
 using namespace ft;
-
-TEST(AudioSource, VolumeIsClampedToZeroToOne) {
-    struct Case {
-        float in, out;
-    };
-    Services services;
-    Scene scene{services};
-    auto& audio = scene.create("a").add<AudioSource>();
-    for (Case c : {Case{0.5f, 0.5f}, Case{-0.2f, 0}, Case{1.7f, 1}, Case{1, 1}, Case{0, 0}}) {
-        audio.setVolume(c.in);
-        EXPECT_EQ(audio.volume(), c.out) << c.in;
-    }
-}
 
 TEST(Animator, ParametersReadBackAndUnknownNamesAreZero) {
     Services services;

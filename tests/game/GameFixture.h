@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/Prefabs.h"
+#include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/Colliders.h"
@@ -134,6 +135,7 @@ protected:
         for (int i = 0; i < frames; ++i) {
             input().beginFrame();
             scene->step(kDt);
+            if (auto* audio = services.find<ft::Audio>()) audio->device().advance(kDt);
         }
     }
     void run(float seconds) { step(static_cast<int>(seconds * 60 + 0.5f)); }

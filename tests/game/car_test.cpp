@@ -4,7 +4,7 @@
 #include "RideFixture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/view/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 #include "game/vehicles/AudioController.h"
 
 using fixture::CarMode;
