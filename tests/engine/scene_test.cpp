@@ -118,24 +118,41 @@ TEST_F(SceneTest, DestroyVariantsAndCheckedReferences) {
 }
 
 TEST_F(SceneTest, HandlersMayDestroyAndCreateDuringAPass) {
+    struct Quiet : Component {
+        int starts = 0, frames = 0;
+        void onStart() { ++starts; }
+        void onFrame() { ++frames; }
+    };
+    // Runs before its victim in the pass, removes it at once and makes a new object, once.
     struct Killer : Component {
         Ref<SceneObject> victim;
+        Quiet* made = nullptr;
         void onFrame() {
             if (victim) scene().destroyNow(*victim);
-            scene().create("made during frame");
+            if (!made) made = &scene().create("made during frame").add<Quiet>();
         }
-    };
-    struct Quiet : Component {
-        int frames = 0;
-        void onFrame() { ++frames; }
     };
     auto& k = scene.create("k").add<Killer>();
     auto& v = scene.create("v");
     auto& q = v.add<Quiet>();
     k.victim = Ref<SceneObject>(v);
-    scene.step(0.1f);  // start both; killer runs first and removes the victim
-    EXPECT_EQ(q.frames, 0);
+    scene.step(0.1f);  // starts both; the killer's frame comes first and removes the victim
+    EXPECT_EQ(q.starts, 1);
+    EXPECT_EQ(q.frames, 0);  // gone before its turn in the same pass
+    EXPECT_FALSE(k.victim);
+    EXPECT_EQ(scene.find("v"), nullptr);
+    ASSERT_NE(k.made, nullptr);
+    Quiet& m = *k.made;
+    EXPECT_EQ(m.starts, 0);  // made during the pass: starts next frame, not in this one
+    EXPECT_EQ(m.frames, 0);
+
     scene.step(0.1f);
+    EXPECT_EQ(m.starts, 1);
+    EXPECT_EQ(m.frames, 1);
+    scene.step(0.1f);
+    EXPECT_EQ(m.starts, 1);
+    EXPECT_EQ(m.frames, 2);
+    EXPECT_NE(scene.find("made during frame"), nullptr);
 }
 
 TEST_F(SceneTest, WorldTransformThroughParents) {

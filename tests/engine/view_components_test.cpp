@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "engine/scene/Scene.h"
 #include "engine/view/Animator.h"
@@ -15,11 +16,17 @@ TEST(Animator, ParametersReadBackAndUnknownNamesAreZero) {
     Services services;
     Scene scene{services};
     auto& anim = scene.create("a").add<Animator>();
-    anim.setFloat("MoveSpeed", 1.25f);
-    anim.setBool("Grounded", true);
-    EXPECT_EQ(anim.getFloat("MoveSpeed"), 1.25f);
-    EXPECT_TRUE(anim.getBool("Grounded"));
-    EXPECT_EQ(anim.getFloat("Grounded"), 0);  // floats and bools are separate
+    // Names come from short-lived strings: the store must keep its own copies.
+    for (int round = 0; round < 2; ++round) {
+        anim.setFloat(std::string("Move") + "Speed", 1.25f + round);
+        anim.setBool(std::string("Grounded"), round == 0);
+    }
+    anim.setFloat("Grounded", 7);  // a float of the same name is another parameter
+    EXPECT_EQ(anim.getFloat("MoveSpeed"), 2.25f);
+    EXPECT_FALSE(anim.getBool("Grounded"));
+    EXPECT_EQ(anim.getFloat("Grounded"), 7);
+    EXPECT_FALSE(anim.getBool("MoveSpeed"));
+    EXPECT_EQ(anim.getFloat("movespeed"), 0);  // names match exactly
     EXPECT_FALSE(anim.getBool("Jump"));
 }
 

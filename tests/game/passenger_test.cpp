@@ -2,6 +2,7 @@
 
 #include "RideFixture.h"
 #include "engine/ui/Image.h"
+#include "engine/view/Animator.h"
 #include "engine/ui/Text.h"
 
 using fixture::Choice;
@@ -34,6 +35,20 @@ TEST_F(RideFixture, WalkerPassesASpotAnotherPassengerHolds) {
     }
     EXPECT_EQ(second.m_crtMode, Mode::WalkMode);
     EXPECT_FALSE(second.isWaiting());
+}
+
+// The walk animation reads these two parameters; a passenger that never sets them slides about
+// in its idle pose.
+TEST_F(RideFixture, AnimatorWalksAtHalfTheSpeedOnTheGroundAndStandsStillAtTheSpot) {
+    build();
+    game::OPController& p = spawnPassenger();
+    run(1);  // landed
+    ft::Animator& anim = *p.object().get<ft::Animator>();
+    EXPECT_TRUE(anim.getBool("Grounded"));
+    EXPECT_FLOAT_EQ(anim.getFloat("MoveSpeed"), p.m_Speed * 0.5f);
+    ASSERT_TRUE(stopAtSpot(p));
+    EXPECT_EQ(anim.getFloat("MoveSpeed"), 0);
+    EXPECT_TRUE(anim.getBool("Grounded"));
 }
 
 TEST_F(RideFixture, WishAndFareFollowTheUnlockLevel) {
