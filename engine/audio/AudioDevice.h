@@ -23,7 +23,7 @@ public:
     // The gain of the whole mix: 0 silences every voice at once.
     virtual void setMasterGain(float gain) = 0;
     // Real-time devices play on their own; a loopback device renders `seconds` of the mix here.
-    virtual void advance(float seconds) {}
+    virtual void advance(float /*seconds*/) {}
     // What a loopback device rendered so far: interleaved stereo at Clip::kRate. Empty otherwise.
     virtual const std::vector<float>& rendered() const {
         static const std::vector<float> none;
