@@ -1,6 +1,12 @@
 #include "app/StateDump.h"
 
 #include "app/Autoplay.h"
+
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "content/Prefabs.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
@@ -16,12 +22,14 @@
 #include "engine/physics/Layers.h"
 #include "engine/spline/SplineFollower.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "engine/view/MeshRenderer.h"
 #include "game/core/GameController.h"
 #include "game/frontend/LeaderboardView.h"
+#include "game/frontend/LoadLevel.h"
 #include "game/passengers/OPController.h"
 #include "game/vehicles/CarPathDraw.h"
 #include "game/vehicles/carController.h"
@@ -98,6 +106,13 @@ void outfit(JsonWriter& j, const game::OPController& p) {
     j.endArray();
 }
 
+// The waiting spot the passenger stopped at, while it keeps the spot switched off for others.
+std::string heldSpot(const game::OPController& p) {
+    if (!p.lookAtObject || p.lookAtObject->layer != ft::kWaitingSpotLayer) return "";
+    auto* c = p.lookAtObject->get<ft::SphereCollider>();
+    return c && !c->enabled() ? p.lookAtObject->name : std::string();
+}
+
 void passengers(JsonWriter& j, ft::Scene& scene) {
     j.key("passengers").beginArray();
     for (auto* p : scene.components<game::OPController>()) {
@@ -111,6 +126,7 @@ void passengers(JsonWriter& j, ft::Scene& scene) {
         j.key("waiting").value(p->isWaiting());
         j.key("position");
         vec3(j, p->object().position());
+        j.key("spot").value(heldSpot(*p));
         j.key("followerEnabled").value(p->m_splineController && p->m_splineController->enabled());
         if (p->m_splineController) {
             j.key("followerPosition").value(p->m_splineController->position());
@@ -199,6 +215,68 @@ void hud(JsonWriter& j, ft::Scene& scene, const game::GameController& gc) {
     j.endArray();
 }
 
+void color(JsonWriter& j, ft::Color c) { j.beginArray().value(c.r).value(c.g).value(c.b).value(c.a).endArray(); }
+
+// Every label on screen, with the object it belongs to (a car, a passenger, the HUD).
+void labels(JsonWriter& j, ft::Scene& scene) {
+    j.key("labels").beginArray();
+    for (auto* t : scene.components<ft::Text>()) {
+        ft::SceneObject& o = t->object();
+        if (!t->isActiveAndEnabled()) continue;
+        ft::SceneObject* root = &o;
+        while (root->parent()) root = root->parent();
+        j.beginObject().key("name").value(o.name).key("of").value(root->name);
+        j.key("text").value(t->text).key("color");
+        color(j, t->color);
+        j.endObject();
+    }
+    j.endArray();
+}
+
+void collectNamed(ft::SceneObject& o, const std::set<std::string, std::less<>>& names, std::vector<ft::SceneObject*>& out) {
+    if (names.count(o.name)) out.push_back(&o);
+    for (ft::SceneObject* c : o.children()) collectNamed(*c, names, out);
+}
+
+// Coins and effects alive, by the names their copies carry.
+void effects(JsonWriter& j, ft::Scene& scene) {
+    const auto& fxNames = content::effectNames();
+    using Names = std::set<std::string, std::less<>>;
+    const Names coin{content::kCoinName}, fx(fxNames.begin(), fxNames.end());
+    for (auto [key, names] : {std::pair<const char*, const Names*>{"coins", &coin}, {"effects", &fx}}) {
+        std::vector<ft::SceneObject*> found;
+        for (ft::SceneObject* r : scene.roots())
+            if (!r->destroyed()) collectNamed(*r, *names, found);
+        j.key(key).beginArray();
+        for (ft::SceneObject* o : found) {
+            j.beginObject().key("name").value(o->name).key("position");
+            vec3(j, o->position());
+            j.endObject();
+        }
+        j.endArray();
+    }
+}
+
+// Named timers still to run: whose, which, and the game seconds left.
+void timers(JsonWriter& j, ft::Scene& scene) {
+    j.key("timers").beginArray();
+    for (const ft::PendingTimer& t : scene.timers().pendingNamed()) {
+        j.beginObject().key("object").value(t.owner->object().name);
+        j.key("name").value(ft::timerName(t.nameId)).key("left").value(t.due - scene.time().time).endObject();
+    }
+    j.endArray();
+}
+
+void loading(JsonWriter& j, ft::Scene& scene) {
+    for (auto* l : scene.components<game::LoadLevel>()) {
+        j.key("loading").beginObject();
+        j.key("text").value(l->loadText ? l->loadText->text : std::string());
+        j.key("fill").value(l->loadingScreen ? l->loadingScreen->fillAmount : 0.0f);
+        j.endObject();
+        return;
+    }
+}
+
 void prefs(JsonWriter& j, ft::Services& services) {
     j.key("prefs").beginObject();
     if (auto* p = services.find<ft::Preferences>()) {
@@ -252,6 +330,12 @@ std::string dumpState(ft::Services& services, ft::Scene* scene, const AutoplaySt
         passengers(j, *scene);
         places(j, *scene, *gc);
         hud(j, *scene, *gc);
+        effects(j, *scene);
+    }
+    if (scene) {
+        loading(j, *scene);
+        labels(j, *scene);
+        timers(j, *scene);
     }
     prefs(j, services);
     events(j, services);

@@ -273,6 +273,11 @@ std::vector<Color> clothesColors() {
             Color::rgb(251, 86, 7),   Color::rgb(6, 214, 160)};
 }
 
+const std::vector<std::string>& effectNames() {
+    static const std::vector<std::string> names{"Landing", "Ripple", "Hit", "Smoke", "Happy", "Star", "Sad"};
+    return names;
+}
+
 Prefabs makePrefabs(const CarTuning& tuning) {
     Prefabs p;
     p.wayPoint = {"WayPoint", [](Scene& s) -> SceneObject& {
@@ -289,7 +294,7 @@ Prefabs makePrefabs(const CarTuning& tuning) {
     p.passenger = {"femaleOPC",
                    [passengerSerial](Scene& s) -> SceneObject& { return buildPassenger(s, ++*passengerSerial); }};
     p.coin = {"Coin", [](Scene& s) -> SceneObject& {
-                  SceneObject& o = s.create("Coin");
+                  SceneObject& o = s.create(kCoinName);
                   mesh(o, "coin", Vec3::uniform(2.5f), {Color::rgb(255, 200, 40)});
                   o.add<game::MoneyView>();
                   return o;

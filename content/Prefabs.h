@@ -35,6 +35,11 @@ struct CarTuning {
 
 Prefabs makePrefabs(const CarTuning& tuning = {});
 
+// How the copies of the coin and of the effects (landing, ripple, hit, smoke, emojis) are named
+// in the scene, so a look from outside (the state dump) can find the ones alive.
+inline constexpr const char* kCoinName = "Coin";
+const std::vector<std::string>& effectNames();
+
 // Hair, clothes and skin colours of the crowd.
 std::vector<ft::Color> hairColors();
 std::vector<ft::Color> clothesColors();

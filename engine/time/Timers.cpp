@@ -9,6 +9,18 @@
 
 namespace ft {
 
+namespace {
+std::vector<std::string>& timerNames() {
+    static std::vector<std::string> names{""};  // by id; 0 is no name
+    return names;
+}
+}  // namespace
+
+const std::string& timerName(uint32_t id) {
+    const auto& names = timerNames();
+    return id < names.size() ? names[id] : names[0];
+}
+
 uint32_t timerNameId(const char* name) {
     // Literals are looked up by address first; text decides identity. A few recent addresses
     // are kept in front of the maps, as every invoke and cancel asks.
@@ -26,6 +38,7 @@ uint32_t timerNameId(const char* name) {
         id = it->second;
     } else {
         auto [t, added] = byText.try_emplace(name, static_cast<uint32_t>(byText.size() + 1));
+        if (added) timerNames().emplace_back(name);
         byAddress.emplace(name, t->second);
         id = t->second;
     }
@@ -102,6 +115,23 @@ void Timers::schedule(Component& owner, Method fn, uint32_t nameId, uint32_t epo
 
 void Timers::scheduleDestroy(SceneObject& target, double due) {
     push({due, seq_++, target.lifeToken(), nullptr, nullptr, &target, 0, 0});
+}
+
+std::vector<PendingTimer> Timers::pendingNamed() const {
+    std::vector<Entry> live;
+    auto keep = [&](const Entry& e) {
+        if (!e.destroyTarget && e.life->alive && e.owner->timerEpoch(e.nameId) == e.epoch) live.push_back(e);
+    };
+    for (size_t i = next_; i < current_.size(); ++i) keep(current_[i]);
+    if (inWheel_ > 0)
+        for (auto& slot : wheel_)
+            for (auto& e : slot) keep(e);
+    for (auto& e : far_) keep(e);
+    std::sort(live.begin(), live.end(), before);
+    std::vector<PendingTimer> out;
+    out.reserve(live.size());
+    for (const Entry& e : live) out.push_back({e.owner, e.nameId, e.due});
+    return out;
 }
 
 bool Timers::hasPending(const Component& owner, uint32_t nameId, uint32_t epoch) const {

@@ -6,6 +6,7 @@
 // slot comes up it is sorted once and fired in order, so a timer costs O(1) however many wait.
 // Entries too far ahead for the wheel wait in a heap until their slot comes up.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/scene/Ref.h"
@@ -17,6 +18,14 @@ class SceneObject;
 
 // Interned timer names: the same text always gives the same id.
 uint32_t timerNameId(const char* name);
+// The text of an id timerNameId gave ("" for any other).
+const std::string& timerName(uint32_t id);
+
+struct PendingTimer {
+    const Component* owner;
+    uint32_t nameId;
+    double due;
+};
 
 class Timers {
 public:
@@ -31,6 +40,8 @@ public:
     void fire(double now);
     size_t pending() const { return count_; }
     bool hasPending(const Component& owner, uint32_t nameId, uint32_t epoch) const;
+    // The named timers still to run (not cancelled, owner alive), in the order they will fire.
+    std::vector<PendingTimer> pendingNamed() const;
     void clear();
 
 private:

@@ -117,6 +117,28 @@ TEST_F(TimeTest, TimeScaleScalesFrameTimeAndTimers) {
     EXPECT_FLOAT_EQ(scene.deltaTime(), 2.0f / 60);
 }
 
+TEST_F(TimeTest, PendingNamedTimersAreListedInFiringOrderWithoutCancelledOrDeadOnes) {
+    auto& a = scene.create("a").add<Ticker>();
+    auto& b = scene.create("b").add<Ticker>();
+    auto& gone = scene.create("gone").add<Ticker>();
+    a.invoke(&Ticker::Tick, "Far", 100.0f);   // beyond the near slots
+    a.invoke(&Ticker::Tick, "Soon", 0.5f);
+    b.invoke(&Ticker::Tick, "Soon", 0.25f);
+    b.invoke(&Ticker::Tick, "Dropped", 0.1f);
+    b.cancelInvoke("Dropped");
+    gone.invoke(&Ticker::Tick, "Soon", 0.3f);
+    scene.destroyNow(gone.object());
+    scene.destroy(scene.create("later"), 2.0f);  // a delayed destroy is no named timer
+    std::vector<std::pair<std::string, std::string>> seen;
+    std::vector<double> due;
+    for (const PendingTimer& t : scene.timers().pendingNamed()) {
+        seen.emplace_back(t.owner->object().name, timerName(t.nameId));
+        due.push_back(t.due);
+    }
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, std::string>>{{"b", "Soon"}, {"a", "Soon"}, {"a", "Far"}}));
+    EXPECT_EQ(due, (std::vector<double>{0.25, 0.5, 100}));
+}
+
 TEST_F(TimeTest, TimerOfDestroyedComponentNeverRuns) {
     auto& o = scene.create("t");
     auto& t = o.add<Ticker>();
