@@ -9,6 +9,7 @@
 
 #include "app/Session.h"
 #include "engine/services/Preferences.h"
+#include "engine/services_temp_dir.h"
 #include "game/core/GameController.h"
 
 namespace {
@@ -22,27 +23,19 @@ std::string readFile(const fs::path& p) {
     return ss.str();
 }
 
-struct TempDir {
-    fs::path path;
-    explicit TempDir(const std::string& name) : path(fs::temp_directory_path() / name) {
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
-
 }  // namespace
 
 TEST(PurchaseScript, ATaxiBoughtThroughTheWidgetIsSavedWithItsEvents) {
-    TempDir dir("faretown-purchase-test");
-    const fs::path script = dir.path / "played.txt";
+    ft::testing::TempDir tmp;  // its own folder: runs of this test side by side must not share a save
+    const fs::path& dir = tmp.path();
+    const fs::path script = dir / "played.txt";
     std::ostringstream out, err;
 
     app::Options demo;
     demo.headless = true;
     demo.autoplay = true;
     demo.seed = 3;
-    demo.dataDir = (dir.path / "first").string();
+    demo.dataDir = (dir / "first").string();
     demo.recordScript = script.string();
     long long frames = 0;
     long long earned = 0;
@@ -62,7 +55,7 @@ TEST(PurchaseScript, ATaxiBoughtThroughTheWidgetIsSavedWithItsEvents) {
     app::Options replay;
     replay.headless = true;
     replay.seed = 3;
-    replay.dataDir = (dir.path / "second").string();
+    replay.dataDir = (dir / "second").string();
     replay.script = script.string();
     {
         app::Session session(replay, out, err);
@@ -72,11 +65,11 @@ TEST(PurchaseScript, ATaxiBoughtThroughTheWidgetIsSavedWithItsEvents) {
         ASSERT_EQ(session.finish(), 0) << err.str();
     }
 
-    ft::Preferences saved = ft::Preferences::open(ft::preferencesPath(dir.path / "second"));
+    ft::Preferences saved = ft::Preferences::open(ft::preferencesPath(dir / "second"));
     EXPECT_EQ(saved.getInt("tLevel", 0), 2);
     EXPECT_EQ(saved.getFloat("pPrice", 0), 240);
     EXPECT_EQ(saved.getFloat("totalMoney", 0), 30 + earned - 100);
-    std::string events = readFile(dir.path / "second" / "events.jsonl");
+    std::string events = readFile(dir / "second" / "events.jsonl");
     EXPECT_NE(events.find(R"("status":"Undefined","name":"Unlock Taxi 2")"), std::string::npos) << events;
     EXPECT_NE(events.find(R"("name":"af_purchase","values":{"af_purchase":"Upgrade Taxi 2"})"), std::string::npos)
         << events;
