@@ -10,6 +10,7 @@
 #include "bench/AllocCounter.h"
 #include "content/Scenes.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Install.h"
 #include "engine/time/Random.h"
@@ -32,7 +33,7 @@ struct Fleet {
 
 class Town {
 public:
-    explicit Town(const Fleet& fleet) {
+    explicit Town(const Fleet& fleet, bool crashes = true) {
         services_.emplace<Random>(1);
         auto& screen = services_.get<Screen>();
         screen.width = 1280;
@@ -46,6 +47,9 @@ public:
         game::GameController::Instance.reset();
         scene_ = std::make_unique<Scene>(services_, "Town");
         scene_->populate(content::buildGameScene);
+        // A thousand cars in this town cannot roam long without touching: without crashes the
+        // fleet stays whole, so the frame is measured with every car in it.
+        if (!crashes) scene_->system<Physics>()->setLayersCollide(kCarLayer, kCarLayer, false);
         step();  // the controller starts and spawns the fleet
         auto& gc = *game::GameController::Instance;
         for (int n = passengers(); n < fleet.passengers; ++n) gc.AddOPChatracter();
@@ -68,8 +72,8 @@ private:
     std::unique_ptr<Scene> scene_;
 };
 
-void runTown(benchmark::State& state, const Fleet& fleet) {
-    Town town(fleet);
+void runTown(benchmark::State& state, const Fleet& fleet, bool crashes = true) {
+    Town town(fleet, crashes);
     for (int f = 0; f < kWarmUpFrames; ++f) town.step();
     state.counters["cars_at_start"] = town.cars();
     state.counters["passengers_at_start"] = town.passengers();
@@ -77,6 +81,7 @@ void runTown(benchmark::State& state, const Fleet& fleet) {
     for (auto _ : state) town.step();
     state.counters["allocs_per_frame"] = double(bench::allocationCount() - allocs) / double(state.iterations());
     state.counters["cars_at_end"] = town.cars();
+    state.counters["contacts"] = static_cast<double>(town.scene().system<Physics>()->stats().contacts);
     state.counters["objects"] = static_cast<double>(town.scene().objectCount());
 }
 
@@ -86,11 +91,11 @@ BENCHMARK(BM_TownDefault)->Unit(benchmark::kMicrosecond);
 void BM_TownManyPurchases(benchmark::State& state) { runTown(state, {14, 13, 13, 40}); }
 BENCHMARK(BM_TownManyPurchases)->Unit(benchmark::kMicrosecond);
 
-// n cars split over the three classes, and n passengers.
+// n cars split over the three classes, and n passengers; cars do not crash into each other.
 void BM_TownFleet(benchmark::State& state) {
     int n = static_cast<int>(state.range(0));
-    runTown(state, {n - 2 * (n / 3), n / 3, n / 3, n});
+    runTown(state, {n - 2 * (n / 3), n / 3, n / 3, n}, false);
 }
-BENCHMARK(BM_TownFleet)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TownFleet)->Arg(10)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

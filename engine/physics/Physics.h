@@ -107,6 +107,13 @@ public:
     void syncTransforms();
     bool autoSyncTransforms = false;
 
+    // The first collider on a layer in layerMask, of another body than the probe's, whose shape
+    // overlaps the probe's and that `accept` takes, or null; read from the last sync like a ray.
+    // For a trigger that only needs to know whether something is near: a pair per neighbour
+    // would grow with the square of a crowd.
+    template <class F>
+    Collider* findOverlap(const Collider& probe, uint32_t layerMask, F&& accept);
+
     struct Stats {
         size_t colliders = 0;       // in the simulation
         size_t bodies = 0;
@@ -219,6 +226,23 @@ private:
     std::vector<Collision> collisions_;
     Stats stats_;
 };
+
+template <class F>
+Collider* Physics::findOverlap(const Collider& probe, uint32_t layerMask, F&& accept) {
+    ensureFresh();
+    if (probe.physics_ != this || probe.slot_ >= proxies_.size()) return nullptr;
+    const Proxy& me = proxies_[probe.slot_];
+    Collider* found = nullptr;
+    grid_.anyOverlapping(bounds_[probe.slot_], [&](uint32_t i) {
+        const Proxy& p = proxies_[i];
+        if (p.collider == &probe || !(layerMask & (1u << p.layer))) return false;
+        if (me.bodyObject && p.bodyObject == me.bodyObject) return false;
+        if (!shapesOverlap(me.shape, p.shape) || !accept(*p.collider)) return false;
+        found = p.collider;
+        return true;
+    });
+    return found;
+}
 
 template <class F>
 void Physics::forEachLiveContact(F&& f) {

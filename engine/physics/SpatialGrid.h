@@ -35,6 +35,11 @@ public:
     template <class F>
     void forEachPair(F&& f) const;
 
+    // Calls f(i) once for every item whose box overlaps `box`, rays' items included, until f
+    // returns true. Returns whether it did.
+    template <class F>
+    bool anyOverlapping(const Aabb& box, F&& f) const;
+
     // Walks the items whose boxes the ray meets, nearest cells first, until no closer hit can
     // come. hit(i, best) tests item i exactly and returns its hit distance if it is at most
     // `best`; items are offered at most once. `direction` must be unit length. Returns the nearest distance found.
@@ -121,6 +126,34 @@ bool SpatialGrid::offer(uint32_t i, Vec3 origin, Vec3 inv, float& best, F& hit) 
     if (!t || *t > best) return false;
     best = *t;
     return true;
+}
+
+template <class F>
+bool SpatialGrid::anyOverlapping(const Aabb& box, F&& f) const {
+    if (!boxes_ || boxes_->empty()) return false;
+    ensureRayIndex();
+    newQuery();
+    const auto& boxes = *boxes_;
+    auto visit = [&](uint32_t i) {
+        if (seen_[i] == query_) return false;
+        seen_[i] = query_;
+        return boxes[i].overlaps(box) && f(i);
+    };
+    for (uint32_t l : large_)
+        if (visit(l)) return true;
+    Cells c = cellsOf(box);
+    if (c.x0 > c.x1) {  // as large as the large items: every item is a candidate
+        for (uint32_t i = 0; i < boxes.size(); ++i)
+            if (visit(i)) return true;
+        return false;
+    }
+    for (int32_t z = c.z0; z <= c.z1; ++z)
+        for (int32_t x = c.x0; x <= c.x1; ++x) {
+            uint32_t b = bucketOf(x, z);
+            for (uint32_t e = bucketStart_[b]; e < bucketStart_[b + 1]; ++e)
+                if (visit(entries_[e])) return true;
+        }
+    return false;
 }
 
 template <class F>

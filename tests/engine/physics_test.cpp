@@ -605,3 +605,20 @@ TEST(PhysicsDeterminism, TheSameWorldGivesTheSameEventsInTheSameOrder) {
     EXPECT_GT(a.size(), 100u);
     EXPECT_EQ(a, b);
 }
+
+TEST_F(PhysicsTest, FindOverlapSkipsItsOwnBodyOtherLayersAndWhatTheCallerRefuses) {
+    auto& self = car("self", {0, 0, 0});
+    auto& probeObject = scene.create("probe", &self);
+    auto& probe = probeObject.add<SphereCollider>(10.0f);
+    probe.isTrigger = true;
+    walker("walker", {5, 0, 0});  // near, but on another layer
+    auto none = [](Collider&) { return true; };
+    EXPECT_EQ(physics.findOverlap(probe, layerBit(kCarLayer), none), nullptr);  // its own body is not counted
+    auto& other = car("other", {30, 0, 0});
+    EXPECT_EQ(physics.findOverlap(probe, layerBit(kCarLayer), none), nullptr);
+    other.setPosition({11, 0, 0});
+    step();
+    EXPECT_EQ(physics.findOverlap(probe, layerBit(kCarLayer), none), other.get<Collider>());
+    EXPECT_EQ(physics.findOverlap(probe, layerBit(kCarLayer), [](Collider&) { return false; }), nullptr);
+    EXPECT_EQ(physics.findOverlap(probe, layerBit(kPassengerLayer), none)->object().name, "walker");
+}
