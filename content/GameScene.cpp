@@ -34,12 +34,12 @@ constexpr float kZoomMin = 60, kZoomMax = 480;
 constexpr float kPanSpeed = 130;       // world units per second at full deflection
 
 void setUpPhysics(ft::Physics& physics) {
-    // Only the pairs the game listens to: cars with cars, pick-up triggers with cars and
-    // passengers, passengers with waiting spots.
+    // Only the pairs the game listens to: cars with cars, pick-up triggers with passengers,
+    // passengers with waiting spots. A pick-up trigger finds other cars by asking (see
+    // DetectionController), not through a pair per car.
     for (int a = 0; a < 32; ++a)
         for (int b = a; b < 32; ++b) physics.setLayersCollide(a, b, false);
     physics.setLayersCollide(ft::kCarLayer, ft::kCarLayer, true);
-    physics.setLayersCollide(ft::kIgnoreRaycastLayer, ft::kCarLayer, true);
     physics.setLayersCollide(ft::kIgnoreRaycastLayer, ft::kPassengerLayer, true);
     physics.setLayersCollide(ft::kPassengerLayer, ft::kWaitingSpotLayer, true);
 }

@@ -25,15 +25,22 @@ void DetectionController::onTriggerStay(ft::Collider& other) {
     if (o.layer == kPassengerLayer && car->carMode != carController::CarControlMode::Booked && car->drawPath &&
         car->drawPath->isMoving)
         car->ChangeMode(o);
-    if (o.layer == kCarLayer && o.name != parentName && car->selectIcon) car->selectIcon->setActive(true);
 }
 
-void DetectionController::onTriggerExit(ft::Collider& other) {
+// The select icon asks the physics for any other car inside the trigger instead of hearing a
+// pair per car: in a crowded town those pairs grew with the square of the fleet.
+void DetectionController::onFrame() {
     carController* car = _carController.get();
-    if (!car) return;
-    ft::SceneObject& o = other.object();
-    if (o.layer == kCarLayer && o.name != parentName && car->selectIcon && car->selectIcon->activeSelf())
-        car->selectIcon->setActive(false);
+    if (!car || !car->selectIcon) return;
+    auto* physics = scene().system<ft::Physics>();
+    ft::Collider* trigger = object().get<ft::Collider>();
+    if (!physics || !trigger) return;
+    // A wreck hides the icon's parent, and the icon stays off until the car is back in play.
+    ft::SceneObject* holder = car->selectIcon->parent();
+    bool near = (!holder || holder->activeInHierarchy()) &&
+                physics->findOverlap(*trigger, ft::layerBit(kCarLayer),
+                                     [&](ft::Collider& c) { return c.object().name != parentName; });
+    if (near != car->selectIcon->activeSelf()) car->selectIcon->setActive(near);
 }
 
 }  // namespace game

@@ -16,7 +16,7 @@ public:
 
     void onStart();
     void onTriggerStay(ft::Collider& other);
-    void onTriggerExit(ft::Collider& other);
+    void onFrame();
 };
 
 }  // namespace game
