@@ -4,9 +4,13 @@
 
 #include <string>
 
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Json.h"
+#include "engine/ui/Widget.h"
 #include "engine/view/Camera.h"
 #include "engine/view/Screen.h"
 #include "game/core/GameController.h"
@@ -46,6 +50,27 @@ bool pressHits(ft::Scene& scene, const ft::Camera& camera, ft::Vec3 world, const
     ft::Vec3 origin = camera.object().position();
     auto hit = physics->raycast(origin, far - origin, 1000);
     return hit && hit->bodyObject == &target;
+}
+
+// Whether sound is on, how many sources a voice plays, and where the buttons that click are.
+void sound(ft::JsonWriter& j, ft::Services& services, ft::Scene* scene, const ft::Screen& screen) {
+    j.key("soundOn").value(services.get<ft::Audio>().soundOn());
+    int heard = 0;
+    if (auto* mixer = scene ? scene->system<ft::AudioMixer>() : nullptr)
+        for (const ft::AudioSource* s : mixer->sources()) heard += s->heard();
+    j.key("voices").value(heard);
+    j.key("buttons").beginObject();
+    for (const char* name : {"SoundButton", "LeaderboardButton"}) {
+        ft::SceneObject* o = scene ? scene->find(name) : nullptr;
+        ft::Widget* w = o && o->activeInHierarchy() ? o->get<ft::Widget>() : nullptr;
+        if (!w) continue;
+        ft::Rect r = w->rect();
+        j.key(name).beginObject();
+        j.key("x").value((r.x + r.width / 2) / page->cssScale);
+        j.key("y").value((screen.height - r.y - r.height / 2) / page->cssScale);
+        j.endObject();
+    }
+    j.endObject();
 }
 
 void town(ft::JsonWriter& j, ft::Scene& scene, const ft::Screen& screen, const game::GameController& gc) {
@@ -106,6 +131,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ft_state() {
         j.key("firstFrameMs").value(page->firstFrameMs).key("townFrameMs").value(page->townFrameMs);
         j.key("canvas").beginObject().key("width").value(screen.width).key("height").value(screen.height);
         j.key("ratio").value(screen.dpiScale).endObject();
+        sound(j, runtime.services(), scene, screen);
         game::GameController* gc = game::GameController::Instance.get();
         if (scene && gc && &gc->scene() == scene && gc->started()) town(j, *scene, screen, *gc);
     } else {

@@ -1,6 +1,6 @@
 // The game as a web page: the session every loop shares, stepped and drawn once per animation frame
 // of the browser into a WebGL2 canvas, with touch and mouse as the pointer and the save in
-// localStorage. The game stands still while the page is hidden.
+// localStorage. The game stands still, and falls silent, while the page is hidden.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
@@ -12,8 +12,10 @@
 
 #include "app/Session.h"
 #include "app/web/StateHook.h"
+#include "app/web/WebAudio.h"
 #include "app/web/WebInput.h"
 #include "app/web/WebSave.h"
+#include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
 #include "engine/services/Install.h"
 #include "engine/view/Screen.h"
@@ -102,10 +104,12 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* arg) {
         page.input.releaseAll();
         page.save.flush(page.services().get<ft::Preferences>());
         page.info.paused = true;
+        setPageHidden(page.services().get<ft::Audio>(), true);
         emscripten_pause_main_loop();
     } else if (page.info.paused) {
         page.info.paused = false;
         page.lastFrameMs = -1;
+        setPageHidden(page.services().get<ft::Audio>(), false);
         emscripten_resume_main_loop();
     }
     return EM_FALSE;
@@ -155,6 +159,7 @@ int main() {
     fitCanvas(*page);  // before the first scene is built, so its screen has the canvas's size
     if (!page->session.open(error)) return fail(error);
     setHookPage(&page->info);
+    startAudioOnFirstGesture();
 
     emscripten_set_visibilitychange_callback(page, EM_FALSE, onVisibility);
     emscripten_set_main_loop_arg(frame, page, 0, EM_FALSE);

@@ -48,6 +48,10 @@ void AudioMixer::endFrame(Scene& scene) {
         if (s->loop && length > 0) {
             s->time_ = std::fmod(s->time_, length);
         } else {
+            // Its voice is let go but not stopped: the device may be behind the game's clock (on the
+            // page by a whole audio block) and still be playing the clip's end.
+            if (s->voice_ >= 0) voices_[s->voice_] = nullptr;
+            s->voice_ = -1;
             s->playing_ = false;
             if (s->destroyWhenDone) scene.destroy(s->object());
         }
@@ -66,8 +70,12 @@ void AudioMixer::assignVoices(AudioDevice& device, const std::vector<AudioSource
     Audio& audio = scene_->service<Audio>();
     for (AudioSource* s : chosen) {
         if (s->voice_ < 0) {
-            s->voice_ = static_cast<int>(std::find(voices_, voices_ + AudioDevice::kVoices, nullptr) - voices_);
-            voices_[s->voice_] = s;
+            // Free voices are taken in turn, so one let go a moment ago finishes its clip.
+            int v = nextVoice_;
+            while (voices_[v]) v = (v + 1) % AudioDevice::kVoices;
+            nextVoice_ = (v + 1) % AudioDevice::kVoices;
+            s->voice_ = v;
+            voices_[v] = s;
             s->voiceSerial_ = s->serial_ - 1;  // not started yet
         }
         if (s->voiceSerial_ != s->serial_) {

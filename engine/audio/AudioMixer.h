@@ -29,6 +29,7 @@ private:
     Scene* scene_ = nullptr;
     std::vector<AudioSource*> sources_;
     AudioSource* voices_[AudioDevice::kVoices] = {};
+    int nextVoice_ = 0;
 };
 
 }  // namespace ft

@@ -46,11 +46,13 @@ public:
         alSourcei(s, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
         alSourcef(s, AL_SEC_OFFSET, std::clamp(offset, 0.0f, clip.seconds()));
         alSourcePlay(s);
+        gain_[voice] = pitch_[voice] = -1;
     }
 
+    // Only changes go out: on the page each call crosses into JavaScript.
     void set(int voice, float gain, float pitch) override {
-        alSourcef(sources_[voice], AL_GAIN, gain);
-        alSourcef(sources_[voice], AL_PITCH, pitch);
+        if (std::abs(gain - gain_[voice]) > 1e-4f) alSourcef(sources_[voice], AL_GAIN, gain_[voice] = gain);
+        if (std::abs(pitch - pitch_[voice]) > 1e-4f) alSourcef(sources_[voice], AL_PITCH, pitch_[voice] = pitch);
     }
 
     void stop(int voice) override { alSourceStop(sources_[voice]); }
@@ -93,6 +95,7 @@ private:
     ALCcontext* context_;
     bool loopback_;
     ALuint sources_[kVoices] = {};
+    float gain_[kVoices] = {}, pitch_[kVoices] = {};  // as last sent; -1: not yet
     std::unordered_map<const Clip*, ALuint> buffers_;
     std::vector<float> rendered_;
     double owed_ = 0;  // frames of the mix due but not yet rendered

@@ -1,10 +1,12 @@
 // Plays the built page in Debian's Chromium as a phone would: a touch screen, a phone-sized viewport,
 // real touch events. It checks that a save in the browser's storage is restored, that a finger drawn
 // from a car gives the car a path, that the game stands still while the page is hidden, that the save
-// survives a reload, and that a damaged save is reported and set aside. Prints the start-up times
-// and the page's download size, and leaves a screenshot.
+// survives a reload, and that a damaged save is reported and set aside. It listens to the page's
+// mix: the first touch starts the sound, a hidden page and the sound switch silence it. Prints the
+// start-up times, the mix's levels and the page's download size, and leaves a screenshot;
+// FT_MIX_WAV=FILE also keeps a few seconds of the mix as a WAV.
 //   node web/test/browser-test.mjs PAGE_DIR [SCREENSHOT.png]
-import { readFileSync } from "node:fs";
+import { readFileSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { gzipSync } from "node:zlib";
 import { chromium } from "playwright-core";
@@ -25,6 +27,21 @@ function check(ok, what, detail = "") {
   if (!ok) failures++;
 }
 
+// 16-bit stereo PCM.
+function wav({ rate, left, right }) {
+  const n = left.length, out = Buffer.alloc(44 + n * 4);
+  out.write("RIFF", 0); out.writeUInt32LE(36 + n * 4, 4); out.write("WAVEfmt ", 8);
+  out.writeUInt32LE(16, 16); out.writeUInt16LE(1, 20); out.writeUInt16LE(2, 22); out.writeUInt32LE(rate, 24);
+  out.writeUInt32LE(rate * 4, 28); out.writeUInt16LE(4, 32); out.writeUInt16LE(16, 34);
+  out.write("data", 36); out.writeUInt32LE(n * 4, 40);
+  const s16 = (v) => Math.round(Math.max(-1, Math.min(1, v)) * 32767);
+  for (let i = 0; i < n; i++) {
+    out.writeInt16LE(s16(left[i]), 44 + i * 4);
+    out.writeInt16LE(s16(right[i]), 46 + i * 4);
+  }
+  return out;
+}
+
 const server = await startServer(pageDir, 0);
 const origin = `http://127.0.0.1:${server.address().port}`;
 const browser = await chromium.launch({
@@ -38,6 +55,29 @@ const browser = await chromium.launch({
 try {
   const context = await browser.newContext({
     viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
+  });
+  // Everything the page sends to its speakers also goes through a tap that can record it.
+  await context.addInitScript(() => {
+    const connect = AudioNode.prototype.connect;
+    AudioNode.prototype.connect = function (target, ...rest) {
+      const result = connect.call(this, target, ...rest);
+      if (target instanceof AudioDestinationNode && !this.ftTapped) {
+        this.ftTapped = true;
+        const ctx = this.context;
+        if (!ctx.ftTap) {
+          ctx.ftTap = ctx.createScriptProcessor(4096, 2, 2);
+          window.ftMix = { rate: ctx.sampleRate, recording: false, left: [], right: [] };
+          ctx.ftTap.onaudioprocess = (e) => {
+            if (!window.ftMix.recording) return;
+            window.ftMix.left.push(...e.inputBuffer.getChannelData(0));
+            window.ftMix.right.push(...e.inputBuffer.getChannelData(1));
+          };
+          connect.call(ctx.ftTap, ctx.destination);
+        }
+        connect.call(this, ctx.ftTap);
+      }
+      return result;
+    };
   });
   const page = await context.newPage();
   const consoleLines = [];
@@ -85,6 +125,8 @@ try {
   }
   s = await state();
   check(s.cameraHeight > heightBefore, "a pinch zooms out", `camera height ${heightBefore} -> ${s.cameraHeight}`);
+  const audioState = () => page.evaluate(() => window.faretown.audio().state);
+  check((await audioState()) === "running", "the first touch starts the page's sound", `AudioContext ${await audioState()}`);
 
   // One finger held off the cars steers the camera towards the nearest car until it is well in view.
   const centre = { x: 195, y: 420 };
@@ -158,6 +200,7 @@ try {
     document.dispatchEvent(new Event("visibilitychange"));
   }, hidden);
   await setHidden(true);
+  const hiddenAudio = await audioState();
   const hiddenAt = (await state()).frames;
   await page.waitForTimeout(400);
   const stillAt = (await state()).frames;
@@ -165,6 +208,69 @@ try {
   await page.waitForFunction((f) => window.faretown.state().frames > f + 3, stillAt, { timeout: 10000 });
   check(hiddenAt === stillAt && (await state()).paused === false, "the game pauses while the page is hidden",
         `frames ${hiddenAt} -> ${stillAt} while hidden`);
+  await page.waitForFunction(() => window.faretown.audio().state === "running", null, { timeout: 5000 }).catch(() => {});
+  check(hiddenAudio === "suspended" && (await audioState()) === "running", "the sound stops while hidden and comes back",
+        `AudioContext ${hiddenAudio} while hidden, ${await audioState()} after`);
+
+  // The mix as heard: levels of `ms` of it, the samples kept for a WAV.
+  const listen = (ms) => page.evaluate(async (ms) => {
+    const m = window.ftMix;
+    if (!m) return { rms: 0, peak: 0, seconds: 0 };
+    m.left = []; m.right = []; m.recording = true;
+    await new Promise((done) => setTimeout(done, ms));
+    m.recording = false;
+    let sum = 0, peak = 0;
+    for (const v of m.left) { sum += v * v; peak = Math.max(peak, Math.abs(v)); }
+    return { rms: Math.sqrt(sum / Math.max(1, m.left.length)), peak, seconds: m.left.length / m.rate };
+  }, ms);
+  const tapAt = async (p) => {
+    await touch("touchStart", [[p.x, p.y]]);
+    await nextFrame();
+    await touch("touchEnd", []);
+    await nextFrame();
+    await nextFrame();
+  };
+  const fmt = (l) => `RMS ${l.rms.toFixed(5)}, peak ${l.peak.toFixed(4)} over ${l.seconds.toFixed(1)} s`;
+  s = await state();
+  const button = s.buttons?.SoundButton, star = s.buttons?.LeaderboardButton;
+  check(s.soundOn === true && Boolean(button && star), "sound is on and the switch is on the screen");
+  if (button && star) {
+    // The leaderboard's star clicks (twice: open and shut); the engines hum under it.
+    const clicking = async (ms) => {
+      const heard = listen(ms);
+      await tapAt(star);
+      await tapAt(star);
+      return heard;
+    };
+    const heardOn = await clicking(1500);
+    await tapAt(button);
+    const off = await clicking(1500);
+    const offSaved = await page.evaluate((key) => localStorage.getItem(key), SAVE_KEY);
+    const offState = await state();
+    await tapAt(button);
+    const heardAgain = await clicking(1500);
+    console.log(`mix: on ${fmt(heardOn)}; switched off ${fmt(off)}; on again ${fmt(heardAgain)}; ${s.voices} voices playing`);
+    check(heardOn.seconds > 1 && heardOn.rms > 1e-4, "the page is heard", fmt(heardOn));
+    check(!offState.soundOn && /^soundOn int 0$/m.test(offSaved ?? "") && off.seconds > 1 && off.peak === 0,
+          "the sound switch silences the page and is saved", fmt(off));
+    check((await state()).soundOn && heardAgain.rms > 1e-4, "switched on again it is heard", fmt(heardAgain));
+    if (process.env.FT_MIX_WAV) {
+      const recording = page.evaluate(async () => {
+        const m = window.ftMix;
+        m.left = []; m.right = []; m.recording = true;
+        await new Promise((done) => setTimeout(done, 4000));
+        m.recording = false;
+        return { rate: m.rate, left: m.left, right: m.right };
+      });
+      for (let i = 0; i < 3; i++) {
+        await page.waitForTimeout(600);
+        await tapAt(star);
+      }
+      const mix = await recording;
+      writeFileSync(process.env.FT_MIX_WAV, wav(mix));
+      console.log(`mix recorded: ${process.env.FT_MIX_WAV}`);
+    }
+  }
 
   // The save survives a reload and gives back the same money.
   s = await state();
