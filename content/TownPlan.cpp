@@ -79,7 +79,7 @@ TownPlan makeTownPlan() {
         }
     }
 
-    // Parking points in the middle of road segments, on one lane; reset points at the edges.
+    // Parking points in the middle of road segments, on one lane.
     for (int k = 0; k <= p.blocks; k += 1) {
         for (int s = (k % 2); s < p.blocks; s += 2) {
             float mid = (roadCentre(p, s) + roadCentre(p, s + 1)) / 2;
@@ -87,9 +87,14 @@ TownPlan makeTownPlan() {
             if (k % 2 == 1) p.parking.push_back({roadCentre(p, k) - lane, 0, mid});
         }
     }
-    for (int k : {0, 2, 3, 5}) {
-        p.resets.push_back({roadCentre(p, k), 0, roadCentre(p, 0)});
-        p.resets.push_back({roadCentre(p, k), 0, roadCentre(p, 5)});
+    // A reset point on every road segment, on the lane across from its parking point and well clear
+    // of the crossings and of each other, so a large fleet finds free places to come in.
+    for (int k = 0; k <= p.blocks; ++k) {
+        for (int s = 0; s < p.blocks; ++s) {
+            float along = roadCentre(p, s) + 0.3f * (roadCentre(p, s + 1) - roadCentre(p, s));
+            p.resets.push_back({along, 0, roadCentre(p, k) - lane});
+            p.resets.push_back({roadCentre(p, k) + lane, 0, along});
+        }
     }
 
     for (const Place& pl : kPlaces) {

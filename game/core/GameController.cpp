@@ -49,10 +49,21 @@ void GameController::onStart() {
     }
 }
 
-SceneObject& GameController::spawnCar(int carNumber) {
-    SceneObject& car = scene().spawn(Cars, object().position());
-    if (auto* cc = car.get<carController>()) cc->currentCarNumber = carNumber;
-    return car;
+// A car joins the line into the town and comes in as soon as a reset point is free; it is
+// spawned right there, so it is never a body at the controller or on top of another car.
+void GameController::spawnCar(int carNumber) {
+    carEntry_.push(carNumber);
+    letCarsIn();
+}
+
+void GameController::letCarsIn() {
+    if (!Cars) return;
+    // The reset points are the registered controller's, as every car reads the scene lists there.
+    const auto& points = Instance ? Instance->resetLocation : resetLocation;
+    if (auto e = carEntry_.next(scene(), points)) {
+        SceneObject& car = scene().spawn(Cars, e->at);
+        if (auto* cc = car.get<carController>()) cc->currentCarNumber = e->carNumber;
+    }
 }
 
 void GameController::LoadData() {
@@ -76,6 +87,7 @@ void GameController::LoadData() {
 }
 
 void GameController::onFrame() {
+    letCarsIn();
     reamining_car_number = static_cast<int>(rapirAbleCars.size()) - crt_repair_car_Number;
     if (!repairPanel) return;
     if (reamining_car_number != 0 && !repairPanel->activeSelf()) repairPanel->setActive(true);

@@ -7,6 +7,7 @@
 
 #include "engine/math/Math.h"
 #include "engine/scene/Scene.h"
+#include "game/vehicles/CarEntry.h"
 
 namespace ft {
 class AudioSource;
@@ -99,15 +100,20 @@ public:
     void checkRayCast();
     void CameraMove(ft::Vec3 targetPos);
 
+    // Cars bought, repaired or restored that wait for a free reset point to come in.
+    const CarEntry& carEntry() const { return carEntry_; }
+
 private:
     struct CarClass;
     static const CarClass* carClasses();
     void LoadData();
-    SceneObject& spawnCar(int carNumber);
+    void spawnCar(int carNumber);
+    void letCarsIn();
     void buyCar(const CarClass& c);
     void saveMoney();
 
     ft::AudioSource* audioSource = nullptr;
+    CarEntry carEntry_;
 };
 
 }  // namespace game

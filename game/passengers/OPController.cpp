@@ -286,7 +286,6 @@ void OPController::LeaveTown() {
     auto* capsule = object().get<ft::CapsuleCollider>();
     if (!capsule || !capsule->enabled() || object().parent()) return;  // hired in the meantime
     freeSpot();
-    capsule->setEnabled(false);  // no car meets it on its way out
     scene().tweens().scale(object(), {}, kLeaveFade).onComplete([this] { leave(); });
 }
 

@@ -77,9 +77,7 @@ void carController::drawParkingPoint() {
 void carController::SetCars() {
     setAgentEnabled(false);
     drawParkingPoint();
-    // The agent is off while the car is moved and attaches to the surface there in StartMove.
-    if (auto* g = GameController::Instance.get())
-        if (auto* p = at(g->resetLocation, randomIndex(scene(), g->resetLocation.size()))) object().setPosition(p->position());
+    // The controller spawned the car at a free reset point; the agent attaches there in StartMove.
     if (static_cast<unsigned>(currentCarNumber) <= 2) CarState = static_cast<CurrentCarState>(currentCarNumber);
     StartMove();
 }

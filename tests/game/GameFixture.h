@@ -23,6 +23,7 @@
 #include "game/passengers/OPController.h"
 #include "game/core/GameController.h"
 #include "game/input/PanZoom.h"
+#include "game/vehicles/carController.h"
 
 namespace fixture {
 
@@ -177,6 +178,11 @@ protected:
         fingerDown(p);
         fingerUp(p);
         step();
+    }
+    // Steps until `n` cars are in the town: the stage's one reset point lets them in one by one,
+    // as each drives off it.
+    bool enterFleet(size_t n) {
+        return stepUntil([&] { return all<game::carController>().size() == n; }, 10 * 60) >= 0;
     }
     // Steps until `done` holds, at most `frames` frames; returns the frames stepped, or -1.
     template <class F>

@@ -28,9 +28,9 @@ protected:
         return *scene->spawn(gc->femaleOPC, gc->object().position()).get<game::OPController>();
     }
 
-    // A car of this number, spawned and numbered the way the controller does it.
+    // A car of this number, spawned at the reset point and numbered the way the controller does it.
     game::carController& spawnCar(int carNumber) {
-        auto& cc = *scene->spawn(gc->Cars, gc->object().position()).get<game::carController>();
+        auto& cc = *scene->spawn(gc->Cars, gc->resetLocation[0]->position()).get<game::carController>();
         cc.currentCarNumber = carNumber;
         return cc;
     }

@@ -29,6 +29,7 @@ std::vector<std::string> eventNames(const ft::EventLog& log) {
 TEST_F(GameFixture, FirstRunStartsWithThirtyAndOneCarOfEachClass) {
     build({1, 1, 1});
     step();
+    EXPECT_TRUE(enterFleet(3));
     EXPECT_EQ(gc->totalMoney, 30);
     EXPECT_EQ(carNumbers(all<game::carController>()), (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(gc->maxUnlockCarLevel, 4);
@@ -45,6 +46,7 @@ TEST_F(GameFixture, RestartAfterATaxiPurchaseRestoresBothPricesFromOneKey) {
     prefs().setInt("tLevel", 2);
     build({1, 1, 1});
     step();
+    EXPECT_TRUE(enterFleet(4));
     EXPECT_EQ(gc->tPrice, 240);
     EXPECT_EQ(gc->pPrice, 240);
     EXPECT_EQ(carNumbers(all<game::carController>()), (std::vector<int>{0, 0, 1, 2}));
@@ -110,6 +112,7 @@ TEST_F(GameFixture, SecondControllerLeavesInstanceButStillRestoresAndSpawns) {
         second = &other;
     });
     step();
+    EXPECT_TRUE(enterFleet(2));
     EXPECT_EQ(game::GameController::Instance.get(), gc);
     EXPECT_EQ(second->totalMoney, 30);
     EXPECT_EQ(all<game::carController>().size(), 2u);
@@ -132,8 +135,7 @@ TEST_F(GameFixture, TaxiPurchaseFromTheDefaults) {
     EXPECT_EQ(names[names.size() - 2], "Unlock Taxi 2");
     EXPECT_EQ(names.back(), "af_purchase|af_purchase=Upgrade Taxi 2");
     EXPECT_EQ(events().events()[names.size() - 2].status, ft::ProgressionStatus::Undefined);
-    step();
-    EXPECT_EQ(all<game::carController>().size(), 4u);
+    EXPECT_TRUE(enterFleet(4));
 }
 
 TEST_F(GameFixture, PriceTableOfEachClass) {

@@ -1,0 +1,34 @@
+#include "game/vehicles/CarEntry.h"
+
+#include "game/vehicles/carController.h"
+
+namespace game {
+
+namespace {
+
+// Wrecks count too: a car waits for the wreck to be cleared away.
+bool free(ft::Scene& scene, ft::Vec3 p) {
+    for (carController* car : scene.components<carController>()) {
+        ft::Vec3 at = car->object().position();
+        float dx = at.x - p.x, dz = at.z - p.z;
+        if (dx * dx + dz * dz < CarEntry::kClearance * CarEntry::kClearance) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<CarEntry::Entry> CarEntry::next(ft::Scene& scene, const std::vector<ft::Ref<ft::SceneObject>>& points) {
+    const ft::FrameTime& now = scene.time();
+    if (waiting_.empty() || now.time - lastTime_ < kGap - 1e-6) return std::nullopt;
+    std::vector<ft::Vec3> open;
+    for (auto& p : points)
+        if (p && free(scene, p->position())) open.push_back(p->position());
+    if (open.empty()) return std::nullopt;
+    Entry e{waiting_.front(), open[scene.random().integer(0, static_cast<int>(open.size()))]};
+    waiting_.pop_front();
+    lastTime_ = now.time;
+    return e;
+}
+
+}  // namespace game
