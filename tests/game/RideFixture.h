@@ -16,8 +16,12 @@ using CarState = game::carController::CurrentCarState;
 
 class RideFixture : public GameFixture {
 protected:
-    // The controller spawns the saved fleet while it starts, so those cars start a frame later.
-    void startFleet() { step(2); }
+    // The controller lets the saved fleet in while it starts, so those cars start a frame later;
+    // a fleet of several comes in one by one over the stage's one reset point.
+    void startFleet() {
+        step(2);
+        ASSERT_GE(stepUntil([&] { return gc->carEntry().waiting() == 0; }, 10 * 60), 0) << "the fleet came in";
+    }
 
     double now() const { return scene->time().time; }
     ft::SceneObject& spot() { return *scene->find("Spot"); }
