@@ -323,6 +323,7 @@ std::string dumpState(ft::Services& services, ft::Scene* scene, const AutoplaySt
     j.key("scene").value(scene ? scene->name() : std::string());
     j.key("time").value(scene ? scene->time().time : 0.0);
     j.key("timeScale").value(services.get<ft::TimeScale>().value);
+    j.key("paused").value(scene && scene->paused());
     game::GameController* gc = game::GameController::Instance.get();
     if (gc && scene && &gc->scene() == scene) {
         controller(j, *gc);

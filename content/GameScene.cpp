@@ -97,6 +97,7 @@ void buildGameScene(Scene& s) {
     gc.cashFx = clips::kCash;
     gc.buyFx = clips::kPurchase;
     gc.repairFx = clips::kRepaired;
+    gc.farePop = prefabs.farePop;
     gc.happyEmojis = prefabs.happyEmojis;
     gc.sadEmojis = prefabs.sadEmojis;
     gc.car_icons = {"taxi", "van", "bus"};

@@ -1,5 +1,6 @@
 #include "content/Hud.h"
 
+#include "content/ButtonLook.h"
 #include "content/FirstRide.h"
 #include "content/HudLayout.h"
 #include "content/Sounds.h"
@@ -9,12 +10,16 @@
 #include "engine/ui/Outline.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
+#include "game/core/CameraFocus.h"
 #include "game/core/GameController.h"
 #include "game/core/PSInocmText.h"
 #include "game/core/SoundToggle.h"
 #include "game/core/TotalMoneyScripts.h"
 #include "game/frontend/LeaderboardView.h"
+#include "game/frontend/PauseControl.h"
+#include "game/input/ButtonListeners.h"
 #include "game/input/displayClicks.h"
+#include "game/shop/BoughtCarView.h"
 #include "game/shop/BusBtn.h"
 #include "game/shop/PPBtn.h"
 #include "game/shop/VanBtn.h"
@@ -46,6 +51,16 @@ SceneObject& node(Scene& s, SceneObject& parent, const std::string& name, Vec2 a
     return o;
 }
 
+// A widget over the whole of its parent.
+SceneObject& fullScreen(Scene& s, SceneObject& parent, const std::string& name) {
+    SceneObject& o = s.create(name, &parent);
+    auto& w = o.add<ft::Widget>();
+    w.anchorMin = {0, 0};
+    w.anchorMax = {1, 1};
+    w.sizeDelta = {0, 0};
+    return o;
+}
+
 ft::Text& label(Scene& s, SceneObject& parent, const std::string& name, Vec2 pos, Vec2 size, float fontSize,
                 Color c, const std::string& text = "") {
     SceneObject& o = node(s, parent, name, {0.5f, 0.5f}, pos, size);
@@ -71,6 +86,7 @@ SceneObject& shopButton(Scene& s, SceneObject& row, const char* name, const char
     auto& button = b.add<ft::Button>();
     button.interactable = false;
     button.clickSound = clips::kClick;
+    addButtonLook(b);
     auto& outline = b.add<ft::Outline>();
     outline.color = Color::rgb(255, 209, 102);
     outline.width = 10;
@@ -81,6 +97,51 @@ SceneObject& shopButton(Scene& s, SceneObject& row, const char* name, const char
     btn.lvlText = &label(s, b, "Level", {0, -45}, {220, 50}, 38, kInk);
     btn.priceTxt = &label(s, b, "Price", {0, -92}, {220, 50}, 42, Color::rgb(42, 157, 143), "$100");
     return b;
+}
+
+// A wide button of the pause menu with its caption.
+SceneObject& menuButton(Scene& s, SceneObject& card, const char* name, float y, const char* caption) {
+    SceneObject& b = node(s, card, name, {0.5f, 0.5f}, {0, y}, {460, 130});
+    image(b, "rounded_panel", Color::rgb(255, 209, 102));
+    b.add<ft::Button>().clickSound = clips::kClick;
+    addButtonLook(b);
+    label(s, b, "Caption", {0, 0}, {440, 110}, 56, kInk, caption);
+    return b;
+}
+
+// The pause button, and the menu it opens over the whole screen: the town stands still behind a
+// dimmed backdrop, which also keeps presses off the play area, until Resume.
+void buildPause(Scene& s, SceneObject& canvas, SceneObject& panel, HudParts& parts) {
+    SceneObject& menu = fullScreen(s, canvas, "PauseMenu");
+    image(menu, "", Color{0.05f, 0.1f, 0.13f, 0.55f});
+    SceneObject& card = node(s, menu, "PauseCard", {0.5f, 0.5f}, {0, 0}, {600, 560});
+    image(card, "rounded_panel", Color{0.15f, 0.27f, 0.33f, 0.97f});
+    label(s, card, "PauseTitle", {0, 185}, {560, 100}, 72, Color::white(), "Paused");
+    SceneObject& resume = menuButton(s, card, "ResumeButton", 30, "Resume");
+    // The sound switch: on and off, kept in the save as soundOn; its label says which.
+    SceneObject& sound = menuButton(s, card, "SoundButton", -140, "");
+    sound.add<game::SoundToggle>().label = sound.findChild("Caption")->get<ft::Text>();
+    menu.setActive(false);
+
+    SceneObject& button = node(s, panel, "PauseButton", {0, 1}, {110, -110}, {160, 160});
+    image(button, "circle", Color{0.15f, 0.27f, 0.33f, 0.85f});
+    SceneObject& bars = node(s, button, "Icon", {0.5f, 0.5f}, {0, 0}, {90, 90});
+    bars.get<ft::Widget>()->raycastTarget = false;
+    image(bars, "pause", Color::white());
+    parts.pause = button.get<ft::Widget>();
+
+    auto& control = panel.add<game::PauseControl>();
+    control.menu = menu;
+    ft::Ref<game::PauseControl> ref(control);
+    auto& pauseButton = button.add<ft::Button>();
+    pauseButton.clickSound = clips::kClick;
+    pauseButton.onClick.add([ref] {
+        if (ref) ref->Pause();
+    });
+    addButtonLook(button);
+    resume.get<ft::Button>()->onClick.add([ref] {
+        if (ref) ref->Resume();
+    });
 }
 
 const char* const kRivals[] = {"Ada Quickwheel", "Bo Lanes",     "Cleo Fairway", "Dev Roundabout",
@@ -97,20 +158,12 @@ HudObjects buildHud(Scene& s, game::GameController& gc) {
     canvasObj.add<ft::Widget>();
 
     // Behind everything else: the play area's input catcher.
-    SceneObject& catcher = s.create("PlayArea", &canvasObj);
-    auto& cw = catcher.add<ft::Widget>();
-    cw.anchorMin = {0, 0};
-    cw.anchorMax = {1, 1};
-    cw.sizeDelta = {0, 0};
+    SceneObject& catcher = fullScreen(s, canvasObj, "PlayArea");
     image(catcher, "", Color{0, 0, 0, 0});
     catcher.add<game::displayClicks>();
 
-    SceneObject& panel = s.create("HUD", &canvasObj);
-    auto& pw = panel.add<ft::Widget>();
-    pw.anchorMin = {0, 0};
-    pw.anchorMax = {1, 1};
-    pw.sizeDelta = {0, 0};
-    pw.raycastTarget = false;
+    SceneObject& panel = fullScreen(s, canvasObj, "HUD");
+    panel.get<ft::Widget>()->raycastTarget = false;
     gc.hudPanel = panel;
 
     // Placed by the layout each frame (HudLayout): the positions given here are only a first frame's.
@@ -119,8 +172,16 @@ HudObjects buildHud(Scene& s, game::GameController& gc) {
 
     SceneObject& moneyBack = node(s, panel, "MoneyPanel", {0.5f, 1}, {0, -110}, {560, 170});
     parts.money = moneyBack.get<ft::Widget>();
-    moneyBack.get<ft::Widget>()->raycastTarget = false;
     image(moneyBack, "rounded_panel", Color{0.15f, 0.27f, 0.33f, 0.85f});
+    // A double click on the money finds a car that is free to take a fare.
+    moneyBack.add<ft::Button>();
+    addButtonLook(moneyBack);
+    ft::Ref<game::GameController> controller(gc);
+    moneyBack.add<game::ButtonDoubleClickListener>().onDoubleClick.add([controller] {
+        if (!controller) return;
+        if (SceneObject* car = game::nearestIdleCar(controller->scene())) game::glideCameraTo(*controller, car->position());
+    });
+    panel.add<game::BoughtCarView>();
     auto& money = label(s, moneyBack, "Money", {0, 22}, {540, 100}, 84, Color::white(), "$30");
     money.object().add<game::TotalMoneyScripts>();
     auto& income = label(s, moneyBack, "Income", {0, -50}, {540, 50}, 40, Color::rgb(255, 209, 102), " ");
@@ -197,13 +258,9 @@ HudObjects buildHud(Scene& s, game::GameController& gc) {
     boardButton.onClick.add([boardRef] {
         if (boardRef) boardRef->setActive(!boardRef->activeSelf());
     });
+    addButtonLook(toggle);
 
-    // The sound switch, small, by the leaderboard's star (HudLayout places it).
-    SceneObject& sound = node(s, panel, "SoundButton", {1, 1}, {-110, -235}, {190, 70});
-    parts.soundButton = sound.get<ft::Widget>();
-    image(sound, "rounded_panel", Color{0.15f, 0.27f, 0.33f, 0.8f});
-    sound.add<ft::Button>().clickSound = clips::kClick;
-    sound.add<game::SoundToggle>().label = &label(s, sound, "SoundLabel", {0, 0}, {180, 60}, 30, Color::white());
+    buildPause(s, canvasObj, panel, parts);
 
     hud.canvas = &canvasObj;
     hud.panel = &panel;

@@ -19,7 +19,6 @@ constexpr Vec2 kButton{230, 250};
 constexpr float kRowLength = 3 * kButtonPitch + 250;  // the four buttons end to end, with their gaps
 constexpr float kCorner = 110;                       // a corner button's centre from the edges
 constexpr float kMoneyHeight = 170;
-constexpr Vec2 kSoundButton{190, 70};  // beside the star in landscape, under the caption in portrait
 
 void place(ft::Ref<ft::Widget>& w, Vec2 anchor, Vec2 pos, float scale = 1) {
     if (!w) return;
@@ -48,7 +47,7 @@ void layOutHud(HudParts& parts, Vec2 size, ft::Screen::Insets safe, float unit) 
         for (int i = 0; i < 4; ++i)
             place(parts.shopButtons[i], {0.5f, 0.5f}, {0, (1.5f - i) * kButtonPitch});
         place(parts.leaderboardButton, {0, 1}, {left + kCorner, -top - kCorner});
-        place(parts.soundButton, {0, 1}, {left + 2 * kCorner + kSoundButton.x / 2, -top - kCorner});
+        place(parts.pause, {0, 1}, {left + 3 * kCorner, -top - kCorner});
         place(parts.repair, {0, 1}, {left + kMargin + 200, -top - 2 * kCorner - 100});
     } else {
         float scale = std::min(1.0f, (width - 2 * kMargin) / kRowLength);
@@ -56,7 +55,7 @@ void layOutHud(HudParts& parts, Vec2 size, ft::Screen::Insets safe, float unit) 
         for (int i = 0; i < 4; ++i)
             place(parts.shopButtons[i], {0.5f, 0.5f}, {(i - 1.5f) * kButtonPitch, 0});
         place(parts.leaderboardButton, {1, 1}, {-right - kCorner, -top - kCorner});
-        place(parts.soundButton, {1, 1}, {-right - kMargin - kSoundButton.x / 2, -belowMoney - 115});
+        place(parts.pause, {0, 1}, {left + kCorner, -top - kCorner});
         place(parts.repair, {0, 1}, {left + kMargin + 200, -belowMoney - 130});
     }
 

@@ -15,7 +15,7 @@ namespace content {
 
 // The widgets the layout moves; any may be empty. Positions are in the canvas's reference pixels.
 struct HudParts {
-    ft::Ref<ft::Widget> money, caption, shopRow, leaderboardButton, leaderboardPanel, repair, soundButton;
+    ft::Ref<ft::Widget> money, caption, shopRow, leaderboardButton, leaderboardPanel, repair, pause;
     ft::Ref<ft::Widget> shopButtons[4];
 };
 

@@ -11,6 +11,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/spline/SplineFollower.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "engine/view/Animator.h"
@@ -19,6 +20,8 @@
 #include "engine/view/OffscreenMarker.h"
 #include "engine/view/Polyline.h"
 #include "game/core/MoneyView.h"
+#include "game/effects/BurstFx.h"
+#include "game/effects/FarePop.h"
 #include "game/effects/Pulse.h"
 #include "game/input/CameraLookAt.h"
 #include "game/passengers/OPController.h"
@@ -249,14 +252,31 @@ SceneObject& emoji(Scene& s, const char* name, const char* sprite) {
     return root;
 }
 
-SceneObject& burst(Scene& s, const char* name, Color core, Color edge) {
+// A crash effect: a core and a ring of puffs that fly apart and fade within `life` seconds, before
+// the wreck (and the effect with it) is taken away.
+SceneObject& burst(Scene& s, const char* name, Color core, Color edge, int puffs, float life) {
     SceneObject& root = s.create(name);
     mesh(child(s, root, "Core", {0, 0.3f, 0}), "sphere", Vec3::uniform(0.7f), {core});
-    for (int i = 0; i < 4; ++i) {
-        float a = static_cast<float>(i) * ft::kPi / 2;
-        mesh(child(s, root, "Puff", {0.45f * std::cos(a), 0.25f, 0.45f * std::sin(a)}), "sphere", Vec3::uniform(0.45f),
-             {edge});
+    for (int i = 0; i < puffs; ++i) {
+        float a = static_cast<float>(i) * 2 * ft::kPi / static_cast<float>(puffs);
+        mesh(child(s, root, "Puff", {0.45f * std::cos(a), 0.25f + 0.1f * static_cast<float>(i % 2), 0.45f * std::sin(a)}),
+             "sphere", Vec3::uniform(0.45f), {edge});
     }
+    auto& fx = root.add<game::BurstFx>();
+    fx.life = life;
+    return root;
+}
+
+SceneObject& farePop(Scene& s) {
+    SceneObject& root = s.create("FarePop");
+    worldPanel(root, 16, 6);
+    auto& text = root.add<ft::Text>();
+    text.fontSize = 5.5f;
+    text.color = Color::rgb(255, 209, 102);
+    auto& outline = root.add<ft::Outline>();
+    outline.color = Color{0.1f, 0.2f, 0.25f, 0.9f};
+    outline.width = 0.5f;
+    root.add<game::FarePop>();
     return root;
 }
 
@@ -306,11 +326,12 @@ Prefabs makePrefabs(const CarTuning& tuning) {
                     return flatRing(s, "Ripple", -90, Color{1, 1, 1, 0.8f}, 8);
                 }};
     p.hitFx = {"hitFx", [](Scene& s) -> SceneObject& {
-                   return burst(s, "Hit", Color::rgb(255, 214, 10), Color::rgb(255, 120, 30));
+                   return burst(s, "Hit", Color::rgb(255, 214, 10), Color::rgb(255, 120, 30), 6, 0.7f);
                }};
     p.smokeFx = {"smokeFx", [](Scene& s) -> SceneObject& {
-                     return burst(s, "Smoke", Color{0.45f, 0.45f, 0.48f, 0.8f}, Color{0.7f, 0.7f, 0.72f, 0.7f});
+                     return burst(s, "Smoke", Color{0.45f, 0.45f, 0.48f, 0.8f}, Color{0.7f, 0.7f, 0.72f, 0.7f}, 8, 1.9f);
                  }};
+    p.farePop = {"farePop", [](Scene& s) -> SceneObject& { return farePop(s); }};
     p.happyEmojis = {{"Happy", [](Scene& s) -> SceneObject& { return emoji(s, "Happy", "face_happy"); }},
                      {"Star", [](Scene& s) -> SceneObject& { return emoji(s, "Star", "star"); }}};
     p.sadEmojis = {{"Sad", [](Scene& s) -> SceneObject& { return emoji(s, "Sad", "face_sad"); }}};

@@ -24,6 +24,7 @@ struct Prefabs {
     ft::Prefab hitFx;
     ft::Prefab smokeFx;
     ft::Prefab ripple;
+    ft::Prefab farePop;
     std::vector<ft::Prefab> happyEmojis;
     std::vector<ft::Prefab> sadEmojis;
 };

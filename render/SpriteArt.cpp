@@ -254,6 +254,10 @@ void drawSprite(SpriteId id, SpriteCanvas& c) {
             c.polygon({{0.10f, 0.22f}, {0.50f, 0.5f}, {0.10f, 0.78f}}, kWhite);
             c.polygon({{0.50f, 0.22f}, {0.90f, 0.5f}, {0.50f, 0.78f}}, kWhite);
             break;
+        case SpriteId::Pause:
+            c.roundRect({0.22f, 0.16f}, {0.42f, 0.84f}, 0.05f, kWhite);
+            c.roundRect({0.58f, 0.16f}, {0.78f, 0.84f}, 0.05f, kWhite);
+            break;
         case SpriteId::Pin: pin(c); break;
         case SpriteId::Coin: coin(c); break;
         case SpriteId::Passenger: passenger(c); break;

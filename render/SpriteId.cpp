@@ -8,7 +8,7 @@ namespace {
 constexpr std::array<std::string_view, kSpriteCount> kNames = {
     "none",  "circle", "ring",   "rounded_panel", "arrow",    "pin",    "coin",   "passenger", "taxi",
     "van",   "bus",    "wrench", "face_happy",    "face_sad", "house",  "shop",   "school",    "hospital",
-    "park",  "cafe",   "station", "office",       "hand",     "star",   "fast_forward",
+    "park",  "cafe",   "station", "office",       "hand",     "star",   "fast_forward", "pause",
 };
 
 }  // namespace

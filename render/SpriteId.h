@@ -32,6 +32,7 @@ enum class SpriteId : std::uint8_t {
     Hand,  // tap hint
     Star,
     FastForward,
+    Pause,  // two upright bars
     Count
 };
 

@@ -150,13 +150,19 @@ void Scene::runList(std::vector<Entry>& list) {
 }
 
 void Scene::step(float dt) {
+    // A frame is paused or not as it begins: a pause asked for during it starts with the next.
+    const bool paused = paused_;
     time_.unscaledDeltaTime = dt;
-    time_.deltaTime = dt * timeScale().value;
+    time_.deltaTime = paused ? 0 : dt * timeScale().value;
     time_.time += time_.deltaTime;
     ++time_.frame;
     routines_.beginFrame(time_.frame);
 
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->beginFrame(*this);
+    if (paused) {
+        finishFrame();
+        return;
+    }
 
     fixedAccumulator_ += time_.deltaTime;
     int steps = 0;
@@ -174,7 +180,10 @@ void Scene::step(float dt) {
     tweens_.advance(time_.deltaTime);
     runList(afterFrameList_);
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->endFrame(*this);
+    finishFrame();
+}
 
+void Scene::finishFrame() {
     for (size_t i = 0; i < destroyQueue_.size(); ++i)
         if (!destroyQueue_[i]->destroyed()) kill(*destroyQueue_[i]);
     destroyQueue_.clear();

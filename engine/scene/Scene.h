@@ -135,6 +135,11 @@ public:
 
     // One frame of `dt` seconds of real time (> 0); game time is dt times the global time scale.
     void step(float dt);
+    // A paused scene stands still: its frames run only the systems' beginFrame (input reaches
+    // the widgets, so a button can resume) and the destroys asked for there; no game time passes,
+    // nothing starts, no handler, physics step, timer, routine or tween runs.
+    void setPaused(bool paused) { paused_ = paused; }
+    bool paused() const { return paused_; }
     const FrameTime& time() const { return time_; }
     // Goes up whenever an object changes parent, so systems can keep what they derive from
     // the hierarchy until then.
@@ -168,6 +173,7 @@ private:
     void finishSpawn(SceneObject& root);
     void queueStart(Component& c);
     void runStarts();
+    void finishFrame();  // the deferred destroys
     void runList(std::vector<Entry>& list);
     void dropEntry(std::vector<Entry>& list, uint32_t& slot, size_t& holes);
     void compact(std::vector<Entry>& list, uint32_t Component::*slot, size_t& holes);
@@ -201,6 +207,7 @@ private:
     uint64_t hierarchyVersion_ = 0;
     int spawnDepth_ = 0;
     bool unloading_ = false;
+    bool paused_ = false;
     FrameTime time_;
     float fixedDt_ = 0.02f;
     float fixedAccumulator_ = 0;

@@ -111,7 +111,7 @@ void GameController::AddMoney(float money) {
 void GameController::SubtractMoney(int) {}
 
 void GameController::buyCar(const CarClass& c) {
-    spawnCar(c.carNumber);
+    boughtCar = spawnCar(c.carNumber);
     int L = this->*c.level + 1;
     this->*c.level = L;
     float before = this->*c.price;

@@ -1,5 +1,7 @@
 #include "game/core/TotalMoneyScripts.h"
 
+#include <algorithm>
+
 #include "engine/math/Saturate.h"
 #include "engine/ui/Text.h"
 #include "game/core/CurrentMoneyText.h"
@@ -12,7 +14,20 @@ void TotalMoneyScripts::onStart() { moneyTxt = object().get<ft::Text>(); }
 void TotalMoneyScripts::onFrame() {
     auto& gc = GameController::Instance;
     if (!moneyTxt || !gc) return;
-    moneyTxt->text = "$" + CurrentMoneyText::GetMoneyFormatted(ft::saturatingCast<int64_t>(gc->totalMoney));
+    float total = gc->totalMoney;
+    if (!counting_ || total <= shown_) {
+        counting_ = true;
+        shown_ = from_ = to_ = total;
+    } else {
+        if (total != to_) {  // a new gain, perhaps while the last one still counts
+            from_ = shown_;
+            to_ = total;
+            elapsed_ = 0;
+        }
+        elapsed_ += scene().deltaTime();
+        shown_ = from_ + (to_ - from_) * std::min(1.0f, elapsed_ / kCountSeconds);
+    }
+    moneyTxt->text = "$" + CurrentMoneyText::GetMoneyFormatted(ft::saturatingCast<int64_t>(shown_));
 }
 
 }  // namespace game

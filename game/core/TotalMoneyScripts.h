@@ -1,5 +1,6 @@
 #pragma once
-// The money counter of the heads-up display, rewritten every frame.
+// The money counter of the heads-up display, rewritten every frame. Money earned counts up to the
+// new total over a moment, so a fare reads as a gain; money spent shows at once.
 #include "engine/scene/Scene.h"
 
 namespace ft {
@@ -10,12 +11,16 @@ namespace game {
 
 class TotalMoneyScripts : public ft::Component {
 public:
+    static constexpr float kCountSeconds = 0.6f;  // of game time, from the old total to the new
+
     void onStart();
     void onFrame();
 
 private:
     ft::Ref<ft::Text> moneyTxt;
     [[maybe_unused]] float kk = 0;  // kept with the other fields; nothing reads it
+    bool counting_ = false;  // false until the first frame, which shows the total as it is
+    float shown_ = 0, from_ = 0, to_ = 0, elapsed_ = 0;
 };
 
 }  // namespace game

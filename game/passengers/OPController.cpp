@@ -11,6 +11,7 @@
 #include "engine/view/Animator.h"
 #include "engine/view/OffscreenMarker.h"
 #include "game/core/GameController.h"
+#include "game/effects/FarePop.h"
 #include "game/core/MoneyView.h"
 #include "game/vehicles/carController.h"
 
@@ -20,6 +21,7 @@ namespace {
 constexpr int kWaitingSpotLayer = 7;
 constexpr float kEmojiScale = 10.7f;
 constexpr float kEmojiHeight = 15;
+constexpr float kFarePopHeight = 24;  // over the happy emoji
 constexpr float kLeaveAfterGivingUp = 45;  // game seconds
 constexpr float kLeaveFade = 0.5f;         // someone leaving shrinks away instead of vanishing
 constexpr float kJoinRoute = 0.7f;         // the slide back onto the route, as long as the arrival's
@@ -356,6 +358,10 @@ void OPController::AddMoney() {
     for (int i = 0; i < coins && g.moneyPrefabs; ++i) {
         ft::SceneObject& coin = scene().spawn(g.moneyPrefabs, object().position());
         if (auto* mv = coin.get<MoneyView>()) mv->PopUp();
+    }
+    if (g.farePop) {
+        ft::SceneObject& pop = scene().spawn(g.farePop, object().position() + ft::Vec3{0, kFarePopHeight, 0});
+        if (auto* fp = pop.get<FarePop>()) fp->Show(currentMoneyAmount);
     }
     g.AddMoney(currentMoneyAmount);
     ft::playOneShot(scene(), g.cashFx);

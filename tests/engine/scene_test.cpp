@@ -274,3 +274,45 @@ TEST_F(SceneTest, UnloadDropsPendingDestroysAndStartsSoTheNextStepTouchesNothing
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(scene.objectCount(), 1u);
 }
+
+namespace {
+struct Alarm : Component {
+    int rang = 0;
+    void ring() { ++rang; }
+};
+struct CountingSystem : SceneSystem {
+    int begun = 0, stepped = 0;
+    void beginFrame(Scene&) override { ++begun; }
+    void fixedStep(Scene&, float) override { ++stepped; }
+};
+}  // namespace
+
+TEST_F(SceneTest, APausedSceneStandsStillButItsSystemsStillSeeTheFrame) {
+    auto& system = scene.addSystem<CountingSystem>();
+    auto& o = scene.create("a");
+    o.add<Probe>(&log, "a");
+    auto& alarm = o.add<Alarm>();
+    alarm.invoke(&Alarm::ring, "Ring", 0.5f);
+    scene.tweens().move(o, {10, 0, 0}, 1);
+    scene.step(0.1f);
+    const double time = scene.time().time;
+    const size_t logged = log.size();
+    const Vec3 at = o.position();
+    const int steps = system.stepped;
+
+    scene.setPaused(true);
+    for (int i = 0; i < 60; ++i) scene.step(0.1f);
+    EXPECT_EQ(scene.time().time, time);
+    EXPECT_EQ(scene.deltaTime(), 0);
+    EXPECT_EQ(log.size(), logged);  // no frame or after-frame handler
+    EXPECT_EQ(alarm.rang, 0);
+    EXPECT_EQ(o.position(), at);
+    EXPECT_EQ(system.stepped, steps);
+    EXPECT_EQ(system.begun, 61);  // input still reaches the widgets
+
+    scene.setPaused(false);
+    for (int i = 0; i < 10; ++i) scene.step(0.1f);
+    EXPECT_NEAR(scene.time().time, time + 1.0, 1e-4);
+    EXPECT_EQ(alarm.rang, 1);  // 0.5 s after it was set, counting game time only
+    EXPECT_NEAR(o.position().x, 10, 1e-4f);
+}

@@ -92,6 +92,7 @@ protected:
             gc->hitFx = prefabs.hitFx;
             gc->smokeFx = prefabs.smokeFx;
             gc->rippleFX = prefabs.ripple;
+            gc->farePop = prefabs.farePop;
             gc->happyEmojis = prefabs.happyEmojis;
             gc->sadEmojis = prefabs.sadEmojis;
             gc->car_icons = {"taxi", "van", "bus"};

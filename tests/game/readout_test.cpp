@@ -52,9 +52,26 @@ protected:
 TEST_F(ReadoutTest, MoneyCounterTruncatesAndShortensEveryFrame) {
     for (auto [total, text] : {std::pair{999.9f, "$999"}, {1234.9f, "$1.23K"}, {0.5f, "$0"}, {2.5e6f, "$2.5M"}}) {
         gc->totalMoney = total;
-        step();
+        run(game::TotalMoneyScripts::kCountSeconds + 0.05f);
         EXPECT_EQ(money->text, text);
     }
+}
+
+TEST_F(ReadoutTest, MoneyEarnedCountsUpAndMoneySpentShowsAtOnce) {
+    gc->totalMoney = 30;
+    step();
+    gc->totalMoney = 50;  // a fare of 20
+    std::vector<std::string> seen;
+    for (double start = scene->time().time; scene->time().time - start < 1;) {
+        step();
+        if (seen.empty() || seen.back() != money->text) seen.push_back(money->text);
+    }
+    EXPECT_GT(seen.size(), 5u);  // through the dollars in between
+    EXPECT_EQ(seen.front().substr(0, 2), "$3");
+    EXPECT_EQ(seen.back(), "$50");
+    gc->totalMoney = 10;  // a purchase
+    step();
+    EXPECT_EQ(money->text, "$10");
 }
 
 TEST_F(ReadoutTest, IncomeIsTheFleetSizeRaisedWithTheSpeedUp) {

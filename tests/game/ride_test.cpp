@@ -115,8 +115,10 @@ TEST_F(RideFixture, DeliveredPassengerPaysTheFareWithCoinsAndIsReplaced) {
         Choice wish;
         int number, coins;
         float fare;
+        const char* pop;
     };
-    for (const Row& row : {Row{0, 0, Choice::ZemoX, 0, 3, 100.7f}, Row{4, 2, Choice::Premier, 3, 12, 2000.9f}}) {
+    for (const Row& row : {Row{0, 0, Choice::ZemoX, 0, 3, 100.7f, "+$100"},
+                           Row{4, 2, Choice::Premier, 3, 12, 2000.9f, "+$2K"}}) {
         SCOPED_TRACE(row.coins);
         build();
         step();
@@ -149,6 +151,12 @@ TEST_F(RideFixture, DeliveredPassengerPaysTheFareWithCoinsAndIsReplaced) {
         EXPECT_EQ(gc->totalMoney, money + std::floor(row.fare));
         EXPECT_EQ(prefs().getFloat("totalMoney", -1), gc->totalMoney);
         EXPECT_TRUE(passenger);
+        // The fare written over the passenger as it pays, gone before the coins land.
+        ft::SceneObject* pop = scene->find("FarePop");
+        ASSERT_NE(pop, nullptr);
+        EXPECT_EQ(pop->get<ft::Text>()->text, row.pop);
+        EXPECT_GT(pop->position().y, p->object().position().y);
+        ft::Ref<ft::SceneObject> popRef(*pop);
 
         // Each coin flies to a height of 60 to 90, stands there 0.3 s and is gone.
         std::vector<ft::SceneObject*> coins = scene->findAll("Coin");
@@ -174,6 +182,7 @@ TEST_F(RideFixture, DeliveredPassengerPaysTheFareWithCoinsAndIsReplaced) {
                 f.y = y;
             }
         }
+        EXPECT_FALSE(popRef);
         for (const Flight& f : flights) {
             EXPECT_GE(f.y, 60);
             EXPECT_LE(f.y, 90);

@@ -1,0 +1,28 @@
+#pragma once
+// Bringing a place of the town to the middle of the screen with the camera's glide
+// (GameController::CameraMove): the camera looks down at a slant, so it has to stop short of the
+// place by as much as it looks ahead.
+#include "engine/math/Math.h"
+
+namespace ft {
+class Scene;
+class SceneObject;
+}  // namespace ft
+
+namespace game {
+
+class GameController;
+
+// Glides the main camera until `place` (on the ground) shows at the middle of the screen. Does
+// nothing without a main camera.
+void glideCameraTo(GameController& gc, ft::Vec3 place);
+
+// The point of the ground at the middle of the screen, or nothing when the camera looks above the
+// horizon.
+bool viewCentre(ft::Scene& scene, ft::Vec3& centre);
+
+// The car in play that roams free (not booked, not resting) nearest to the middle of the
+// screen, or nullptr when there is none.
+ft::SceneObject* nearestIdleCar(ft::Scene& scene);
+
+}  // namespace game
