@@ -29,6 +29,11 @@ void AudioMixer::remove(AudioSource& s) {
 void AudioMixer::endFrame(Scene& scene) {
     Audio& audio = scene.service<Audio>();
     std::vector<AudioSource*> chosen;
+    if (scene.paused()) {
+        // Silent while the town stands still; each sound goes on from where it was on resume.
+        assignVoices(audio.device(), chosen);
+        return;
+    }
     for (AudioSource* s : sources_)
         if (s->playing_ && s->volume_ > 0 && audio.clip(s->clip)) chosen.push_back(s);
     if (chosen.size() > AudioDevice::kVoices) {

@@ -160,6 +160,7 @@ void Scene::step(float dt) {
 
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->beginFrame(*this);
     if (paused) {
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->endFrame(*this);
         finishFrame();
         return;
     }

@@ -136,8 +136,9 @@ public:
     // One frame of `dt` seconds of real time (> 0); game time is dt times the global time scale.
     void step(float dt);
     // A paused scene stands still: its frames run only the systems' beginFrame (input reaches
-    // the widgets, so a button can resume) and the destroys asked for there; no game time passes,
-    // nothing starts, no handler, physics step, timer, routine or tween runs.
+    // the widgets, so a button can resume) and endFrame (the mixer falls silent), and the
+    // destroys asked for there; no game time passes, nothing starts, no handler, physics step,
+    // timer, routine or tween runs.
     void setPaused(bool paused) { paused_ = paused; }
     bool paused() const { return paused_; }
     const FrameTime& time() const { return time_; }

@@ -150,3 +150,12 @@ TEST_F(AudioMix, TheLoudestSourcesGetTheVoices) {
     EXPECT_FALSE(sources[2]->heard()) << "now the quietest";
     EXPECT_EQ(AudioMixer::of(*scene).sources().size(), sources.size());
 }
+
+TEST_F(AudioMix, APausedSceneIsSilentAndItsSoundsGoOnOnResume) {
+    source("tone");
+    EXPECT_GT(rms(), 0.2f);
+    scene->setPaused(true);
+    EXPECT_LT(rms(), 1e-3f);
+    scene->setPaused(false);
+    EXPECT_GT(rms(), 0.2f);
+}

@@ -308,7 +308,7 @@ TEST_F(SceneTest, APausedSceneStandsStillButItsSystemsStillSeeTheFrame) {
     EXPECT_EQ(alarm.rang, 0);
     EXPECT_EQ(o.position(), at);
     EXPECT_EQ(system.stepped, steps);
-    EXPECT_EQ(system.begun, 61);  // input still reaches the widgets
+    EXPECT_EQ(system.begun, 61);  // input still reaches the widgets, and the mixer hears of it
 
     scene.setPaused(false);
     for (int i = 0; i < 10; ++i) scene.step(0.1f);
