@@ -52,7 +52,8 @@ bool pressHits(ft::Scene& scene, const ft::Camera& camera, ft::Vec3 world, const
     return hit && hit->bodyObject == &target;
 }
 
-// Whether sound is on, how many sources a voice plays, and where the buttons that click are.
+// Whether sound is on, how many sources a voice plays, and where the buttons that click are (those
+// on the screen now: the sound switch and Resume only while the pause menu is open).
 void sound(ft::JsonWriter& j, ft::Services& services, ft::Scene* scene, const ft::Screen& screen) {
     j.key("soundOn").value(services.get<ft::Audio>().soundOn());
     int heard = 0;
@@ -60,7 +61,7 @@ void sound(ft::JsonWriter& j, ft::Services& services, ft::Scene* scene, const ft
         for (const ft::AudioSource* s : mixer->sources()) heard += s->heard();
     j.key("voices").value(heard);
     j.key("buttons").beginObject();
-    for (const char* name : {"SoundButton", "LeaderboardButton"}) {
+    for (const char* name : {"SoundButton", "LeaderboardButton", "PauseButton", "ResumeButton"}) {
         ft::SceneObject* o = scene ? scene->find(name) : nullptr;
         ft::Widget* w = o && o->activeInHierarchy() ? o->get<ft::Widget>() : nullptr;
         if (!w) continue;

@@ -232,9 +232,19 @@ try {
   };
   const fmt = (l) => `RMS ${l.rms.toFixed(5)}, peak ${l.peak.toFixed(4)} over ${l.seconds.toFixed(1)} s`;
   s = await state();
-  const button = s.buttons?.SoundButton, star = s.buttons?.LeaderboardButton;
-  check(s.soundOn === true && Boolean(button && star), "sound is on and the switch is on the screen");
-  if (button && star) {
+  const pause = s.buttons?.PauseButton, star = s.buttons?.LeaderboardButton;
+  // The sound switch is in the pause menu: pause, switch, resume.
+  let switched = true;
+  const flipSound = async () => {
+    await tapAt(pause);
+    const menu = (await state()).buttons ?? {};
+    switched = switched && Boolean(menu.SoundButton && menu.ResumeButton);
+    if (!switched) return;
+    await tapAt(menu.SoundButton);
+    await tapAt(menu.ResumeButton);
+  };
+  check(s.soundOn === true && Boolean(pause && star), "sound is on and the pause button is on the screen");
+  if (pause && star) {
     // The leaderboard's star clicks (twice: open and shut); the engines hum under it.
     const clicking = async (ms) => {
       const heard = listen(ms);
@@ -243,12 +253,13 @@ try {
       return heard;
     };
     const heardOn = await clicking(1500);
-    await tapAt(button);
+    await flipSound();
     const off = await clicking(1500);
     const offSaved = await page.evaluate((key) => localStorage.getItem(key), SAVE_KEY);
     const offState = await state();
-    await tapAt(button);
+    await flipSound();
     const heardAgain = await clicking(1500);
+    check(switched, "the pause menu shows the sound switch and Resume");
     console.log(`mix: on ${fmt(heardOn)}; switched off ${fmt(off)}; on again ${fmt(heardAgain)}; ${s.voices} voices playing`);
     check(heardOn.seconds > 1 && heardOn.rms > 1e-4, "the page is heard", fmt(heardOn));
     check(!offState.soundOn && /^soundOn int 0$/m.test(offSaved ?? "") && off.seconds > 1 && off.peak === 0,
