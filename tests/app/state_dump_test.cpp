@@ -1,7 +1,9 @@
 // What the state dump shows for a bug report: labels with their colours, the loading screen,
-// the spot a waiting passenger holds, named timers with the time left, coins and effects alive.
+// the spot a waiting passenger holds, named timers with the time left, coins and effects alive,
+// the sounds playing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -10,7 +12,9 @@
 #include "engine/physics/Colliders.h"
 #include "engine/services_temp_dir.h"
 #include "engine/ui/Text.h"
+#include "engine/view/Camera.h"
 #include "game/passengers/OPController.h"
+#include "game/vehicles/carController.h"
 
 namespace {
 
@@ -92,4 +96,25 @@ TEST_F(DumpRun, WaitingPassengersShowTheirSpotWishAndGiveUpTimerAndEffectsAreLis
     const size_t effects = d.find("\"effects\":[");
     EXPECT_LT(d.find("{\"name\":\"Ripple\",\"position\":[", effects), d.find("]}],", effects));
     EXPECT_NE(d.find("\"coins\":["), std::string::npos);
+}
+
+TEST_F(DumpRun, AudioListsEachCarsEngineLoopFadedByItsDistanceToTheCamera) {
+    open("wait 2\nscroll 5\nwait 0.5\nscroll 5\nwait 0.5\n");
+    frames(5 * 60);
+    ft::Scene& scene = *session->runtime().scene();
+    const std::string d = dump();
+    EXPECT_NE(d.find("\"audio\":{\"soundOn\":true,\"sources\":["), std::string::npos);
+    ft::Vec3 camera = ft::Camera::main(scene)->object().position();
+    int near = 0;
+    for (auto* car : scene.components<game::carController>()) {
+        const std::string& name = car->object().name;
+        size_t at = d.find("{\"object\":\"" + name + "\",\"clip\":\"engine");
+        ASSERT_NE(at, std::string::npos) << name;
+        size_t v = d.find("\"volume\":", at) + 9;
+        float fade = std::clamp(1 - ft::distance(car->object().position(), camera) / 300, 0.0f, 1.0f);
+        EXPECT_NEAR(std::stof(d.substr(v, 12)), fade, 0.005f) << name;
+        EXPECT_EQ(d.compare(d.find(",\"loop\":", v), 12, ",\"loop\":true"), 0) << name;
+        near += fade > 0;
+    }
+    EXPECT_GT(near, 0) << "no car within hearing of the camera";
 }

@@ -119,3 +119,25 @@ TEST_F(SoundFixture, EachCarHumsItsClassFadedByDistanceAndTheWreckEndsTheHum) {
     for (ft::AudioSource* s : ft::AudioMixer::of(*scene).sources()) crashes += s->clip == content::clips::kCrash;
     EXPECT_EQ(crashes, 1);
 }
+
+// The loudest the town gets: every voice taken by a hum at full volume, with three one-shots.
+TEST_F(SoundFixture, FortyCarsAtTheCameraAndACrashDoNotClip) {
+    build();
+    ft::Vec3 camera = scene->find("MainCamera")->position();
+    for (int i = 0; i < 40; ++i) {
+        auto& o = scene->create("Car " + std::to_string(i));
+        o.setPosition(camera);
+        auto& s = o.add<ft::AudioSource>();
+        s.clip = content::clips::kEngine[i % 3];
+        s.pitch = 1 + 0.01f * i;
+        s.play();
+    }
+    for (const std::string& clip : {content::clips::kCrash, content::clips::kCash, content::clips::kWarning})
+        ft::playOneShot(*scene, clip);
+    const size_t from = mix().size();
+    run(1);
+    float peak = 0;
+    for (size_t i = from; i < mix().size(); ++i) peak = std::max(peak, std::abs(mix()[i]));
+    EXPECT_GT(peak, 0.1f);
+    EXPECT_LT(peak, 0.9f);
+}
