@@ -276,11 +276,12 @@ void Physics::fixedStep(Scene& scene, float) {
     stats_.boxPairs = stats_.touchingPairs = stats_.events = 0;
 
     // Exits of colliders that left since the last step come first.
-    outbox_ = std::move(pendingExits_);
+    // Swapped, not moved, so both lists keep their memory from step to step.
+    outbox_.swap(pendingExits_);
     outboxGen_ = pendingGen_;
     pendingExits_.clear();
     pendingGen_ = nextGen_++;
-    collisions_.clear();
+    collisionCount_ = 0;
 
     grid_.forEachPair([&](uint32_t i, uint32_t j) {
         ++stats_.boxPairs;
@@ -306,19 +307,22 @@ void Physics::fixedStep(Scene& scene, float) {
                     if (contacts_[slot].receiver[s][r].get()) post(outbox_, outboxGen_, Kind::Enter, slot, s, r);
             return;
         }
-        Manifold m = shapesContact(a->shape, b->shape)
-                         .value_or(Manifold{{0, 1, 0}, 0, {(a->shape.center + b->shape.center) * 0.5f}});
+        std::optional<Manifold> found = shapesContact(a->shape, b->shape);
+        Manifold m = found ? *found : Manifold{};
+        if (!found) m.points.push_back((a->shape.center + b->shape.center) * 0.5f);
         const Proxy* side[2] = {a, b};
         for (int s = 0; s < 2; ++s) {
-            Collision col;
+            // The list's entries are kept from step to step, with the memory of their contacts.
+            if (collisionCount_ == collisions_.size()) collisions_.emplace_back();
+            Collision& col = collisions_[collisionCount_++];
+            col.contacts.clear();
             col.collider = side[1 - s]->collider;
             col.otherBodyObject = side[1 - s]->bodyObject;
             col.thisCollider = side[s]->collider;
             Vec3 n = s == 0 ? -m.normal : m.normal;  // from the other side towards this one
             for (Vec3 p : m.points) col.contacts.push_back({p, n});
-            collisions_.push_back(std::move(col));
             post(outbox_, outboxGen_, Kind::Collision, slot, s, contacts_[slot].receiver[s][1].get() ? 1 : 0,
-                 static_cast<int32_t>(collisions_.size() - 1));
+                 static_cast<int32_t>(collisionCount_ - 1));
         }
     });
 
@@ -339,7 +343,7 @@ void Physics::fixedStep(Scene& scene, float) {
     outbox_.clear();
     outboxNext_ = 0;
     outboxGen_ = 0;  // entries that index it are stale now
-    collisions_.clear();
+    collisionCount_ = 0;
 
     // Stays: trigger pairs open since an earlier step and found again in this one. Handlers may
     // close pairs (never open them) while this runs, so every pair is checked as it comes.
@@ -380,8 +384,8 @@ void Physics::deliver(Letter& l) {
             to->send<&Hooks::triggerExit>(other);
             break;
         case Kind::Collision: {
-            if (l.collision < 0 || size_t(l.collision) >= collisions_.size()) return;
-            Collision col = collisions_[l.collision];
+            if (l.collision < 0 || size_t(l.collision) >= collisionCount_) return;
+            Collision& col = collisions_[l.collision];  // each goes out once
             col.otherBodyObject = &other.bodyObject();
             ++stats_.events;
             to->send<&Hooks::collisionBegin>(static_cast<const Collision&>(col));

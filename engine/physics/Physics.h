@@ -223,7 +223,8 @@ private:
     std::vector<Letter> pendingExits_;  // exits of colliders that left, for the next step
     uint32_t pendingGen_ = 1;
     uint32_t nextGen_ = 2;
-    std::vector<Collision> collisions_;
+    std::vector<Collision> collisions_;  // the first collisionCount_ are this step's
+    size_t collisionCount_ = 0;
     Stats stats_;
 };
 

@@ -211,19 +211,20 @@ Manifold boxBoxContact(const BoxFrame& A, const BoxFrame& B, Vec3 normal, float 
         Vec3 p;
         float sd;
     };
-    std::vector<Deep> inside;
+    std::array<Deep, 16> inside;  // at most every corner of both boxes
+    size_t count = 0;
     float tol = 1e-4f;
     for (Vec3 v : B.corners()) {
         float sd = boxDistance(A.toLocal(v), A.h);
-        if (sd <= tol) inside.push_back({v, sd});
+        if (sd <= tol) inside[count++] = {v, sd};
     }
     for (Vec3 v : A.corners()) {
         float sd = boxDistance(B.toLocal(v), B.h);
-        if (sd <= tol) inside.push_back({v, sd});
+        if (sd <= tol) inside[count++] = {v, sd};
     }
-    if (!inside.empty()) {
-        std::stable_sort(inside.begin(), inside.end(), [](const Deep& x, const Deep& y) { return x.sd < y.sd; });
-        for (auto& d : inside) m.points.push_back(d.p);
+    if (count > 0) {
+        std::stable_sort(inside.begin(), inside.begin() + count, [](const Deep& x, const Deep& y) { return x.sd < y.sd; });
+        for (size_t k = 0; k < count; ++k) m.points.push_back(inside[k].p);
         return m;
     }
     // Edges crossing and no corner inside: the middle of the closest pair of edges.

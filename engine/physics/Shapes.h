@@ -1,6 +1,8 @@
 #pragma once
 // World-space collision shapes and the exact tests between them: overlap, contact, ray.
 // Pure geometry: no scene, no components. Colliders turn themselves into these (Colliders.h).
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -42,10 +44,28 @@ struct WorldShape {
 // How two overlapping shapes touch. `normal` is a unit vector from a towards b (the way b would be
 // pushed out of a); `depth` >= 0 is how far they interpenetrate along it; `points` (at least one)
 // lie in the overlap, deepest first.
+// Points kept in place, up to every corner of two boxes, so a contact allocates nothing.
+class ContactPoints {
+public:
+    static constexpr size_t kMax = 16;
+    void push_back(Vec3 p) {
+        if (n_ < kMax) p_[n_++] = p;
+    }
+    size_t size() const { return n_; }
+    bool empty() const { return n_ == 0; }
+    const Vec3* begin() const { return p_.data(); }
+    const Vec3* end() const { return p_.data() + n_; }
+    const Vec3& operator[](size_t i) const { return p_[i]; }
+
+private:
+    std::array<Vec3, kMax> p_{};
+    size_t n_ = 0;
+};
+
 struct Manifold {
     Vec3 normal{0, 1, 0};
     float depth = 0;
-    std::vector<Vec3> points;
+    ContactPoints points;
 };
 
 // Shapes that only touch (distance exactly 0) do not overlap.

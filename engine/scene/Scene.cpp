@@ -17,6 +17,7 @@ SceneObject& Scene::create(std::string name, SceneObject* parent) {
     SceneObject& ref = *obj;
     ref.index_ = objects_.size();
     objects_.push_back(std::move(obj));
+    ++structureVersion_;
     if (parent && !parent->destroyed()) {
         ref.parent_ = parent;
         parent->children_.push_back(&ref);
@@ -65,6 +66,7 @@ SceneObject& Scene::spawn(const Prefab& prefab, Vec3 position, Quat rotation) {
 }
 
 void Scene::componentAttached(Component& c) {
+    ++structureVersion_;
     listComponent(c);
     if (spawnDepth_ == 0) createComponent(c);
 }
@@ -72,6 +74,7 @@ void Scene::componentAttached(Component& c) {
 void Scene::createComponent(Component& c) {
     if (c.created_ || c.dead_ || !c.object_->activeInHierarchy()) return;
     c.created_ = true;
+    ++structureVersion_;
     if (c.hooks_->create) c.hooks_->create(c);
     if (c.dead_ || !c.enabled_ || !c.object_->activeInHierarchy() || c.enableSent_) return;
     c.enableSent_ = true;
@@ -86,6 +89,7 @@ void Scene::queueStart(Component& c) {
 }
 
 void Scene::componentEnabledChanged(Component& c, bool on) {
+    ++structureVersion_;
     if (!c.created_) return;
     if (on) {
         if (!c.object_->activeInHierarchy() || c.enableSent_) return;
@@ -99,6 +103,7 @@ void Scene::componentEnabledChanged(Component& c, bool on) {
 }
 
 void Scene::objectActiveChanged(SceneObject& o) {
+    ++structureVersion_;
     for (size_t k = 0; k < o.components_.size(); ++k) {
         Component& c = *o.components_[k];
         if (o.destroyed()) return;
@@ -206,6 +211,7 @@ void Scene::destroyNow(SceneObject& obj) { kill(obj); }
 
 void Scene::kill(SceneObject& o) {
     if (o.destroyed()) return;
+    ++structureVersion_;
     // The children as they are now, on a shared stack: nested kills push above this range.
     const size_t base = killStack_.size(), count = o.children_.size();
     killStack_.insert(killStack_.end(), o.children_.begin(), o.children_.end());

@@ -145,6 +145,9 @@ public:
     // Goes up whenever an object changes parent, so systems can keep what they derive from
     // the hierarchy until then.
     uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+    // Goes up whenever an object or component comes or goes, changes parent, or is switched on
+    // or off: what is derived from the live tree (the widgets' hit-test order) holds until then.
+    uint64_t structureVersion() const { return structureVersion_; }
     float deltaTime() const { return time_.deltaTime; }
     float fixedDeltaTime() const { return fixedDt_; }
     void setFixedDeltaTime(float dt) { fixedDt_ = dt; }
@@ -206,6 +209,7 @@ private:
     mutable std::vector<std::unique_ptr<TypeList>> typeLists_;  // by type slot; null until asked for
     mutable std::vector<TypeList*> typeListsInUse_;
     uint64_t hierarchyVersion_ = 0;
+    uint64_t structureVersion_ = 0;
     int spawnDepth_ = 0;
     bool unloading_ = false;
     bool paused_ = false;

@@ -48,6 +48,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
     removeListed(parent_ ? parent_->children_ : scene_->roots_, this);
     parent_ = newParent;
     ++scene_->hierarchyVersion_;
+    ++scene_->structureVersion_;
     moved();
     (parent_ ? parent_->children_ : scene_->roots_).push_back(this);
     if (keepWorld) {

@@ -12,7 +12,7 @@ void UiSystem::beginFrame(Scene& scene) {
     const Input& input = scene.service<Input>();
     PointerEvent e{input.pointerPosition(), input.pointerId(), input.pressPosition()};
     // Refs, not pointers: any hook below may destroy a widget.
-    Ref<Widget> under = topmostWidgetAt(scene, e.position);
+    Ref<Widget> under = topmostWidgetAt(order_.of(scene), e.position);
     over_ = input.pointerPresent() ? under : nullptr;
 
     // The edges are flags of one frame: a release ends an earlier press before a new press
@@ -20,7 +20,8 @@ void UiSystem::beginFrame(Scene& scene) {
     bool pressed = input.primaryPressed(), released = input.primaryReleased();
     if (released && pressActive_) release(under, e);
     if (pressed) {
-        Ref<Widget> target = topmostWidgetAt(scene, e.pressPosition);
+        // Hooks above may have changed the tree: of() gathers again if so.
+        Ref<Widget> target = topmostWidgetAt(order_.of(scene), e.pressPosition);
         setHovered(target, e);
         press(target, e);
     }

@@ -13,6 +13,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Widget.h"
+#include "engine/ui/WidgetTree.h"
 
 namespace ft {
 
@@ -32,6 +33,7 @@ private:
     void press(Ref<Widget> w, const PointerEvent& e);
     void release(Ref<Widget> over, const PointerEvent& e);
 
+    WidgetOrder order_;
     Ref<Widget> over_, hovered_, pressed_;
     bool pressActive_ = false;  // a press is held, on a widget or not
 };

@@ -94,3 +94,25 @@ TEST_F(LayoutTest, DrawOrderIsDepthFirstAndSkipsInactive) {
     b.raycastTarget = false;
     EXPECT_EQ(topmostWidgetAt(scene, {10, 10}), &a1);
 }
+
+// The kept order follows every change of the tree that the hit test can see.
+TEST_F(LayoutTest, KeptDrawOrderFollowsChangesOfTheTree) {
+    Widget& a = widget(&root, {}, {1, 1}, {}, {}, {});
+    Widget& b = widget(&root, {}, {1, 1}, {}, {}, {});
+    WidgetOrder kept;
+    auto same = [&] { return kept.of(scene) == widgetsInDrawOrder(scene); };
+    EXPECT_TRUE(same());
+    Widget& c = widget(&a.object(), {}, {1, 1}, {}, {}, {});  // made
+    EXPECT_TRUE(same());
+    b.object().setActive(false);  // switched off
+    EXPECT_TRUE(same());
+    c.setEnabled(false);
+    EXPECT_TRUE(same());
+    c.setEnabled(true);
+    c.object().setParent(&b.object());  // moved under another parent
+    b.object().setActive(true);
+    EXPECT_TRUE(same());
+    scene.destroyNow(a.object());  // gone
+    EXPECT_TRUE(same());
+    EXPECT_EQ(kept.of(scene).back(), &c);
+}
