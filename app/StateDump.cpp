@@ -49,6 +49,7 @@ void controller(JsonWriter& j, const game::GameController& gc) {
     j.key("bLevel").value(gc.bLevel).key("bPrice").value(gc.bPrice);
     j.key("pLevel").value(gc.pLevel).key("pPrice").value(gc.pPrice);
     j.key("maxUnlockCarLevel").value(gc.maxUnlockCarLevel);
+    j.key("carsWaiting").value(static_cast<int>(gc.carEntry().waiting()));
     j.key("currentScale").value(gc.currentScale);
     j.key("isSelect").value(gc.isSelect).key("canDrag").value(gc.canDrag);
 }

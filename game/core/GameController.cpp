@@ -51,8 +51,8 @@ void GameController::onStart() {
 
 // A car joins the line into the town and comes in as soon as a reset point is free; it is
 // spawned right there, so it is never a body at the controller or on top of another car.
-void GameController::spawnCar(int carNumber) {
-    carEntry_.push(carNumber);
+void GameController::spawnCar(int carNumber, bool bought) {
+    carEntry_.push(carNumber, bought);
     letCarsIn();
 }
 
@@ -63,6 +63,7 @@ void GameController::letCarsIn() {
     if (auto e = carEntry_.next(scene(), points)) {
         SceneObject& car = scene().spawn(Cars, e->at);
         if (auto* cc = car.get<carController>()) cc->currentCarNumber = e->carNumber;
+        if (e->bought) boughtCar = car;  // shown when it comes in, which may be a while after the purchase
     }
 }
 
@@ -111,7 +112,7 @@ void GameController::AddMoney(float money) {
 void GameController::SubtractMoney(int) {}
 
 void GameController::buyCar(const CarClass& c) {
-    boughtCar = spawnCar(c.carNumber);
+    spawnCar(c.carNumber, true);
     int L = this->*c.level + 1;
     this->*c.level = L;
     float before = this->*c.price;

@@ -109,7 +109,7 @@ private:
     struct CarClass;
     static const CarClass* carClasses();
     void LoadData();
-    void spawnCar(int carNumber);
+    void spawnCar(int carNumber, bool bought = false);
     void letCarsIn();
     void buyCar(const CarClass& c);
     void saveMoney();

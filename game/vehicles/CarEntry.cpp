@@ -25,7 +25,8 @@ std::optional<CarEntry::Entry> CarEntry::next(ft::Scene& scene, const std::vecto
     for (auto& p : points)
         if (p && free(scene, p->position())) open.push_back(p->position());
     if (open.empty()) return std::nullopt;
-    Entry e{waiting_.front(), open[scene.random().integer(0, static_cast<int>(open.size()))]};
+    Entry e{waiting_.front().carNumber, waiting_.front().bought,
+            open[scene.random().integer(0, static_cast<int>(open.size()))]};
     waiting_.pop_front();
     lastTime_ = now.time;
     return e;

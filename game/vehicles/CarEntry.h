@@ -16,11 +16,13 @@ public:
     static constexpr float kGap = 0.15f;       // game seconds between two cars coming in
     static constexpr float kClearance = 20.0f;  // units: a reset point is free with no car nearer
 
-    void push(int carNumber) { waiting_.push_back(carNumber); }
+    // `bought`: the car of a purchase, which the camera goes to show when it comes in.
+    void push(int carNumber, bool bought = false) { waiting_.push_back({carNumber, bought}); }
     size_t waiting() const { return waiting_.size(); }
 
     struct Entry {
         int carNumber;
+        bool bought;
         ft::Vec3 at;
     };
     // The next car in line and where it comes in, when its turn has come and a reset point is
@@ -28,7 +30,11 @@ public:
     std::optional<Entry> next(ft::Scene& scene, const std::vector<ft::Ref<ft::SceneObject>>& resetPoints);
 
 private:
-    std::deque<int> waiting_;
+    struct Waiting {
+        int carNumber;
+        bool bought;
+    };
+    std::deque<Waiting> waiting_;
     double lastTime_ = -1e9;
 };
 

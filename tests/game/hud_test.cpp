@@ -20,6 +20,9 @@ protected:
     void start(const fixture::Stage& stage = {}) {
         build(stage, [](ft::Scene& s, game::GameController& g) { content::buildHud(s, g); });
         step(2);
+        // The stage's one reset point lets a fleet of several in one by one.
+        EXPECT_GE(stepUntil([&] { return gc->carEntry().waiting() == 0; }, 10 * 60), 0);
+        step();
     }
     ft::SceneObject& widget(const char* name) { return *scene->find(name); }
     ft::Vec2 centreOf(const char* name) { return widget(name).get<ft::Widget>()->rect().centre(); }
