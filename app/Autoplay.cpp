@@ -9,6 +9,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Widget.h"
+#include "engine/ui/Widget.h"
+#include "engine/ui/WidgetTree.h"
 #include "engine/view/Camera.h"
 #include "engine/view/Screen.h"
 #include "game/core/GameController.h"
@@ -249,7 +251,9 @@ bool Autoplay::drawPath(ft::Services& services, ft::Scene& scene, carController&
     }
     s.holdFrames = kEndHoldFrames;
     s.car = car.object();
-    if (!pressLandsOn(services, scene, s.points[0], car.object())) return false;
+    // The finger lifts on the town too, not on a button that would light up under it.
+    if (!pressLandsOn(services, scene, s.points[0], car.object()) || !onPlayArea(services, scene, s.points.back()))
+        return false;
     stroke_ = std::move(s);
     return true;
 }
@@ -268,9 +272,16 @@ ft::SceneObject* hitAt(ft::Services& services, ft::Scene& scene, ft::Vec2 topLef
 }
 }  // namespace
 
-// The same ray the camera input will cast for the press, so a stroke never starts off the car.
+// The same ray the camera input will cast for the press, so a stroke never starts off the car,
+// and never under a HUD widget, which would take the press.
 bool Autoplay::pressLandsOn(ft::Services& services, ft::Scene& scene, ft::Vec2 topLeft, const ft::SceneObject& car) const {
-    return hitAt(services, scene, topLeft) == &car;
+    return onPlayArea(services, scene, topLeft) && hitAt(services, scene, topLeft) == &car;
+}
+
+bool Autoplay::onPlayArea(ft::Services& services, ft::Scene& scene, ft::Vec2 topLeft) const {
+    float height = services.get<ft::Screen>().height;
+    ft::Widget* w = ft::topmostWidgetAt(scene, {topLeft.x, height - topLeft.y});
+    return !w || w->object().name == "PlayArea";
 }
 
 bool Autoplay::sampleLandsOnGround(ft::Services& services, ft::Scene& scene, ft::Vec2 topLeft) const {

@@ -62,6 +62,7 @@ private:
     bool sendToDropLocation(ft::Services& services, ft::Scene& scene);
     bool sendToPassenger(ft::Services& services, ft::Scene& scene);
     bool drawPath(ft::Services& services, ft::Scene& scene, game::carController& car, ft::Vec3 target);
+    bool onPlayArea(ft::Services& services, ft::Scene& scene, ft::Vec2 topLeft) const;
     bool sampleLandsOnGround(ft::Services& services, ft::Scene& scene, ft::Vec2 topLeft) const;
     bool pressLandsOn(ft::Services& services, ft::Scene& scene, ft::Vec2 topLeft, const ft::SceneObject& car) const;
     void continueStroke(ft::Services& services, ft::Scene& scene, std::vector<ScriptLine>& out);

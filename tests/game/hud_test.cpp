@@ -114,6 +114,7 @@ TEST_F(HudTest, AButtonThatCannotBePressedShowsNoPress) {
 
 TEST_F(HudTest, DoubleClickOnTheMoneyGlidesToTheNearestFreeCar) {
     start({.taxis = 3});
+    ASSERT_TRUE(enterFleet(3));
     auto cars = parkCars({{40, 0, 0}, {-150, 0, 5}, {120, 0, -5}});
     cars[0]->carMode = game::carController::CarControlMode::Booked;  // nearest, but carrying
     click("MoneyPanel");
@@ -134,8 +135,7 @@ TEST_F(HudTest, APurchaseShowsTheNewCar) {
     gc->totalMoney = 1000;
     step();
     click("VanButton");
-    ASSERT_TRUE(gc->boughtCar);
-    step();  // the new car takes its place as it starts
+    ASSERT_GE(stepUntil([&] { return static_cast<bool>(gc->boughtCar); }, 60), 0);  // its turn into the town
     const ft::Vec3 placed = gc->boughtCar->position();
     gc->boughtCar->get<ft::NavAgent>()->setEnabled(false);
     run(0.7f);
