@@ -25,6 +25,7 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int kWarmUpFrames = 4 * 60;
+constexpr int kMaxFillFrames = 120 * 60;
 
 struct Fleet {
     int taxis, vans, buses;
@@ -74,7 +75,10 @@ private:
 
 void runTown(benchmark::State& state, const Fleet& fleet, bool crashes = true) {
     Town town(fleet, crashes);
-    for (int f = 0; f < kWarmUpFrames; ++f) town.step();
+    // Cars come into the town one at a time where a reset point is free: a big fleet is let in
+    // before the clock starts, or as much of it as the town takes in two game minutes.
+    const int want = fleet.taxis + fleet.vans + fleet.buses;
+    for (int f = 0; f < kWarmUpFrames || (town.cars() < want && f < kMaxFillFrames); ++f) town.step();
     state.counters["cars_at_start"] = town.cars();
     state.counters["passengers_at_start"] = town.passengers();
     uint64_t allocs = bench::allocationCount();
