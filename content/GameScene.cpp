@@ -1,5 +1,6 @@
 #include "content/FirstRide.h"
 #include "content/Hud.h"
+#include "content/SaveNotice.h"
 #include "content/Prefabs.h"
 #include "content/Scenes.h"
 #include "content/Sounds.h"
@@ -110,6 +111,7 @@ void buildGameScene(Scene& s) {
 
     buildTown(s, plan, gc);
     HudObjects hud = buildHud(s, gc);
+    addSaveNotice(s, *hud.canvas);
     buildCameraRig(s, plan, *hud.canvas);
     controllerObj.add<StartView>();
 

@@ -10,6 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Json.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "engine/view/Camera.h"
 #include "engine/view/Screen.h"
@@ -77,6 +78,10 @@ void sound(ft::JsonWriter& j, ft::Services& services, ft::Scene* scene, const ft
 void town(ft::JsonWriter& j, ft::Scene& scene, const ft::Screen& screen, const game::GameController& gc) {
     j.key("totalMoney").value(gc.totalMoney);
     j.key("isSelect").value(gc.isSelect);
+    // The line shown when the save was restored from its backup or reset; "" when none shows.
+    ft::SceneObject* notice = scene.find("SaveNoticeText");
+    ft::Text* noticeText = notice ? notice->get<ft::Text>() : nullptr;
+    j.key("saveNotice").value(noticeText ? noticeText->text : std::string());
     ft::Camera* camera = ft::Camera::main(scene);
     if (!camera) return;
     j.key("cameraHeight").value(camera->object().position().y);

@@ -2,7 +2,6 @@
 
 #include <emscripten/emscripten.h>
 
-#include <optional>
 #include <string>
 
 // Storage can be switched off or full; each call then answers as if nothing were kept.
@@ -29,6 +28,19 @@ EM_JS(int, ft_storage_set, (const char* key, const char* text), {
     }
 });
 
+// Moves one entry to another key inside the browser, so the text stays whole (a NUL included).
+EM_JS(int, ft_storage_move, (const char* from, const char* to), {
+    try {
+        var text = window.localStorage.getItem(UTF8ToString(from));
+        if (text === null) return 0;
+        window.localStorage.setItem(UTF8ToString(to), text);
+        window.localStorage.removeItem(UTF8ToString(from));
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+
 namespace app::web {
 
 namespace {
@@ -48,6 +60,14 @@ Stored read(const char* key) {
     return {true, std::move(text)};
 }
 
+// Why a stored text cannot be used, or "" when it parsed into `parsed`.
+std::string problemWith(const std::string& text, ft::PrefsParse& parsed) {
+    if (text.size() > ft::kMaxSaveBytes) return "it is longer than " + std::to_string(ft::kMaxSaveBytes) + " bytes";
+    parsed = ft::parsePreferences(text);
+    if (parsed.ok()) return "";
+    return "line " + std::to_string(parsed.errorLine) + ": " + parsed.error;
+}
+
 }  // namespace
 
 ft::Preferences WebSave::load(const ft::Reporter& report) {
@@ -59,30 +79,54 @@ ft::Preferences WebSave::load(const ft::Reporter& report) {
         failing_ = true;
         return prefs;
     }
-    if (!stored.text) return prefs;
-    ft::PrefsParse parsed = ft::parsePreferences(*stored.text);
-    if (!parsed.ok()) {
-        std::string aside = std::string(kSaveKey) + ".damaged";
-        bool kept = ft_storage_set(aside.c_str(), stored.text->c_str()) != 0;
-        report_("faretown: the saved game in this browser is damaged (line " + std::to_string(parsed.errorLine) + ": " +
-                parsed.error + "); " + (kept ? "kept it as " + aside : "could not keep a copy") +
-                ", starting from defaults");
-        return prefs;
+    Stored backup = read(kBackupKey);
+    ft::PrefsParse parsed;
+    std::string message;
+    if (!stored.text) {
+        if (!backup.text) return prefs;  // a first visit
+        // What is left when a damaged save was kept aside and the page closed before it saved again.
+        message = "faretown: the saved game in this browser is missing";
+    } else if (std::string problem = problemWith(*stored.text, parsed); !problem.empty()) {
+        bool kept = ft_storage_move(kSaveKey, kDamagedKey) != 0;
+        message = "faretown: the saved game in this browser is damaged (" + problem + "); " +
+                  (kept ? std::string("kept it as ") + kDamagedKey : std::string("could not keep a copy"));
+    } else {
+        onDisk_ = *stored.text;
+    }
+    if (!message.empty()) {
+        ft::PrefsParse fromBackup;
+        std::string problem = backup.text ? problemWith(*backup.text, fromBackup) : "";
+        if (backup.text && problem.empty()) {
+            parsed = std::move(fromBackup);
+            prefs.noteRestore(ft::SaveRestore::FromBackup);
+            report_(message + ", restored the backup " + kBackupKey);
+        } else {
+            prefs.noteRestore(ft::SaveRestore::Reset);
+            report_(message + (backup.text ? "; its backup " + std::string(kBackupKey) + " is damaged too (" + problem + ")" : "") +
+                    ", starting from defaults");
+            return prefs;
+        }
     }
     // A store in memory saves nothing on a set: these only fill it.
     for (const auto& [key, value] : parsed.values) {
         if (value.kind == ft::PrefKind::Int) prefs.setInt(key, value.intValue);
         else prefs.setFloat(key, value.floatValue);
     }
-    stored_ = parsed.values;
+    if (onDisk_) stored_ = parsed.values;
+    else writeRestored_ = true;  // the backup's progress goes back under the save's key
     return prefs;
 }
 
 void WebSave::flush(const ft::Preferences& prefs) {
-    if (prefs.values() == stored_) return;
+    if (!writeRestored_ && prefs.values() == stored_) return;
+    writeRestored_ = false;
     // A failed write is tried again at the next change, not on every frame.
     stored_ = prefs.values();
-    bool ok = ft_storage_set(kSaveKey, ft::serialisePreferences(stored_).c_str()) != 0;
+    std::string text = ft::serialisePreferences(stored_);
+    // The text as it was becomes the backup first, as on the desktop.
+    bool ok = !onDisk_ || ft_storage_set(kBackupKey, onDisk_->c_str()) != 0;
+    ok = ok && ft_storage_set(kSaveKey, text.c_str()) != 0;
+    if (ok) onDisk_ = std::move(text);
     if (!ok && !failing_) report_("faretown: cannot save progress in this browser's storage; retrying on each change");
     if (ok && failing_) report_("faretown: saving in this browser's storage works again");
     failing_ = !ok;

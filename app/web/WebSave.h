@@ -2,24 +2,33 @@
 // The player's progress in the browser's localStorage, as the same text a prefs.txt holds. The game
 // writes to an in-memory store; flush() copies it to the storage whenever it changed, which the page
 // calls after every frame (the same moment a desktop save happens, as nothing else runs in between)
-// and when the page is hidden.
+// and when the page is hidden. As on the desktop, the text the storage held before each save is
+// kept as "faretown.prefs.bak".
+#include <optional>
+#include <string>
+
 #include "engine/services/Preferences.h"
 #include "engine/services/Report.h"
 
 namespace app::web {
 
 inline constexpr const char* kSaveKey = "faretown.prefs";
+inline constexpr const char* kBackupKey = "faretown.prefs.bak";
+inline constexpr const char* kDamagedKey = "faretown.prefs.damaged";
 
 class WebSave {
 public:
-    // The stored progress. A damaged save is reported in one line, kept under the key
-    // "faretown.prefs.damaged", and the game starts from defaults.
+    // The stored progress. A damaged save is reported in one line and kept whole under
+    // "faretown.prefs.damaged"; the game then starts from the backup when that one is good,
+    // otherwise from defaults, and the store's restore() says which.
     ft::Preferences load(const ft::Reporter& report);
     void flush(const ft::Preferences& prefs);
 
 private:
     ft::Reporter report_;
-    ft::PrefMap stored_;  // what the storage holds now
+    ft::PrefMap stored_;                // what the storage holds now
+    std::optional<std::string> onDisk_;  // its good text, the next backup
+    bool writeRestored_ = false;         // restored from the backup: save once even unchanged
     bool failing_ = false;
 };
 

@@ -70,3 +70,32 @@ TEST(SavedValues, MoneyAndPricesBeyondTheLargestIntegerNeverReadNegative) {
     EXPECT_NE(r.dump.find("\"moneyText\":\"$9223372.04T\""), std::string::npos);
     EXPECT_NE(r.dump.find("You   $9223372.04T"), std::string::npos);
 }
+
+TEST(SavedValues, TheTownSaysInOneLineWhenProgressCameFromTheBackupOrWasReset) {
+    struct Case {
+        const char* save;
+        const char* backup;
+        const char* line;  // "" for none
+    };
+    const std::string good = "faretown-prefs 1\ntotalMoney float 77\nend\n";
+    for (Case c : {Case{"faretown-prefs 1\ntotalMoney float 7", good.c_str(),
+                        "Save was damaged: restored from the backup"},
+                   Case{"faretown-prefs 1\n", nullptr, "Save was damaged: progress starts afresh"},
+                   Case{good.c_str(), nullptr, ""}}) {
+        SCOPED_TRACE(c.line);
+        TempDir tmp;
+        const fs::path prefs = ft::preferencesPath(tmp.path());
+        writeText(prefs, c.save);
+        if (c.backup) writeText(prefs.string() + ".bak", c.backup);
+        Played r = play(tmp.path(), "wait 2\ndump dump.json\nwait 8\ndump later.json\n", 10.5);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string shown = "{\"name\":\"SaveNoticeText\",\"of\":\"Canvas\",\"text\":\"" + std::string(c.line) + "\"";
+        if (*c.line) {
+            EXPECT_NE(r.dump.find(shown), std::string::npos);
+        } else {
+            EXPECT_EQ(r.dump.find("SaveNotice"), std::string::npos);
+        }
+        // Gone after a few seconds, so it does not stay over the town.
+        EXPECT_EQ(readText(tmp.path() / "later.json").find("SaveNotice"), std::string::npos);
+    }
+}

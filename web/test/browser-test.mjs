@@ -294,17 +294,45 @@ try {
   check(s.totalMoney === savedMoney && reloadedText === savedText, "the save survives a reload",
         `totalMoney ${s.totalMoney} after reload`);
 
-  // A damaged save: one line in the console, the text kept aside, the game from defaults.
+  // Each save keeps the text before it as the backup, as on the desktop: the sound switch is saved.
+  await tapAt(s.buttons.SoundButton);
+  await nextFrame();
+  const backupText = await page.evaluate((key) => localStorage.getItem(`${key}.bak`), SAVE_KEY);
+  check(backupText === savedText, "the save before the last is kept as the backup", JSON.stringify(backupText));
+  const backupMoney = Number(/^totalMoney float (\S+)$/m.exec(backupText ?? "")?.[1] ?? 0);
+
+  // A damaged save: one line in the console, the text kept aside whole, the backup restored, and a
+  // line on screen that says so.
   const damaged = "faretown-prefs 1\ntotalMoney float lots\nend\n";
   await page.evaluate(([key, text]) => localStorage.setItem(key, text), [SAVE_KEY, damaged]);
   consoleLines.length = 0;
   await page.reload();
   s = await townUp();
-  const report = consoleLines.filter((l) => l.includes("damaged"));
-  const kept = await page.evaluate((key) => localStorage.getItem(`${key}.damaged`), SAVE_KEY);
-  check(report.length === 1 && !report[0].includes("\n"), "a damaged save is reported in one line", report[0] ?? "none");
-  check(kept === damaged && s.totalMoney !== seededMoney, "it is kept aside and the game starts from defaults",
-        `totalMoney ${s.totalMoney}`);
+  let report = consoleLines.filter((l) => l.includes("damaged"));
+  let kept = await page.evaluate((key) => localStorage.getItem(`${key}.damaged`), SAVE_KEY);
+  check(report.length === 1 && !report[0].includes("\n") && report[0].includes("restored the backup"),
+        "a damaged save is reported in one line", report[0] ?? "none");
+  check(kept === damaged && s.totalMoney === backupMoney, "it is kept aside and the game starts from the backup",
+        `totalMoney ${s.totalMoney}, backup ${backupMoney}`);
+  check(s.saveNotice === "Save was damaged: restored from the backup", "the player is told on screen",
+        JSON.stringify(s.saveNotice));
+
+  // Damaged with a NUL inside and no backup: kept whole, and the game starts afresh, on screen too.
+  const withNul = "faretown-prefs 1\ntotal\u0000Money float 5\nend\n";
+  await page.evaluate(([key, text]) => {
+    localStorage.removeItem(`${key}.bak`);
+    localStorage.setItem(key, text);
+  }, [SAVE_KEY, withNul]);
+  consoleLines.length = 0;
+  await page.reload();
+  s = await townUp();
+  report = consoleLines.filter((l) => l.includes("damaged"));
+  kept = await page.evaluate((key) => localStorage.getItem(`${key}.damaged`), SAVE_KEY);
+  check(report.length === 1 && report[0].includes("starting from defaults"), "a save with no good backup is reset",
+        report[0] ?? "none");
+  check(kept === withNul, "the damaged text is kept whole, past a NUL", JSON.stringify(kept));
+  check(s.saveNotice === "Save was damaged: progress starts afresh" && s.totalMoney === 30,
+        "the player is told on screen that progress starts afresh", `${JSON.stringify(s.saveNotice)}, $${s.totalMoney}`);
 
   const errors = consoleLines.filter((l) => l.startsWith("page error") || l.includes("Aborted"));
   check(errors.length === 0, "no errors on the page", errors.join("; "));
