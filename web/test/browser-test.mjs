@@ -295,7 +295,7 @@ try {
         `totalMoney ${s.totalMoney} after reload`);
 
   // Each save keeps the text before it as the backup, as on the desktop: the sound switch is saved.
-  await tapAt(s.buttons.SoundButton);
+  await flipSound();
   await nextFrame();
   const backupText = await page.evaluate((key) => localStorage.getItem(`${key}.bak`), SAVE_KEY);
   check(backupText === savedText, "the save before the last is kept as the backup", JSON.stringify(backupText));
