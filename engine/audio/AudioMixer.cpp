@@ -28,14 +28,13 @@ void AudioMixer::remove(AudioSource& s) {
 
 void AudioMixer::endFrame(Scene& scene) {
     Audio& audio = scene.service<Audio>();
+    // A paused town is silent but for the menu's clicks; each sound goes on from where it was on
+    // resume.
+    const bool paused = scene.paused();
+    auto runs = [paused](const AudioSource* s) { return s->playing_ && (!paused || s->playsWhilePaused); };
     std::vector<AudioSource*> chosen;
-    if (scene.paused()) {
-        // Silent while the town stands still; each sound goes on from where it was on resume.
-        assignVoices(audio.device(), chosen);
-        return;
-    }
     for (AudioSource* s : sources_)
-        if (s->playing_ && s->volume_ > 0 && audio.clip(s->clip)) chosen.push_back(s);
+        if (runs(s) && s->volume_ > 0 && audio.clip(s->clip)) chosen.push_back(s);
     if (chosen.size() > AudioDevice::kVoices) {
         std::stable_sort(chosen.begin(), chosen.end(),
                          [](const AudioSource* a, const AudioSource* b) { return a->volume_ > b->volume_; });
@@ -45,7 +44,7 @@ void AudioMixer::endFrame(Scene& scene) {
 
     const float dt = scene.time().unscaledDeltaTime;
     for (AudioSource* s : sources_) {
-        if (!s->playing_) continue;
+        if (!runs(s)) continue;
         const Clip* clip = audio.clip(s->clip);
         float length = clip ? clip->seconds() : 0;
         s->time_ += dt * std::max(s->pitch, 0.0f);

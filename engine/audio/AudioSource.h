@@ -20,6 +20,7 @@ public:
     bool loop = true;
     bool playOnStart = false;
     bool destroyWhenDone = false;  // a one-shot's own object goes when its clip ends
+    bool playsWhilePaused = false; // a button's click: the menu of a paused scene still clicks
     float pitch = 1;               // playback speed, > 0
 
     float volume() const { return volume_; }

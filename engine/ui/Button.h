@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/EventList.h"
 
 namespace ft {
@@ -19,7 +20,7 @@ public:
 
     void onPointerClick(const PointerEvent&) {
         if (!interactable || !isActiveAndEnabled()) return;
-        playOneShot(scene(), clickSound);
+        if (SceneObject* click = playOneShot(scene(), clickSound)) click->get<AudioSource>()->playsWhilePaused = true;
         onClick.invoke();
     }
 };

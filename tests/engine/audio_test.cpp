@@ -159,3 +159,18 @@ TEST_F(AudioMix, APausedSceneIsSilentAndItsSoundsGoOnOnResume) {
     scene->setPaused(false);
     EXPECT_GT(rms(), 0.2f);
 }
+
+TEST_F(AudioMix, APausedSceneStillPlaysTheSoundsMeantForItsMenu) {
+    source("tone");
+    scene->setPaused(true);
+    SceneObject* click = playOneShot(*scene, "blip");
+    ASSERT_TRUE(click);
+    click->get<AudioSource>()->playsWhilePaused = true;
+    Ref<SceneObject> alive(*click);
+    float peak = 0;
+    for (float s : run(0.1f)) peak = std::max(peak, std::abs(s));
+    EXPECT_GT(peak, 0.2f) << "the click is heard";
+    run(0.05f);
+    EXPECT_FALSE(alive) << "and ends";
+    EXPECT_LT(rms(), 1e-3f) << "the town stays silent";
+}
