@@ -70,6 +70,17 @@ browser_test() {
 }
 step "Browser test (web page in Chromium)" browser_test
 
+# The page after its first visit: kept by its service worker, it comes up with the server gone and
+# the network cut, and a new build served replaces it. Uses the page built by the step above.
+offline_test() {
+  if [[ ! -x /usr/bin/chromium || ! -f build/web/page/sw.js ]]; then
+    echo "skipped: needs /usr/bin/chromium and the page built by the browser test"
+    return 0
+  fi
+  node web/test/offline-test.mjs build/web/page
+}
+step "Offline test (the page with the network cut, then a new build)" offline_test
+
 # --- Robustness: saves, replays, readers, long play -----------------------------------------
 # README.md, "Robustness checks", says what each checks and gives the longer runs.
 kill_test() { scripts/kill_test.sh "$bin" 300 120; }

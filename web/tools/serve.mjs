@@ -1,8 +1,14 @@
 // A small static server for the built page, on 127.0.0.1 only. It serves the files of one folder and
-// nothing else: no listings, no paths that lead out of it, only GET and HEAD.
-//   node web/tools/serve.mjs PAGE_DIR [--port N]     (N = 0 picks a free port)
+// nothing else: no listings, no paths that lead out of it, only GET and HEAD. A file's brotli or gzip
+// copy beside it (FILE.br, FILE.gz, written by pack-page.mjs) is sent instead when the browser takes
+// that encoding. Every answer must be revalidated (ETag), so a new build is seen at once; the page's
+// service worker is what keeps it for offline play.
+//   node web/tools/serve.mjs PAGE_DIR [--port N] [--rate KBIT]
+// N = 0 picks a free port; --rate sends at most KBIT kilobits a second in all, as a slow phone
+// network would, to see the page load.
 import { createServer } from "node:http";
-import { createReadStream, realpathSync, statSync } from "node:fs";
+import { Transform } from "node:stream";
+import { createReadStream, existsSync, realpathSync, statSync } from "node:fs";
 import { extname, join, sep } from "node:path";
 import { pathToFileURL } from "node:url";
 
@@ -42,8 +48,51 @@ export function resolveRequest(root, urlPath) {
   }
 }
 
-export function startServer(pageDir, port = 8080) {
+// The encodings a request accepts, from its Accept-Encoding header ("q=0" refuses one).
+function acceptedEncodings(header = "") {
+  const accepted = new Set();
+  for (const part of header.split(",")) {
+    const [name, ...params] = part.trim().toLowerCase().split(";");
+    const q = params.map((p) => p.trim()).find((p) => p.startsWith("q="));
+    if (name && !(q && Number(q.slice(2)) === 0)) accepted.add(name);
+  }
+  return accepted;
+}
+
+// The copy of `file` to send: brotli, then gzip, then the file itself.
+export function chooseEncoding(file, acceptEncoding) {
+  const accepted = acceptedEncodings(acceptEncoding);
+  for (const [encoding, ext] of [["br", ".br"], ["gzip", ".gz"]]) {
+    if (accepted.has(encoding) && existsSync(file + ext)) return { encoding, path: file + ext };
+  }
+  return { encoding: null, path: file };
+}
+
+// Passes bytes on no faster than `bytesPerSecond`, shared by every response of one server.
+function pacer(bytesPerSecond) {
+  let free = Date.now();  // when the shared line is next free
+  return () => new Transform({
+    transform(chunk, _encoding, done) {
+      const parts = [];
+      for (let at = 0; at < chunk.length; at += 4096) parts.push(chunk.subarray(at, at + 4096));
+      const sendNext = () => {
+        const part = parts.shift();
+        if (!part) return done();
+        free = Math.max(free, Date.now()) + (part.length * 1000) / bytesPerSecond;
+        setTimeout(() => {
+          this.push(part);
+          sendNext();
+        }, free - Date.now());
+      };
+      sendNext();
+    },
+  });
+}
+
+export function startServer(pageDir, port = 8080, { kilobitsPerSecond = 0 } = {}) {
   const root = realpathSync(pageDir);
+  const paced = kilobitsPerSecond > 0 ? pacer((kilobitsPerSecond * 1000) / 8) : null;
+  const sent = { requests: 0, bytes: 0 };  // body bytes sent, for the tests' download figures
   const server = createServer((req, res) => {
     if (req.method !== "GET" && req.method !== "HEAD") {
       res.writeHead(405, { Allow: "GET, HEAD" }).end();
@@ -55,15 +104,34 @@ export function startServer(pageDir, port = 8080) {
       res.writeHead(404, { "Content-Type": "text/plain; charset=utf-8" }).end("not found\n");
       return;
     }
-    res.writeHead(200, {
+    const { encoding, path } = chooseEncoding(file, req.headers["accept-encoding"]);
+    const stat = statSync(path);
+    const etag = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}${encoding ? "-" + encoding : ""}"`;
+    const headers = {
       "Content-Type": type,
-      "Content-Length": statSync(file).size,
       "Cache-Control": "no-cache",
+      ETag: etag,
+      "Last-Modified": stat.mtime.toUTCString(),
+      Vary: "Accept-Encoding",
       "X-Content-Type-Options": "nosniff",
-    });
-    if (req.method === "HEAD") res.end();
-    else createReadStream(file).pipe(res);
+    };
+    if (encoding) headers["Content-Encoding"] = encoding;
+    sent.requests++;
+    if (req.headers["if-none-match"] === etag) {
+      res.writeHead(304, headers).end();
+      return;
+    }
+    headers["Content-Length"] = stat.size;
+    res.writeHead(200, headers);
+    if (req.method === "HEAD") {
+      res.end();
+      return;
+    }
+    sent.bytes += stat.size;
+    if (paced) createReadStream(path).pipe(paced()).pipe(res);
+    else createReadStream(path).pipe(res);
   });
+  server.sent = sent;
   return new Promise((resolve, reject) => {
     server.once("error", reject);
     server.listen(port, "127.0.0.1", () => resolve(server));
@@ -72,13 +140,17 @@ export function startServer(pageDir, port = 8080) {
 
 if (import.meta.url === pathToFileURL(process.argv[1] ?? "").href) {
   const args = process.argv.slice(2);
-  const portAt = args.indexOf("--port");
-  const port = portAt >= 0 ? Number(args[portAt + 1]) : 8080;
-  const dir = args.find((a, i) => !a.startsWith("--") && i !== portAt + 1);
-  if (!dir || !Number.isInteger(port) || port < 0 || port > 65535) {
-    console.error("usage: node web/tools/serve.mjs PAGE_DIR [--port N]");
+  const option = (name, fallback) => {
+    const at = args.indexOf(name);
+    return at >= 0 ? Number(args[at + 1]) : fallback;
+  };
+  const port = option("--port", 8080);
+  const rate = option("--rate", 0);
+  const dir = args.find((a, i) => !a.startsWith("--") && !["--port", "--rate"].includes(args[i - 1]));
+  if (!dir || !Number.isInteger(port) || port < 0 || port > 65535 || !(rate >= 0)) {
+    console.error("usage: node web/tools/serve.mjs PAGE_DIR [--port N] [--rate KBIT]");
     process.exit(2);
   }
-  const server = await startServer(dir, port);
+  const server = await startServer(dir, port, { kilobitsPerSecond: rate });
   console.log(`Fare Town is served at http://127.0.0.1:${server.address().port}/ (Ctrl-C stops)`);
 }

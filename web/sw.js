@@ -1,0 +1,40 @@
+// The page's service worker: keeps every file of one build in a cache named after the build, so the
+// game starts and plays with no network once it has been opened. A new build has a new version here,
+// so the browser installs this worker afresh, which fetches the new files and drops the old cache.
+"use strict";
+const VERSION = "@VERSION@";
+const FILES = @FILES@;
+const CACHE = `faretown-${VERSION}`;
+
+self.addEventListener("install", (event) => {
+  event.waitUntil((async () => {
+    const cache = await caches.open(CACHE);
+    // Revalidated with the server, so nothing comes from the previous build; the files the page
+    // has just loaded are answered "not modified" and not sent twice.
+    await cache.addAll(FILES.map((f) => new Request(f, { cache: "no-cache" })));
+    await self.skipWaiting();
+  })());
+});
+
+self.addEventListener("activate", (event) => {
+  event.waitUntil((async () => {
+    for (const name of await caches.keys()) {
+      if (name.startsWith("faretown-") && name !== CACHE) await caches.delete(name);
+    }
+    await self.clients.claim();
+  })());
+});
+
+// The build's files come from its cache; anything else (or a file the cache lost) from the network.
+self.addEventListener("fetch", (event) => {
+  const request = event.request;
+  if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
+  event.respondWith((async () => {
+    const cache = await caches.open(CACHE);
+    // A page load asks for "./" whatever its query; Accept-Encoding, which the server varies on,
+    // does not matter to a body the browser has already decoded.
+    const key = request.mode === "navigate" ? "./" : request;
+    const hit = await cache.match(key, { ignoreSearch: true, ignoreVary: true });
+    return hit ?? fetch(request);
+  })());
+});

@@ -1,0 +1,124 @@
+// The page as an installed app: the first visit over a slow phone network shows the progress bar
+// and keeps the build in the service worker's cache; with the server gone and the network cut, a
+// reload still brings the town up; a new build served later replaces the kept one. Prints the
+// first visit's bytes on the wire against the files' own sizes.
+//   node web/test/offline-test.mjs PAGE_DIR
+import { cpSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { dirname, join } from "node:path";
+import { execFileSync } from "node:child_process";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
+import { startServer } from "../tools/serve.mjs";
+
+const pageDir = process.argv[2];
+if (!pageDir) {
+  console.error("usage: node web/test/offline-test.mjs PAGE_DIR");
+  process.exit(2);
+}
+const webDir = join(dirname(fileURLToPath(import.meta.url)), "..");
+
+let failures = 0;
+function check(ok, what, detail = "") {
+  console.log(`${ok ? "ok  " : "FAIL"} ${what}${detail ? ` (${detail})` : ""}`);
+  if (!ok) failures++;
+}
+
+// A copy of the page, so a second build can be made in it without touching the real one.
+const work = mkdtempSync(join(tmpdir(), "faretown-offline-"));
+const served = join(work, "page");
+cpSync(pageDir, served, { recursive: true });
+const workerFiles = JSON.parse(/const FILES = (\[.*\]);/.exec(readFileSync(join(served, "sw.js"), "utf8"))[1]);
+const rawBytes = workerFiles.filter((f) => f !== "./").reduce((n, f) => n + statSync(join(served, f)).size, 0);
+
+// The first visit at 1.6 Mbit/s, as on a phone out of town.
+let server = await startServer(served, 0, { kilobitsPerSecond: 1600 });
+const port = server.address().port;
+const origin = `http://127.0.0.1:${port}`;
+const stopServer = () => new Promise((done) => { server.closeAllConnections(); server.close(done); });
+
+const browser = await chromium.launch({
+  executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",
+  headless: true,
+  args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
+         "--disable-background-networking", "--disable-component-update", "--no-first-run", "--disable-sync"],
+});
+
+try {
+  const context = await browser.newContext({
+    viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
+  });
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(e.message));
+  const encodings = {};
+  page.on("response", async (r) => {
+    const name = new URL(r.url()).pathname.slice(1) || "index.html";
+    encodings[name] ??= { encoding: (await r.allHeaders())["content-encoding"] ?? "none", type: r.headers()["content-type"] };
+  });
+  const townUp = () => page.waitForFunction(() => {
+    const s = window.faretown?.state();
+    return s && s.inGame && Array.isArray(s.cars) && s.cars.length > 0;
+  }, null, { timeout: 60000, polling: 100 });
+
+  const started = Date.now();
+  await page.goto(`${origin}/`, { waitUntil: "commit" });
+  await page.waitForTimeout(1500);
+  const barAt = await page.evaluate(() => document.getElementById("loading")?.getAttribute("aria-valuenow") ?? null);
+  await page.screenshot({ path: join(dirname(pageDir), "offline-test-loading.png") });
+  await townUp();
+  const firstFrame = await page.evaluate(() => window.faretown.state().firstFrameMs);
+  check(barAt !== null, "the progress bar shows while the game downloads", `${barAt}% after 1.5 s`);
+  check(await page.evaluate(() => !document.getElementById("loading")), "the bar is gone once the game draws");
+  await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    while (!navigator.serviceWorker.controller) await new Promise((r) => setTimeout(r, 50));
+  });
+  const wasm = encodings["faretown.wasm"];
+  check(wasm && wasm.encoding !== "none" && wasm.type === "application/wasm", "the WebAssembly comes compressed, as application/wasm",
+        JSON.stringify(wasm));
+  console.log(`first visit: ${server.sent.bytes} bytes on the wire for ${rawBytes} bytes of files ` +
+              `(${server.sent.requests} requests); first frame at ${firstFrame.toFixed(0)} ms at 1.6 Mbit/s ` +
+              `(${((Date.now() - started) / 1000).toFixed(1)} s to the town)`);
+  const kept = await page.evaluate(async () => (await caches.keys()).filter((k) => k.startsWith("faretown-")));
+  check(kept.length === 1, "the build is kept in one cache", kept.join(", "));
+
+  // The network cut: no server at all, and the browser offline.
+  await stopServer();
+  await context.setOffline(true);
+  await page.reload();
+  await townUp();
+  check(true, "with the server gone and the network cut, a reload brings the town up");
+  await context.setOffline(false);
+
+  // A new build on the same address: the next visit installs it, the one after plays it.
+  const template = readFileSync(join(webDir, "index.html"), "utf8")
+    .replace("<title>Fare Town</title>", '<title>Fare Town</title>\n<meta name="build" content="second">');
+  writeFileSync(join(work, "index.html"), template);
+  execFileSync(process.execPath, [join(webDir, "tools", "pack-page.mjs"), join(work, "index.html"), served]);
+  server = await startServer(served, port);  // at full speed now
+  await page.reload();
+  await townUp();
+  const replaced = await page.evaluate(async (old) => {
+    for (let wait = 0; wait < 200; wait++) {
+      const ours = (await caches.keys()).filter((k) => k.startsWith("faretown-"));
+      if (ours.length === 1 && ours[0] !== old) return true;
+      await new Promise((r) => setTimeout(r, 100));
+    }
+    return false;
+  }, kept[0]);
+  check(replaced, "the new build's cache replaces the old one");
+  await page.reload();
+  await townUp();
+
+  const build = await page.evaluate(() => document.querySelector('meta[name="build"]')?.content ?? "first");
+  check(build === "second", "a new build served replaces the kept one", `playing the ${build} build`);
+  check(errors.length === 0, "no errors on the page", errors.join("; "));
+} finally {
+  await browser.close();
+  server.close();
+  rmSync(work, { recursive: true, force: true });
+}
+
+console.log(failures === 0 ? "offline test: all checks passed" : `offline test: ${failures} checks failed`);
+process.exit(failures === 0 ? 0 : 1);
