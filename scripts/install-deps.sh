@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Fare Town needs, only those not installed yet.
-#   scripts/install-deps.sh GROUP...     groups: build window web fuzz package
+#   scripts/install-deps.sh GROUP...     groups: build window web fuzz package format
 # As root it runs apt-get; otherwise it prints the apt-get line to run and exits 1.
 set -euo pipefail
 
@@ -11,8 +11,9 @@ declare -A PACKAGES=(
   [web]="emscripten nodejs npm chromium"
   [fuzz]="clang libclang-rt-14-dev"
   [package]="dpkg-dev file nodejs"
+  [format]="clang-format"
 )
-GROUP_ORDER=(build window web fuzz package)
+GROUP_ORDER=(build window web fuzz package format)
 
 usage() {
   echo "usage: scripts/install-deps.sh GROUP...   (groups: ${GROUP_ORDER[*]})" >&2
