@@ -119,8 +119,9 @@ while (( kills < want && SECONDS - started < budget )); do
     read -r key l <<< "$pair"
     [[ $(field "$key") == "$l" ]] || fail "saved $key $l but the next run has $(field "$key")"
   done
-  cars=$(grep -o '"currentCarNumber"' "$work/dump.json" | wc -l)
-  (( cars == t + v + b )) || fail "saved fleet $((t + v + b)) but the next run has $cars cars"
+  # A restored fleet comes into the town a few cars at a time: those still waiting count too.
+  cars=$(( $(grep -o '"currentCarNumber"' "$work/dump.json" | wc -l) + $(field carsWaiting) ))
+  (( cars == t + v + b )) || fail "saved fleet $((t + v + b)) but the next run has $cars cars (in town or waiting)"
   verified=$((verified + 1))
 
   # Start afresh once the money is spent or the fleet gets large enough to slow the runs.
