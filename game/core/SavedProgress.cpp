@@ -41,7 +41,8 @@ int checkSavedProgress(ft::Preferences& prefs, const ft::Reporter& report) {
     // Negative money or prices would mint money at the next purchase.
     for (const char* key : {"totalMoney", "pPrice", "vPrice", "bPrice"}) check(key, 0.0f, kMaxFloat, "0 or more");
     // A negative level loses the class's cars; a huge one would spawn more cars than the town holds.
-    for (const char* key : {"pLevel", "tLevel", "vLevel", "bLevel"}) check(key, 0, kMaxLevel, "0 to " + std::to_string(kMaxLevel));
+    for (const char* key : {"pLevel", "tLevel", "vLevel", "bLevel"})
+        check(key, 0, kMaxLevel, "0 to " + std::to_string(kMaxLevel));
     return replaced;
 }
 

@@ -63,8 +63,8 @@ TEST(DataDirRun, ASecondRunOnTheSameFolderSaysSoOnceAndPlaysWithoutSaving) {
     a.services().get<ft::Preferences>().setInt("vLevel", 3);
     EXPECT_TRUE(first.lines.empty());
     ASSERT_EQ(second.lines.size(), 1u);
-    EXPECT_EQ(second.lines[0], "faretown: another Fare Town is running on " + tmp.path().string() +
-                                   "; this one plays without saving");
+    EXPECT_EQ(second.lines[0],
+              "faretown: another Fare Town is running on " + tmp.path().string() + "; this one plays without saving");
     ft::PrefsParse saved = ft::parsePreferences(readText(prefs));
     ASSERT_TRUE(saved.ok());
     EXPECT_EQ(saved.values.at("tLevel"), ft::PrefValue::ofInt(2));
@@ -76,8 +76,8 @@ TEST(DataDirRun, TheRunsOutputsMayNotReplaceTheGamesOwnFiles) {
     TempDir tmp;
     const fs::path dir = tmp.path();
     fs::create_directory(dir / "sub");
-    for (const char* name : {"prefs.txt", "prefs.txt.bak", "prefs.txt.tmp", "prefs.txt.damaged-1", "events.jsonl",
-                             "faretown.lock"}) {
+    for (const char* name :
+         {"prefs.txt", "prefs.txt.bak", "prefs.txt.tmp", "prefs.txt.damaged-1", "events.jsonl", "faretown.lock"}) {
         SCOPED_TRACE(name);
         writeText(dir / "play.txt", std::string("wait 0.1\ndump ") + name + "\n");
         app::Options script = inDir(dir);
@@ -108,8 +108,8 @@ TEST(DataDirRun, SecondsAreBoundedAndARunPlaysAtLeastOneFrame) {
         const char* seconds;
         bool ok;
     };
-    for (Case c : {Case{"1e20", false}, Case{"1000001", false}, Case{"0", false}, Case{"1000000", true},
-                   Case{"0.001", true}}) {
+    for (Case c :
+         {Case{"1e20", false}, Case{"1000001", false}, Case{"0", false}, Case{"1000000", true}, Case{"0.001", true}}) {
         SCOPED_TRACE(c.seconds);
         const char* argv[] = {"faretown", "--headless", "--seconds", c.seconds};
         app::ParseResult parsed = app::parseOptions(4, argv);

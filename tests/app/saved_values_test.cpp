@@ -78,10 +78,10 @@ TEST(SavedValues, TheTownSaysInOneLineWhenProgressCameFromTheBackupOrWasReset) {
         const char* line;  // "" for none
     };
     const std::string good = "faretown-prefs 1\ntotalMoney float 77\nend\n";
-    for (Case c : {Case{"faretown-prefs 1\ntotalMoney float 7", good.c_str(),
-                        "Save was damaged: restored from the backup"},
-                   Case{"faretown-prefs 1\n", nullptr, "Save was damaged: progress starts afresh"},
-                   Case{good.c_str(), nullptr, ""}}) {
+    for (Case c :
+         {Case{"faretown-prefs 1\ntotalMoney float 7", good.c_str(), "Save was damaged: restored from the backup"},
+          Case{"faretown-prefs 1\n", nullptr, "Save was damaged: progress starts afresh"},
+          Case{good.c_str(), nullptr, ""}}) {
         SCOPED_TRACE(c.line);
         TempDir tmp;
         const fs::path prefs = ft::preferencesPath(tmp.path());
@@ -89,7 +89,8 @@ TEST(SavedValues, TheTownSaysInOneLineWhenProgressCameFromTheBackupOrWasReset) {
         if (c.backup) writeText(prefs.string() + ".bak", c.backup);
         Played r = play(tmp.path(), "wait 2\ndump dump.json\nwait 8\ndump later.json\n", 10.5);
         ASSERT_EQ(r.status, 0) << r.err;
-        const std::string shown = "{\"name\":\"SaveNoticeText\",\"of\":\"Canvas\",\"text\":\"" + std::string(c.line) + "\"";
+        const std::string shown =
+            "{\"name\":\"SaveNoticeText\",\"of\":\"Canvas\",\"text\":\"" + std::string(c.line) + "\"";
         if (*c.line) {
             EXPECT_NE(r.dump.find(shown), std::string::npos);
         } else {

@@ -51,9 +51,7 @@ struct DumpRun : ::testing::Test {
     void frames(int n) {
         for (int i = 0; i < n; ++i) ASSERT_TRUE(session->frame(1.0f / 60.0f)) << err.str();
     }
-    std::string dump() {
-        return app::dumpState(session->runtime().services(), session->runtime().scene(), nullptr);
-    }
+    std::string dump() { return app::dumpState(session->runtime().services(), session->runtime().scene(), nullptr); }
 };
 
 }  // namespace
@@ -84,7 +82,8 @@ TEST_F(DumpRun, WaitingPassengersShowTheirSpotWishAndGiveUpTimerAndEffectsAreLis
         EXPECT_NE(entry(d, "waitingSpots", p->lookAtObject->name).find("\"colliderEnabled\":false"), std::string::npos);
         // Its wish panel's fare, and the give-up timer with its time left.
         ASSERT_TRUE(p->priceTxt);
-        EXPECT_NE(d.find("\"of\":\"" + p->object().name + "\",\"text\":\"" + p->priceTxt->text + "\""), std::string::npos);
+        EXPECT_NE(d.find("\"of\":\"" + p->object().name + "\",\"text\":\"" + p->priceTxt->text + "\""),
+                  std::string::npos);
         size_t timer = d.find("{\"object\":\"" + p->object().name + "\",\"name\":\"ResetMode\",\"left\":");
         ASSERT_NE(timer, std::string::npos);
         double left = std::stod(d.substr(d.find("\"left\":", timer) + 7));
