@@ -105,7 +105,18 @@ Vec3 RouteSpline::pointAt(float t) const {
 Vec3 RouteSpline::tangentAt(float t) const {
     ensureBuilt();
     if (table_.empty() || !std::isfinite(t)) return {};
+    return tangentAtSegment(toSegmentParameter(t));
+}
+
+RouteSpline::Pose RouteSpline::poseAt(float t) const {
+    ensureBuilt();
+    if (builtPoints_.empty()) return {};
+    if (table_.empty() || !std::isfinite(t)) return {builtPoints_[0], {}};
     float u = toSegmentParameter(t);
+    return {evaluate(u), tangentAtSegment(u)};
+}
+
+Vec3 RouteSpline::tangentAtSegment(float u) const {
     float end = static_cast<float>(segmentCount());
     const float h = 1e-3f;
     float a = builtClosed_ ? u - h : std::max(0.0f, u - h);

@@ -24,6 +24,11 @@ public:
     // clamped). With no points: the origin; with one: that point.
     Vec3 pointAt(float t) const;
     Vec3 tangentAt(float t) const;  // unit direction of the curve at t; zero without a curve
+    // Both at once, for a follower: one look-up of t along the curve instead of two.
+    struct Pose {
+        Vec3 point, tangent;
+    };
+    Pose poseAt(float t) const;
 
 private:
     struct Sample {
@@ -35,6 +40,7 @@ private:
     int segmentCount() const;
     Vec3 evaluate(float u) const;  // point on the curve at segment parameter u
     float toSegmentParameter(float t) const;
+    Vec3 tangentAtSegment(float u) const;
 
     // Cache of the arc-length table, for the points it was made from.
     mutable std::vector<Sample> table_;

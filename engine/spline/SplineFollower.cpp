@@ -35,8 +35,7 @@ void SplineFollower::onFrame() {
 }
 
 void SplineFollower::place(const RouteSpline& s) {
-    Vec3 at = s.pointAt(position_);
-    Vec3 tangent = s.tangentAt(position_);
+    auto [at, tangent] = s.poseAt(position_);
     Vec3 flat = Vec3{tangent.x, 0, tangent.z}.normalized();
     Vec3 right{flat.z, 0, -flat.x};  // right of the direction on the ground, as Quat::lookRotation has it
     object().setPosition(at + right * offsetRadius);

@@ -138,3 +138,19 @@ TEST_F(SplineTest, DisabledOrSplinelessFollowerLeavesItsObjectAlone) {
     scene.step(kDt);
     EXPECT_EQ(f.object().position(), (Vec3{7, 0, 7}));
 }
+
+TEST_F(SplineTest, PoseIsThePointAndTangentOfTheSameT) {
+    for (bool closed : {false, true}) {
+        RouteSpline& s = route(closed);
+        for (float t : {-0.5f, 0.0f, 0.3f, 0.999f, 1.0f, 1.7f, std::nanf("")}) {
+            SCOPED_TRACE(testing::Message() << "closed " << closed << " t " << t);
+            RouteSpline::Pose pose = s.poseAt(t);
+            EXPECT_EQ(pose.point, s.pointAt(t));
+            EXPECT_EQ(pose.tangent, s.tangentAt(t));
+        }
+    }
+    auto& one = scene.create("dot").add<RouteSpline>();
+    one.points = {{3, 0, 4}};
+    EXPECT_EQ(one.poseAt(0.5f).point, (Vec3{3, 0, 4}));
+    EXPECT_EQ(one.poseAt(0.5f).tangent, Vec3{});
+}
