@@ -84,7 +84,8 @@ std::vector<ScriptLine> Autoplay::beforeFrame(ft::Services& services, ft::Scene*
     std::vector<ScriptLine> out;
     auto* gc = game::GameController::Instance.get();
     if (!scene || !gc || &gc->scene() != scene || !gc->started()) return out;
-    ft::SceneObject* rig = scene->find("CameraRig");
+    if (!rig_ || &rig_->scene() != scene) rig_ = scene->find("CameraRig");
+    ft::SceneObject* rig = rig_.get();
     auto* pan = rig ? rig->get<game::PanZoom>() : nullptr;
     const auto& screen = services.get<ft::Screen>();
     ft::Vec2 centre{std::round(screen.width / 2), std::round(screen.height / 2)};

@@ -71,6 +71,7 @@ private:
     void dropFinishedJobs(ft::Scene& scene);
 
     Phase phase_ = Phase::ZoomOut;
+    ft::Ref<ft::SceneObject> rig_;  // found once: a search by name walks the whole town
     std::optional<Stroke> stroke_;
     std::vector<Job> jobs_;
     int cooldownFrames_ = 0;

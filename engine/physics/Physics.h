@@ -234,7 +234,11 @@ Collider* Physics::findOverlap(const Collider& probe, uint32_t layerMask, F&& ac
     if (probe.physics_ != this || probe.slot_ >= proxies_.size()) return nullptr;
     const Proxy& me = proxies_[probe.slot_];
     Collider* found = nullptr;
-    grid_.anyOverlapping(bounds_[probe.slot_], [&](uint32_t i) {
+    // Layers that meet some layer are in the pair index, built every step; the ray index of
+    // every collider is built on demand.
+    bool pairable = true;
+    for (uint32_t m = layerMask; m != 0; m &= m - 1) pairable &= collideMask_[std::countr_zero(m)] != 0;
+    grid_.anyOverlapping(bounds_[probe.slot_], pairable, [&](uint32_t i) {
         const Proxy& p = proxies_[i];
         if (p.collider == &probe || !(layerMask & (1u << p.layer))) return false;
         if (me.bodyObject && p.bodyObject == me.bodyObject) return false;

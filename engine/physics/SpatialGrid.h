@@ -35,10 +35,11 @@ public:
     template <class F>
     void forEachPair(F&& f) const;
 
-    // Calls f(i) once for every item whose box overlaps `box`, rays' items included, until f
-    // returns true. Returns whether it did.
+    // Calls f(i) once for every item whose box overlaps `box` until f returns true, and returns
+    // whether it did. pairableOnly: only items that take part in pairs, found through the pair
+    // index of the last build; otherwise every item, through the ray index.
     template <class F>
-    bool anyOverlapping(const Aabb& box, F&& f) const;
+    bool anyOverlapping(const Aabb& box, bool pairableOnly, F&& f) const;
 
     // Walks the items whose boxes the ray meets, nearest cells first, until no closer hit can
     // come. hit(i, best) tests item i exactly and returns its hit distance if it is at most
@@ -129,13 +130,16 @@ bool SpatialGrid::offer(uint32_t i, Vec3 origin, Vec3 inv, float& best, F& hit) 
 }
 
 template <class F>
-bool SpatialGrid::anyOverlapping(const Aabb& box, F&& f) const {
+bool SpatialGrid::anyOverlapping(const Aabb& box, bool pairableOnly, F&& f) const {
     if (!boxes_ || boxes_->empty()) return false;
-    ensureRayIndex();
+    if (!pairableOnly) ensureRayIndex();
+    const std::vector<uint32_t>& start = pairableOnly ? pairStart_ : bucketStart_;
+    const std::vector<uint32_t>& entries = pairableOnly ? pairEntries_ : entries_;
+    auto included = [&](uint32_t i) { return !pairableOnly || !pairable_ || (*pairable_)[i]; };
     newQuery();
     const auto& boxes = *boxes_;
     auto visit = [&](uint32_t i) {
-        if (seen_[i] == query_) return false;
+        if (seen_[i] == query_ || !included(i)) return false;
         seen_[i] = query_;
         return boxes[i].overlaps(box) && f(i);
     };
@@ -150,8 +154,8 @@ bool SpatialGrid::anyOverlapping(const Aabb& box, F&& f) const {
     for (int32_t z = c.z0; z <= c.z1; ++z)
         for (int32_t x = c.x0; x <= c.x1; ++x) {
             uint32_t b = bucketOf(x, z);
-            for (uint32_t e = bucketStart_[b]; e < bucketStart_[b + 1]; ++e)
-                if (visit(entries_[e])) return true;
+            for (uint32_t e = start[b]; e < start[b + 1]; ++e)
+                if (visit(entries[e])) return true;
         }
     return false;
 }

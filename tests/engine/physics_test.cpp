@@ -621,4 +621,7 @@ TEST_F(PhysicsTest, FindOverlapSkipsItsOwnBodyOtherLayersAndWhatTheCallerRefuses
     EXPECT_EQ(physics.findOverlap(probe, layerBit(kCarLayer), none), other.get<Collider>());
     EXPECT_EQ(physics.findOverlap(probe, layerBit(kCarLayer), [](Collider&) { return false; }), nullptr);
     EXPECT_EQ(physics.findOverlap(probe, layerBit(kPassengerLayer), none)->object().name, "walker");
+    for (int l = 0; l < kLayerCount; ++l) physics.setLayersCollide(kCarLayer, l, false);  // out of every pair
+    step();
+    EXPECT_EQ(physics.findOverlap(probe, layerBit(kCarLayer), none), other.get<Collider>());
 }
