@@ -84,7 +84,8 @@ bool Session::frame(float dt) {
         record(lines);
     }
     runtime_.frame(dt);
-    watcher_.afterFrame(runtime_);
+    // Its lines are read only from a headless run: the window and the page pay nothing for it.
+    if (options_.headless) watcher_.afterFrame(runtime_);
     if (autoplay_) autoplay_->afterFrame(runtime_.scene());
     if (options_.hashEvery > 0 && runtime_.frames() % options_.hashEvery == 0)
         out_ << hashLine(runtime_.frames(), stateHash(runtime_.services(), runtime_.scene())) << '\n';
@@ -101,7 +102,7 @@ bool Session::frame(float dt) {
 }
 
 int Session::finish() {
-    watcher_.summary(runtime_);
+    if (options_.headless) watcher_.summary(runtime_);
     if (autoplay_) {
         const AutoplayStats& s = autoplay_->stats();
         out_ << "autoplay: " << s.rides << " rides, $" << s.earned << " earned, " << s.crashes << " crashes, "
