@@ -9,7 +9,7 @@
 import { readFileSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { gzipSync } from "node:zlib";
-import { chromium } from "playwright-core";
+import { launchChromium, PHONE } from "./phone.mjs";
 import { startServer } from "../tools/serve.mjs";
 
 const pageDir = process.argv[2];
@@ -44,18 +44,10 @@ function wav({ rate, left, right }) {
 
 const server = await startServer(pageDir, 0);
 const origin = `http://127.0.0.1:${server.address().port}`;
-const browser = await chromium.launch({
-  executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",
-  headless: true,
-  // WebGL in software: there is no GPU here.
-  args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
-         "--disable-background-networking", "--disable-component-update", "--no-first-run", "--disable-sync"],
-});
+const browser = await launchChromium();
 
 try {
-  const context = await browser.newContext({
-    viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
-  });
+  const context = await browser.newContext(PHONE);
   // Everything the page sends to its speakers also goes through a tap that can record it.
   await context.addInitScript(() => {
     const connect = AudioNode.prototype.connect;
