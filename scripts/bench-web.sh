@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Times the headless town natively and compiled to WebAssembly under Node.js, same seed and length,
-# and prints the ratio of the two. Builds both first (build/bench-native, build/web).
-#   scripts/bench-web.sh [GAME_SECONDS]   (default 300)
+# Times the self-playing headless town natively and compiled to WebAssembly under Node.js, same
+# seed and length, and prints the ratio of the two. Builds both first (build/bench-native, build/web).
+#   scripts/bench-web.sh [GAME_SECONDS]   (default 600)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${1:-300}
+seconds=${1:-600}
 jobs=${JOBS:-4}
 
 data=$(mktemp -d)
@@ -20,7 +20,7 @@ run() {
   rm -rf "$data/save" && mkdir -p "$data/save"
   local start end
   start=$(date +%s.%N)
-  "$@" --headless --seconds "$seconds" --seed 3 --data-dir "$data/save" >/dev/null
+  "$@" --headless --autoplay --seconds "$seconds" --seed 3 --data-dir "$data/save" >/dev/null
   end=$(date +%s.%N)
   awk -v a="$start" -v b="$end" 'BEGIN { print b - a }' 
 }
@@ -31,5 +31,5 @@ native=$(best build/bench-native/faretown)
 wasm=$(best node build/web/node/faretown.js)
 startup=$(seconds=1 best node build/web/node/faretown.js)
 awk -v s="$seconds" -v n="$native" -v w="$wasm" -v u="$startup" 'BEGIN {
-  printf "headless town, %s game seconds: native %.2f s, WebAssembly under Node %.2f s (%.2f s of it start-up); ratio %.2f, %.2f without start-up\n", s, n, w, u, w / n, (w - u) / n
+  printf "self-playing headless town, %s game seconds: native %.2f s, WebAssembly under Node %.2f s (%.2f s of it start-up); ratio %.2f, %.2f without start-up\n", s, n, w, u, w / n, (w - u) / n
 }' 

@@ -5,6 +5,12 @@
 add_compile_options(-mtail-call)
 add_link_options(-mtail-call)
 
+# Optimised builds: -O3 comes from the build type (and reaches the link); link-time optimisation
+# and 128-bit SIMD (every browser that runs tail calls has it) took the self-playing town from
+# 1.69 to 1.58 times the native time under Node.js.
+add_compile_options($<$<CONFIG:Release>:-flto> $<$<CONFIG:Release>:-msimd128>)
+add_link_options($<$<CONFIG:Release>:-flto> $<$<CONFIG:Release>:-msimd128>)
+
 if(NOT EXISTS ${EMSCRIPTEN_SYSROOT}/include/c++/v1/coroutine)
   # An older libc++ (Debian's emcc 3.1.6): app/web/compat fills in the C++20 parts it lacks.
   include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/app/web/compat)
