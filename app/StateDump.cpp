@@ -27,6 +27,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "engine/view/MeshRenderer.h"
+#include "game/core/CameraFocus.h"
 #include "game/core/GameController.h"
 #include "game/frontend/LeaderboardView.h"
 #include "game/frontend/LoadLevel.h"
@@ -177,6 +178,11 @@ void hud(JsonWriter& j, ft::Scene& scene, const game::GameController& gc) {
     if (ft::SceneObject* rig = scene.find("CameraRig")) {
         j.key("cameraRig");
         vec3(j, rig->position());
+    }
+    ft::Vec3 centre;
+    if (game::viewCentre(scene, centre)) {
+        j.key("viewCentre");
+        vec3(j, centre);
     }
     j.key("moneyText").value(textOf(scene, "Money"));
     j.key("incomeText").value(textOf(scene, "Income"));

@@ -269,9 +269,9 @@ SceneObject& burst(Scene& s, const char* name, Color core, Color edge, int puffs
 
 SceneObject& farePop(Scene& s) {
     SceneObject& root = s.create("FarePop");
-    worldPanel(root, 16, 6);
+    worldPanel(root, 22, 8);
     auto& text = root.add<ft::Text>();
-    text.fontSize = 5.5f;
+    text.fontSize = 7.5f;
     text.color = Color::rgb(255, 209, 102);
     auto& outline = root.add<ft::Outline>();
     outline.color = Color{0.1f, 0.2f, 0.25f, 0.9f};

@@ -112,13 +112,13 @@ TownObjects buildTown(Scene& s, const TownPlan& plan, game::GameController& gc) 
         SceneObject& ring = point(s, beacon, "Ring", {});
         auto& ringMesh = ring.add<ft::MeshRenderer>();
         ringMesh.mesh = "ring";
-        ringMesh.size = {20, 1, 20};
+        ringMesh.size = {24, 1, 24};
         ringMesh.materials = {{kBeaconColor, "beacon"}};
         // Lifted off the ground, so a beam of light casts no shadow.
         SceneObject& column = point(s, beacon, "Column", {0, kBeaconHeight / 2 + 1.2f, 0});
         auto& columnMesh = column.add<ft::MeshRenderer>();
         columnMesh.mesh = "cylinder";
-        columnMesh.size = {4.5f, kBeaconHeight, 4.5f};
+        columnMesh.size = {7, kBeaconHeight, 7};
         columnMesh.materials = {{{kBeaconColor.r, kBeaconColor.g, kBeaconColor.b, 0.5f}, "beam"}};
         SceneObject& sign = point(s, drop, "Sign", {0, 10, 0});
         auto& signPanel = sign.add<ft::Widget>();
