@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "bench/AllocCounter.h"
+#include "content/FirstRide.h"
 #include "content/Scenes.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
@@ -45,6 +46,8 @@ public:
         prefs.setInt("tLevel", fleet.taxis);
         prefs.setInt("vLevel", fleet.vans);
         prefs.setInt("bLevel", fleet.buses);
+        // A returning player: the first ride's guide is long done.
+        prefs.setInt(content::kGuideDoneKey, 1);
         game::GameController::Instance.reset();
         scene_ = std::make_unique<Scene>(services_, "Town");
         scene_->populate(content::buildGameScene);
