@@ -10,8 +10,10 @@
 #include "engine/services/Preferences.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
+#include "engine/view/Polyline.h"
 #include "engine/view/Camera.h"
 #include "engine/view/Screen.h"
+#include "game/core/CameraFocus.h"
 #include "game/core/GameController.h"
 #include "game/passengers/OPController.h"
 #include "game/vehicles/CarPathDraw.h"
@@ -25,7 +27,10 @@ using CarMode = game::carController::CarControlMode;
 
 namespace {
 
-constexpr float kReplanEvery = 0.5f;  // seconds: the car moves on while the finger waits
+constexpr float kReplanEvery = 0.25f;  // seconds: the car moves on while the finger waits
+constexpr float kTraceStep = 8;     // world units between the trace's visibility checks
+constexpr float kGlide = 0.7f;
+constexpr float kLeaveViewAlone = 4;  // seconds after the player's own pan or zoom         // seconds a CameraMove takes, and a moment to settle
 constexpr float kPressHold = 0.35f;   // seconds the finger rests on the car before it moves
 constexpr float kEndHold = 0.6f;      // and at the end of the trace
 
@@ -83,13 +88,7 @@ RidePair closestRidePair(ft::Scene& scene) {
 }
 
 void frameOver(ft::Scene& scene, Vec3 ground) {
-    ft::Camera* cam = ft::Camera::main(scene);
-    game::GameController* gc = game::GameController::Instance.get();
-    if (!cam || !gc) return;
-    Vec3 eye = cam->object().position(), forward = cam->object().rotation().forward();
-    if (forward.y > -1e-3f) return;
-    Vec3 ahead = forward * (eye.y / -forward.y);
-    gc->CameraMove({ground.x - ahead.x, 0, ground.z - ahead.z});
+    if (auto& gc = game::GameController::Instance; gc && &gc->scene() == &scene) game::glideCameraTo(*gc, ground);
 }
 
 void StartView::onFrame() {
@@ -125,6 +124,7 @@ void FirstRideGuide::finish() {
 
 void FirstRideGuide::show(bool on) {
     if (finger) finger->object().setActive(on);
+    if (line) line->setEnabled(on);
     if (caption) caption->object().setActive(on || stage_ == Stage::Boarding);
 }
 
@@ -137,6 +137,7 @@ bool FirstRideGuide::pick() {
     RidePair pair = closestRidePair(scene());
     car_ = pair.car;
     passenger_ = pair.passenger;
+    framed_ = false;
     replan_ = 0;
     return pair.car != nullptr;
 }
@@ -166,15 +167,17 @@ void FirstRideGuide::onFrame() {
     game::carController& car = *car_;
     Vec3 target;
     if (car.carMode == CarMode::Booked) {
-        bool going = car.coustomer && car.targetNumber >= 0 &&
-                     car.targetNumber < static_cast<int>(gc->dropLocation.size()) &&
-                     gc->dropLocation[car.targetNumber] && gc->dropLocation[car.targetNumber]->activeSelf();
+        const int drop = car.crtDistanceNumber;  // the drop location the car was given
+        bool going = car.coustomer && drop >= 0 && drop < static_cast<int>(gc->dropLocation.size()) &&
+                     gc->dropLocation[drop] && gc->dropLocation[drop]->activeSelf();
         stage_ = going ? Stage::ToDrop : Stage::Boarding;
-        if (going) target = gc->dropLocation[car.targetNumber]->position();
+        if (going) target = gc->dropLocation[drop]->position();
     } else {
         stage_ = Stage::ToPassenger;
         target = passenger_->object().position();
     }
+    if (stage_ != shownStage_) framed_ = false;  // a new target: frame it afresh
+    shownStage_ = stage_;
     if (caption)
         caption->text = stage_ == Stage::ToPassenger ? "Drag from your car to the passenger"
                         : stage_ == Stage::ToDrop    ? "Now drag your car to the drop-off"
@@ -182,7 +185,16 @@ void FirstRideGuide::onFrame() {
 
     // The finger waits while the player's own finger is down and while the car drives a drawn path.
     const bool held = scene().service<ft::Input>().primaryHeld();
-    const bool driving = car.drawPath && car.drawPath->move;
+    // A player who pans or zooms the view is looking around: the guide leaves the camera to them
+    // until they have let it be for a while.
+    Vec3 eye = cam->object().position();
+    bool moved = ft::distance(eye, lastEye_) > 0.05f;
+    if (moved && held && !gc->isSelect) playerPan_ = kLeaveViewAlone;
+    playerPan_ -= scene().time().unscaledDeltaTime;
+    if (moved) glide_ = std::max(glide_, 0.2f);  // any move: the trace would slide under the finger
+    lastEye_ = eye;
+    // (A stroke of fewer than two waypoints leaves `move` set without a path to drive.)
+    const bool driving = car.drawPath && car.drawPath->move && car.drawPath->wayPoints.size() >= 2;
     if (stage_ == Stage::Boarding || held || driving) {
         screenTrace_.clear();
         clock_ = 0;
@@ -195,7 +207,17 @@ void FirstRideGuide::onFrame() {
         planTrace(target);
         replan_ = kReplanEvery;
     }
+    trace_.front() = car.object().position();  // the car drives on between plans
     reframe(*cam);
+    // A trace shown while the view glides would slide away under the player's finger.
+    glide_ -= scene().time().unscaledDeltaTime;
+    if (glide_ > 0) {
+        screenTrace_.clear();
+        clock_ = 0;
+        show(false);
+        if (caption) caption->object().setActive(true);
+        return;
+    }
     moveFinger(*cam);
 }
 
@@ -203,16 +225,21 @@ void FirstRideGuide::reframe(const ft::Camera& cam) {
     const ft::Screen& screen = scene().service<ft::Screen>();
     Inner inner = innerOf(screen);
     Vec3 carAt = trace_.front(), end = trace_.back();
-    bool carSeen = inside(inner, screen, cam.worldToScreenPoint(carAt));
+    Vec3 carOnScreen = cam.worldToScreenPoint(carAt);
+    bool carSeen = inside(inner, screen, carOnScreen);
     bool endSeen = inside(inner, screen, cam.worldToScreenPoint(end));
-    if (carSeen && (endSeen || screenTrace_.size() >= 2)) return;
-    // At most one glide at a time: CameraMove takes 0.6 s.
-    reframeWait_ -= scene().time().unscaledDeltaTime;
-    if (reframeWait_ > 0) return;
-    reframeWait_ = 1.0f;
-    // The car, and as much of the way as fits: the middle of the two when they are close.
+    // A far target is reached in several strokes: the view moves on once the car has come a good
+    // way since the view last moved for it.
+    float height = std::max(cam.object().position().y, 1.0f);
+    bool cameOn = !framed_ || ft::distance(carAt, framedCar_) > 0.3f * height;
+    if (carSeen && (endSeen || !cameOn)) return;
+    if (glide_ > 0 || playerPan_ > 0) return;
+    glide_ = kGlide;
+    framed_ = true;
+    framedCar_ = carAt;
+    // The car and the target when both fit; otherwise the car and the way towards the target.
     Vec3 d = end - carAt;
-    float reach = std::min(d.length(), 0.35f * std::max(cam.object().position().y, 1.0f));
+    float reach = std::min(d.length(), 0.6f * height);
     Vec3 toward = d.length() > 1e-3f ? carAt + d * (reach / d.length()) : carAt;
     frameOver(scene(), (carAt + toward) * 0.5f);
 }
@@ -221,11 +248,44 @@ void FirstRideGuide::moveFinger(const ft::Camera& cam) {
     const ft::Screen& screen = scene().service<ft::Screen>();
     Inner inner = innerOf(screen);
     // The trace as seen: from the car until it leaves the inner screen or goes behind a building.
+    // Long straight pieces are walked in short steps, so the trace reaches the edge of the view.
     screenTrace_.clear();
-    for (Vec3 p : trace_) {
+    std::vector<Vec3> ground;  // the same points in the town, for the line drawn along the way
+    auto seen = [&](Vec3 p, Vec2& out) {
         Vec3 s = cam.worldToScreenPoint(p);
-        if (!inside(inner, screen, s) || !clearView(scene(), cam, p)) break;
-        screenTrace_.push_back({s.x, s.y});
+        out = {s.x, s.y};
+        return inside(inner, screen, s) && clearView(scene(), cam, p);
+    };
+    Vec2 here;
+    if (trace_.empty() || !seen(trace_[0], here)) return show(false);
+    screenTrace_.push_back(here);
+    ground.push_back(trace_[0]);
+    for (size_t i = 1; i < trace_.size(); ++i) {
+        Vec3 from = trace_[i - 1], to = trace_[i];
+        int steps = std::max(1, static_cast<int>(ft::distance(from, to) / kTraceStep));
+        Vec2 lastSeen = screenTrace_.back();
+        Vec3 lastGround = ground.back();
+        for (int k = 1; k <= steps; ++k) {
+            Vec3 p = from + (to - from) * (static_cast<float>(k) / static_cast<float>(steps));
+            if (!seen(p, here)) {
+                if (k > 1) {
+                    screenTrace_.push_back(lastSeen);
+                    ground.push_back(lastGround);
+                }
+                i = trace_.size();
+                break;
+            }
+            lastSeen = here;
+            lastGround = p;
+            if (k == steps) {
+                screenTrace_.push_back(here);
+                ground.push_back(p);
+            }
+        }
+    }
+    if (line) {
+        line->setPointCount(static_cast<int>(ground.size()));
+        for (size_t i = 0; i < ground.size(); ++i) line->setPoint(static_cast<int>(i), ground[i] + Vec3{0, 1.2f, 0});
     }
     if (screenTrace_.size() < 2) {
         clock_ = 0;

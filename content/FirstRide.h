@@ -11,6 +11,7 @@
 
 namespace ft {
 class Camera;
+class Polyline;
 class Text;
 class Widget;
 }  // namespace ft
@@ -50,6 +51,7 @@ public:
 
     ft::Ref<ft::Widget> finger;  // a HUD image whose pivot is the fingertip
     ft::Ref<ft::Text> caption;
+    ft::Ref<ft::Polyline> line;  // in the town: the way the finger traces, drawn on the road
     float speed = 0.9f;          // screen heights per second of the finger's trace
 
     void onStart();
@@ -71,11 +73,16 @@ private:
     void moveFinger(const ft::Camera& cam);
 
     Stage stage_ = Stage::ToPassenger;
+    Stage shownStage_ = Stage::Done;
     ft::Ref<game::carController> car_;
     ft::Ref<game::OPController> passenger_;
     std::vector<ft::Vec3> trace_;
     std::vector<ft::Vec2> screenTrace_;
-    float reframeWait_ = 0;
+    float glide_ = 0;  // seconds left of the camera's glide
+    ft::Vec3 lastEye_;
+    float playerPan_ = 0;  // seconds the camera stays the player's after their pan or zoom
+    bool framed_ = false;  // the view was moved for this car, when it stood at framedCar_
+    ft::Vec3 framedCar_;
     float money_ = -1;
     float clock_ = 0;
     float replan_ = 0;

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "game/core/CameraFocus.h"
+#include "engine/view/Polyline.h"
 #include "game/core/GameController.h"
 #include "game/core/PSInocmText.h"
 #include "game/core/SoundToggle.h"
@@ -210,6 +211,11 @@ HudObjects buildHud(Scene& s, game::GameController& gc) {
     auto& guide = panel.add<FirstRideGuide>();
     guide.finger = fw;
     guide.caption = caption;
+    auto& way = s.create("GuideLine").add<ft::Polyline>();
+    way.width = 2.5f;
+    way.color = Color{1, 1, 1, 0.55f};
+    way.setEnabled(false);
+    guide.line = way;
 
     // The tap hint: a hand that sits on a button that just lit up.
     SceneObject& hint = node(s, panel, "TapHint", {0.5f, 0}, {0, 300}, {150, 150});

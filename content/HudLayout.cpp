@@ -19,6 +19,7 @@ constexpr Vec2 kButton{230, 250};
 constexpr float kRowLength = 3 * kButtonPitch + 250;  // the four buttons end to end, with their gaps
 constexpr float kCorner = 110;                       // a corner button's centre from the edges
 constexpr float kMoneyHeight = 170;
+constexpr float kCaptionHeight = 70;  // the guide's line under the money
 
 void place(ft::Ref<ft::Widget>& w, Vec2 anchor, Vec2 pos, float scale = 1) {
     if (!w) return;
@@ -27,10 +28,21 @@ void place(ft::Ref<ft::Widget>& w, Vec2 anchor, Vec2 pos, float scale = 1) {
     w->object().setLocalScale({scale, scale, 1});
 }
 
+// The scale that brings a small button up to a fingertip (`minimum` reference pixels).
+float fingerScale(const ft::Ref<ft::Widget>& w, float minimum) {
+    if (!w) return 1;
+    float side = std::min(w->sizeDelta.x, w->sizeDelta.y);
+    return side > 0 ? std::max(1.0f, minimum / side) : 1;
+}
+
 }  // namespace
 
-void layOutHud(HudParts& parts, Vec2 size, ft::Screen::Insets safe, float unit) {
+void layOutHud(HudParts& parts, Vec2 size, ft::Screen::Insets safe, float unit, float cssPixel) {
     unit = std::max(unit, 1e-3f);
+    // 44 CSS pixels, and a little to spare, in reference pixels.
+    const float fingertip = 46 * std::max(cssPixel, 1e-3f) / unit;
+    const float starScale = fingerScale(parts.leaderboardButton, fingertip);
+    const float pauseScale = fingerScale(parts.pause, fingertip);
     // The safe rectangle in reference pixels.
     const float left = safe.left / unit, right = safe.right / unit, top = safe.top / unit, bottom = safe.bottom / unit;
     const float width = size.x / unit - left - right, height = size.y / unit - top - bottom;
@@ -38,7 +50,7 @@ void layOutHud(HudParts& parts, Vec2 size, ft::Screen::Insets safe, float unit) 
 
     place(parts.money, {0.5f, 1}, {(left - right) / 2, -top - kMargin - kMoneyHeight / 2});
     const float belowMoney = top + 2 * kMargin + kMoneyHeight;
-    place(parts.caption, {0.5f, 1}, {(left - right) / 2, -belowMoney - 30});
+    place(parts.caption, {0.5f, 1}, {(left - right) / 2, -belowMoney - kCaptionHeight / 2});
 
     if (landscape) {
         // A column on the right edge, the corner buttons on the left, where the column is not.
@@ -46,24 +58,27 @@ void layOutHud(HudParts& parts, Vec2 size, ft::Screen::Insets safe, float unit) 
         place(parts.shopRow, {1, 0.5f}, {-right - kMargin - scale * kButton.x / 2, (bottom - top) / 2}, scale);
         for (int i = 0; i < 4; ++i)
             place(parts.shopButtons[i], {0.5f, 0.5f}, {0, (1.5f - i) * kButtonPitch});
-        place(parts.leaderboardButton, {0, 1}, {left + kCorner, -top - kCorner});
-        place(parts.pause, {0, 1}, {left + 3 * kCorner, -top - kCorner});
+        place(parts.leaderboardButton, {0, 1}, {left + kCorner * starScale, -top - kCorner * starScale}, starScale);
+        place(parts.pause, {0, 1}, {left + (2 * starScale + pauseScale) * kCorner, -top - kCorner * pauseScale},
+              pauseScale);
         place(parts.repair, {0, 1}, {left + kMargin + 200, -top - 2 * kCorner - 100});
     } else {
         float scale = std::min(1.0f, (width - 2 * kMargin) / kRowLength);
         place(parts.shopRow, {0.5f, 0}, {(left - right) / 2, bottom + kMargin + scale * kButton.y / 2}, scale);
         for (int i = 0; i < 4; ++i)
             place(parts.shopButtons[i], {0.5f, 0.5f}, {(i - 1.5f) * kButtonPitch, 0});
-        place(parts.leaderboardButton, {1, 1}, {-right - kCorner, -top - kCorner});
-        place(parts.pause, {0, 1}, {left + kCorner, -top - kCorner});
+        place(parts.leaderboardButton, {1, 1}, {-right - kCorner * starScale, -top - kCorner * starScale}, starScale);
+        place(parts.pause, {0, 1}, {left + kCorner * pauseScale, -top - kCorner * pauseScale}, pauseScale);
         place(parts.repair, {0, 1}, {left + kMargin + 200, -belowMoney - 130});
     }
 
-    // The open leaderboard fills what is left below the money, so the money stays in view.
+    // The open leaderboard fills what is left below the money and the guide's line, so both stay
+    // in view.
     if (auto& board = parts.leaderboardPanel) {
-        float spaceHigh = height - (belowMoney - top) - kMargin;
+        const float belowCaption = belowMoney + kCaptionHeight + kMargin / 2;
+        float spaceHigh = height - (belowCaption - top) - kMargin;
         float scale = std::min({1.0f, (width - 2 * kMargin) / board->sizeDelta.x, spaceHigh / board->sizeDelta.y});
-        place(board, {0.5f, 1}, {(left - right) / 2, -belowMoney - scale * board->sizeDelta.y / 2}, scale);
+        place(board, {0.5f, 1}, {(left - right) / 2, -belowCaption - scale * board->sizeDelta.y / 2}, scale);
     }
 }
 
@@ -71,7 +86,7 @@ void HudLayout::onFrame() {
     auto* canvas = object().get<ft::Canvas>();
     const ft::Screen& screen = scene().service<ft::Screen>();
     float unit = canvas ? canvas->scaleFactor(screen) : 1;
-    layOutHud(parts, {screen.width, screen.height}, screen.safeArea, unit);
+    layOutHud(parts, {screen.width, screen.height}, screen.safeArea, unit, screen.dpiScale);
 }
 
 }  // namespace content

@@ -19,8 +19,9 @@ struct HudParts {
     ft::Ref<ft::Widget> shopButtons[4];
 };
 
-// Lays the parts out for a screen of `size` pixels, with `unit` screen pixels per reference pixel.
-void layOutHud(HudParts& parts, ft::Vec2 size, ft::Screen::Insets safe, float unit);
+// Lays the parts out for a screen of `size` pixels, with `unit` screen pixels per reference pixel and
+// `cssPixel` screen pixels per CSS pixel; small buttons grow to at least a fingertip (44 CSS pixels).
+void layOutHud(HudParts& parts, ft::Vec2 size, ft::Screen::Insets safe, float unit, float cssPixel);
 
 // Runs the layout each frame on the canvas's screen.
 class HudLayout : public ft::Component {

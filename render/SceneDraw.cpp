@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <typeinfo>
 
 #include "engine/input/Joystick.h"
@@ -204,7 +205,8 @@ void SceneDraw::visitWorld(const SceneObject& o, const Frame& parent, DrawList& 
             }
         }
         if (p.widget) {
-            addPanel(o, f.position, {}, {f.scale.x, f.scale.y}, list);
+            Vec2 scale{f.scale.x, f.scale.y};
+            addPanel(o, f.position, {}, scale * readableScale(o, f.position, std::abs(scale.y)), list);
             return;
         }
     }
@@ -237,6 +239,35 @@ void SceneDraw::addMesh(const MeshRenderer& r, const Frame& f, DrawList& list) {
     float bottom = isCentred(kind) ? m.position.y - m.scale.y * 0.5f : m.position.y;
     m.castShadow = bottom < 1.0f && std::abs(m.scale.y) > 0.3f;
     list.meshes.push_back(std::move(m));
+}
+
+namespace {
+
+constexpr float kMinPanelText = 12;  // CSS pixels: the smallest a panel's text is drawn in the town
+
+// The smallest font of a panel and its shown children, in the panel's own units; 0 when it has none.
+float smallestText(const SceneObject& o, float scale) {
+    float smallest = 0;
+    if (const Text* t = o.get<Text>(); t && t->enabled() && !t->text.empty()) smallest = t->fontSize * scale;
+    for (const SceneObject* c : o.children()) {
+        if (!c->activeSelf() || c->destroyed()) continue;
+        float child = smallestText(*c, scale * std::abs(c->localScale().y));
+        if (child > 0 && (smallest == 0 || child < smallest)) smallest = child;
+    }
+    return smallest;
+}
+
+}  // namespace
+
+// How much a panel grows so that its smallest text shows at least kMinPanelText CSS pixels high.
+float SceneDraw::readableScale(const SceneObject& o, Vec3 anchor, float scale) const {
+    if (!camera_ || camera_->orthographic || !screen_) return 1;
+    float font = smallestText(o, scale);
+    float depth = dot(anchor - camera_->object().position(), camera_->object().rotation().forward());
+    if (font <= 0 || depth <= 0) return 1;
+    float pixels = font * screen_->height / (2 * depth * std::tan(camera_->verticalFov() * kDegToRad * 0.5f));
+    float wanted = kMinPanelText * std::max(screen_->dpiScale, 1e-3f);
+    return pixels < wanted ? wanted / pixels : 1;
 }
 
 void SceneDraw::addPanel(const SceneObject& o, Vec3 anchor, Vec2 offset, Vec2 scale, DrawList& list) {

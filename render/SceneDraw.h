@@ -51,6 +51,7 @@ private:
 
     void visitWorld(const SceneObject& o, const Frame& parent, DrawList& list);
     void addMesh(const MeshRenderer& r, const Frame& f, DrawList& list);
+    float readableScale(const SceneObject& o, Vec3 anchor, float scale) const;
     void addPanel(const SceneObject& o, Vec3 anchor, Vec2 offset, Vec2 scale, DrawList& list);
     void visitScreen(const SceneObject& o, std::vector<UiItem>& ui);
     void addMarkers(DrawList& list, float uiScale);

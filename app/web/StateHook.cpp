@@ -4,12 +4,15 @@
 
 #include <string>
 
+#include "content/FirstRide.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Json.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "engine/view/Camera.h"
@@ -75,6 +78,42 @@ void sound(ft::JsonWriter& j, ft::Services& services, ft::Scene* scene, const ft
     j.endObject();
 }
 
+// Every widget of the screen UI in CSS pixels from the top-left: `visible` when it is shown,
+// `target` when it takes presses (and so must fit a fingertip), `interactable` when a press does
+// something now (a lit button, the play area).
+void widgets(ft::JsonWriter& j, ft::Scene& scene, const ft::Screen& screen) {
+    j.key("widgets").beginArray();
+    for (auto* w : scene.components<ft::Widget>()) {
+        const ft::SceneObject& o = w->object();
+        auto* image = o.get<ft::Image>();
+        auto* text = o.get<ft::Text>();
+        bool shown = o.activeInHierarchy() && ((image && image->color.a > 0) || (text && !text->text.empty()));
+        bool target = o.activeInHierarchy() && w->raycastTarget;
+        auto* button = o.get<ft::Button>();
+        ft::Rect r = w->rect();
+        double k = page->cssScale;
+        j.beginObject().key("name").value(o.name);
+        j.key("x").value(r.x / k).key("y").value((screen.height - r.y - r.height) / k);
+        j.key("width").value(r.width / k).key("height").value(r.height / k);
+        j.key("visible").value(shown).key("target").value(target);
+        j.key("interactable").value(target && (!button || button->interactable));
+        j.endObject();
+    }
+    j.endArray();
+}
+
+void guide(ft::JsonWriter& j, ft::Scene& scene, const ft::Screen& screen) {
+    auto guides = scene.components<content::FirstRideGuide>();
+    if (guides.begin() == guides.end()) return;
+    const content::FirstRideGuide& g = **guides.begin();
+    j.key("guide").beginObject().key("stage").value(content::toString(g.stage()));
+    j.key("car").value(g.car() ? g.car()->object().name : std::string());
+    j.key("trace").beginArray();
+    for (ft::Vec2 p : g.screenTrace())
+        j.beginArray().value(p.x / page->cssScale).value((screen.height - p.y) / page->cssScale).endArray();
+    j.endArray().endObject();
+}
+
 void town(ft::JsonWriter& j, ft::Scene& scene, const ft::Screen& screen, const game::GameController& gc) {
     j.key("totalMoney").value(gc.totalMoney);
     j.key("isSelect").value(gc.isSelect);
@@ -136,8 +175,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ft_state() {
         j.key("paused").value(page->paused);
         j.key("firstFrameMs").value(page->firstFrameMs).key("townFrameMs").value(page->townFrameMs);
         j.key("canvas").beginObject().key("width").value(screen.width).key("height").value(screen.height);
-        j.key("ratio").value(screen.dpiScale).endObject();
+        j.key("ratio").value(screen.dpiScale).key("cssWidth").value(screen.width / page->cssScale);
+        j.key("cssHeight").value(screen.height / page->cssScale);
+        j.key("fps").value(page->averageFrameMs > 0 ? 1000.0 / page->averageFrameMs : 0.0).endObject();
         sound(j, runtime.services(), scene, screen);
+        j.key("safeArea").beginArray();
+        for (double v : page->safeArea) j.value(v);
+        j.endArray();
+        if (scene) {
+            widgets(j, *scene, screen);
+            guide(j, *scene, screen);
+        }
         game::GameController* gc = game::GameController::Instance.get();
         if (scene && gc && &gc->scene() == scene && gc->started()) town(j, *scene, screen, *gc);
     } else {

@@ -11,6 +11,8 @@ struct PageInfo {
     double firstFrameMs = -1;  // page clock (performance.now) at the first drawn frame
     double townFrameMs = -1;   // ... and at the first frame of the town
     bool paused = false;       // the page is hidden
+    double averageFrameMs = 0; // real time between frames, smoothed
+    double safeArea[4] = {0, 0, 0, 0};  // CSS pixels: left, top, right, bottom
 };
 
 // The page the hook reports on; null until the game runs.

@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "app/RenderScale.h"
 #include "app/Session.h"
 #include "app/web/StateHook.h"
 #include "app/web/WebAudio.h"
@@ -19,8 +20,7 @@
 #include "engine/input/Input.h"
 #include "engine/services/Install.h"
 #include "engine/view/Screen.h"
-#include "render/Renderer.h"
-#include "render/SceneDraw.h"
+#include "render/FrameDrawer.h"
 
 // Shows a line over the canvas, for a page that cannot start.
 EM_JS(void, ft_show_message, (const char* text), {
@@ -29,6 +29,21 @@ EM_JS(void, ft_show_message, (const char* text), {
         box.textContent = UTF8ToString(text);
         box.hidden = false;
     }
+});
+
+// The safe-area insets of the page in CSS pixels (left, top, right, bottom), from the probe element
+// whose padding is set to env(safe-area-inset-*).
+EM_JS(void, ft_safe_area, (double* out), {
+    var probe = document.getElementById("safe-area");
+    var css = probe ? getComputedStyle(probe) : null;
+    var names = ["paddingLeft", "paddingTop", "paddingRight", "paddingBottom"];
+    for (var i = 0; i < 4; i++) HEAPF64[(out >> 3) + i] = css ? (parseFloat(css[names[i]]) || 0) : 0;
+});
+
+// The page's ?ratio=N: draw at exactly N pixels per CSS pixel, without adapting; 0 when absent.
+EM_JS(double, ft_fixed_ratio, (), {
+    var r = parseFloat(new URLSearchParams(location.search).get("ratio"));
+    return r > 0 && r <= 4 ? r : 0;
 });
 
 namespace app::web {
@@ -41,26 +56,27 @@ struct Page {
     Session session;
     WebSave save;
     WebInput input;
-    ft::render::Renderer renderer;
-    ft::render::SceneDraw sceneDraw;
-    ft::render::DrawList list;
+    ft::render::FrameDrawer drawer;
+    RenderScale scale;
     PageInfo info;
     double lastFrameMs = -1;
+    double cssWidth = -1, cssHeight = -1;  // when the safe area was last read
 
-    explicit Page(const Options& options)
+    explicit Page(const Options& options, RenderScale renderScale)
         : session(options, std::cout, std::cerr),
-          input(session.runtime().services().get<ft::Input>(), kCanvas) {
+          input(session.runtime().services().get<ft::Input>(), kCanvas),
+          scale(renderScale) {
         info.runtime = &session.runtime();
     }
     ft::Services& services() { return session.runtime().services(); }
 };
 
-// The one place the canvas gets its size: the page's CSS size times devicePixelRatio. The Screen
+// The one place the canvas gets its size: the page's CSS size times the render ratio. The Screen
 // service, the input's scale and, through the draw list's camera, the GL viewport follow it.
 void fitCanvas(Page& page) {
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
-    double ratio = emscripten_get_device_pixel_ratio();
+    double ratio = page.scale.ratio();
     int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
     int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
     int now[2] = {0, 0};
@@ -73,6 +89,15 @@ void fitCanvas(Page& page) {
     screen.dpiScale = static_cast<float>(ratio);
     page.input.setCanvas(width, height, cssWidth, cssHeight);
     page.info.cssScale = cssWidth > 0 ? width / cssWidth : ratio;
+    // Reading the insets costs a style pass: only when the page's size changed (a turned phone).
+    if (cssWidth != page.cssWidth || cssHeight != page.cssHeight) {
+        page.cssWidth = cssWidth;
+        page.cssHeight = cssHeight;
+        ft_safe_area(page.info.safeArea);
+    }
+    const double* css = page.info.safeArea;
+    auto px = [&](double v) { return static_cast<float>(v * page.info.cssScale); };
+    screen.safeArea = {px(css[0]), px(css[1]), px(css[2]), px(css[3])};
 }
 
 void frame(void* arg) {
@@ -83,15 +108,13 @@ void frame(void* arg) {
     // A long gap (a stalled tab) counts as one slow frame, not as a jump of the whole town.
     float dt = page.lastFrameMs < 0 ? 1.0f / 60.0f
                                     : std::clamp(static_cast<float>((now - page.lastFrameMs) / 1000.0), 1e-4f, 0.1f);
+    // The real gap between frames, stalls included, is what the player sees.
+    if (page.lastFrameMs >= 0) page.scale.frame(static_cast<float>((now - page.lastFrameMs) / 1000.0));
+    page.info.averageFrameMs = page.scale.averageFrame() * 1000.0;
     page.lastFrameMs = now;
     page.session.frame(dt);
     page.save.flush(page.services().get<ft::Preferences>());
-
-    if (ft::Scene* scene = page.session.runtime().scene())
-        page.sceneDraw.fill(*scene, page.services().get<ft::Screen>(), page.list);
-    else
-        page.list.clear();
-    page.renderer.render(page.list);
+    page.drawer.draw(page.session.runtime().scene(), page.services().get<ft::Screen>());
 
     if (page.info.firstFrameMs < 0) page.info.firstFrameMs = now;
     if (page.info.townFrameMs < 0 && page.session.runtime().inGame()) page.info.townFrameMs = now;
@@ -151,11 +174,13 @@ int main() {
     app::Options options;
     options.seed = std::random_device{}();
     // Lives as long as the page; the browser calls frame() with it from now on.
-    auto* page = new Page(options);
+    double fixed = ft_fixed_ratio();
+    auto* page = new Page(options, fixed > 0 ? app::RenderScale::fixed(static_cast<float>(fixed))
+                                             : app::RenderScale(static_cast<float>(emscripten_get_device_pixel_ratio()), 2));
     ft::Services& services = page->services();
     ft::installPlatformServices(services, page->save.load([](const std::string& line) { std::cerr << line << '\n'; }),
                                 ft::EventLog::inMemory());
-    if (!page->renderer.init(&error)) return fail("the renderer did not start: " + error);
+    if (!page->drawer.init(&error)) return fail("the renderer did not start: " + error);
     fitCanvas(*page);  // before the first scene is built, so its screen has the canvas's size
     if (!page->session.open(error)) return fail(error);
     setHookPage(&page->info);

@@ -13,8 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/view/Screen.h"
 #include "render/Gl.h"
-#include "render/Renderer.h"
-#include "render/SceneDraw.h"
+#include "render/FrameDrawer.h"
 #include "render/window/Window.h"
 
 namespace app {
@@ -117,8 +116,8 @@ int runWindow(const Options& options, std::ostream& out, std::ostream& err) {
         }
         return fallBackHeadless(options, error, out, err);
     }
-    ft::render::Renderer renderer;
-    if (!renderer.init(&error)) {
+    ft::render::FrameDrawer drawer;
+    if (!drawer.init(&error)) {
         err << "faretown: cannot start the renderer: " << error << '\n';
         return 1;
     }
@@ -131,8 +130,6 @@ int runWindow(const Options& options, std::ostream& out, std::ostream& err) {
     ft::Services& services = session.runtime().services();
     ft::Input& input = services.get<ft::Input>();
     ft::Screen& screen = services.get<ft::Screen>();
-    ft::render::SceneDraw sceneDraw;
-    ft::render::DrawList list;
     ft::Vec2 lastMouse{-1, -1};
     Bench bench{.frames = options.benchFrames};
     int frame = 0, status = 0;
@@ -161,10 +158,8 @@ int runWindow(const Options& options, std::ostream& out, std::ostream& err) {
         gameSeconds += dt;
         ++frame;
         Clock::time_point t1 = Clock::now();
-        if (ft::Scene* scene = session.runtime().scene()) sceneDraw.fill(*scene, screen, list);
-        else list.clear();
+        ft::render::FrameTimes drawn = drawer.draw(session.runtime().scene(), screen);
         Clock::time_point t2 = Clock::now();
-        renderer.render(list);
 
         if (options.screenshot && frame == options.frames) {
             if (!window->saveScreenshot(*options.screenshot, &error)) {
@@ -178,13 +173,13 @@ int runWindow(const Options& options, std::ostream& out, std::ostream& err) {
             if (timed) {
                 glFinish();  // the frame's drawing counts, not only its queuing
                 bench.game += std::chrono::duration<double, std::milli>(t1 - t0).count();
-                bench.read += std::chrono::duration<double, std::milli>(t2 - t1).count();
-                bench.draw += millisSince(t2);
+                bench.read += drawn.readMs;
+                bench.draw += drawn.drawMs + millisSince(t2);
             }
             if (session.runtime().inGame()) ++bench.seen;
             if (bench.done()) {
                 bench.total = millisSince(bench.start);
-                bench.report(out, window->framebufferWidth(), window->framebufferHeight(), renderer.lastFrame());
+                bench.report(out, window->framebufferWidth(), window->framebufferHeight(), drawer.renderer().lastFrame());
                 return false;
             }
         }

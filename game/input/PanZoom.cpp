@@ -7,6 +7,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/view/Camera.h"
 #include "engine/view/Screen.h"
+#include "game/core/CameraFocus.h"
 #include "game/core/GameController.h"
 #include "game/vehicles/CarPathDraw.h"
 #include "game/vehicles/carController.h"
@@ -50,11 +51,8 @@ void PanZoom::onFrame() {
 }
 
 void PanZoom::keepOver() {
-    ft::Camera* cam = ft::Camera::main(scene());
-    if (!cam) return;
-    ft::Vec3 eye = cam->object().position(), forward = cam->object().rotation().forward();
-    if (forward.y > -1e-3f) return;  // looking at the horizon: no ground point to hold
-    ft::Vec3 ground = eye + forward * (eye.y / -forward.y);
+    ft::Vec3 ground;
+    if (!game::viewCentre(scene(), ground)) return;  // looking at the horizon: no ground point to hold
     ft::Vec3 shift{std::clamp(ground.x, areaMin.x, areaMax.x) - ground.x, 0,
                    std::clamp(ground.z, areaMin.z, areaMax.z) - ground.z};
     if (shift.x != 0 || shift.z != 0) object().setPosition(object().position() + shift);

@@ -30,7 +30,7 @@ TEST_F(HudLayoutTest, EveryButtonFitsInsideTheSafeAreaAndUnderAFingertip) {
         {320, 568, 2, {}},   {390, 844, 3, {0, 47, 0, 34}}, {844, 390, 3, {47, 0, 47, 21}},
         {568, 320, 2, {}},   {1024, 1366, 2, {}},           {1366, 1024, 2, {}},
     };
-    const char* buttons[] = {"TaxiButton", "VanButton", "BusButton", "PeopleButton", "LeaderboardButton"};
+    const char* buttons[] = {"TaxiButton", "VanButton", "BusButton", "PeopleButton", "LeaderboardButton", "PauseButton"};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.cssWidth << "x" << c.cssHeight);
         auto& screen = services.get<ft::Screen>();
@@ -41,15 +41,16 @@ TEST_F(HudLayoutTest, EveryButtonFitsInsideTheSafeAreaAndUnderAFingertip) {
         step(2);
         ft::Rect safe{screen.safeArea.left, screen.safeArea.bottom, screen.width - screen.safeArea.left - screen.safeArea.right,
                       screen.height - screen.safeArea.top - screen.safeArea.bottom};
-        for (const char* name : buttons) {
+        for (int b = 0; b < 6; ++b) {
+            const char* name = buttons[b];
             SCOPED_TRACE(name);
             ft::Rect r = rectOf(name);
             EXPECT_GE(r.x, safe.x);
             EXPECT_GE(r.y, safe.y);
             EXPECT_LE(r.x + r.width, safe.x + safe.width + 0.5f);
             EXPECT_LE(r.y + r.height, safe.y + safe.height + 0.5f);
-            // A pulsing shop button shrinks to 0.7 of this; the leaderboard button does not pulse.
-            float pulse = std::string(name) == "LeaderboardButton" ? 1 : 0.7f;
+            // A pulsing shop button shrinks to 0.7 of this; the corner buttons do not pulse.
+            float pulse = b < 4 ? 0.7f : 1;
             EXPECT_GE(pulse * std::min(r.width, r.height) / c.ratio, 44);
             EXPECT_FALSE(overlap(r, rectOf("MoneyPanel")));
         }
@@ -63,6 +64,7 @@ TEST_F(HudLayoutTest, EveryButtonFitsInsideTheSafeAreaAndUnderAFingertip) {
         step();
         ft::Rect board = rectOf("LeaderboardPanel");
         EXPECT_FALSE(overlap(board, rectOf("MoneyPanel")));
+        EXPECT_FALSE(overlap(board, rectOf("GuideCaption")));
         EXPECT_GE(board.y, 0);
         EXPECT_GE(board.x, 0);
         EXPECT_LE(board.x + board.width, screen.width);

@@ -1,10 +1,13 @@
-// Plays the built page in Debian's Chromium as a phone would: a touch screen, a phone-sized viewport,
-// real touch events. It checks that a save in the browser's storage is restored, that a finger drawn
-// from a car gives the car a path, that the game stands still while the page is hidden, that the save
-// survives a reload, and that a damaged save is reported and set aside. It listens to the page's
-// mix: the first touch starts the sound, a hidden page and the sound switch silence it. Prints the
-// start-up times, the mix's levels and the page's download size, and leaves a screenshot;
-// FT_MIX_WAV=FILE also keeps a few seconds of the mix as a WAV.
+// Plays the built page in Debian's Chromium as a phone would: a touch screen at ratio 3, portrait
+// (390x844) and landscape (844x390), real touch events. It checks that a save in the browser's
+// storage is restored; that a car is in view at the start and every touchable widget is on the
+// screen and fits a fingertip; that the first ride can be played by following the guide's finger,
+// starting with a press beside the car; that the game stands still while the page is hidden, that
+// the save survives a reload, and that a damaged save is reported and set aside. It listens to the
+// page's mix: the first touch starts the sound, a hidden page and the sound switch silence it.
+// Prints the start-up times, the frame rate drawn at ratio 3 and as adapted, the mix's levels and
+// the page's download size, and leaves a screenshot of the guided stroke; FT_MIX_WAV=FILE also
+// keeps a few seconds of the mix as a WAV.
 //   node web/test/browser-test.mjs PAGE_DIR [SCREENSHOT.png]
 import { readFileSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
@@ -46,8 +49,111 @@ const server = await startServer(pageDir, 0);
 const origin = `http://127.0.0.1:${server.address().port}`;
 const browser = await launchChromium();
 
+// What a phone shows right after the town is up, and the first ride played by touch by
+// following the guide's finger. Returns the page's CDP touch helper for the checks after it.
+async function firstMinute(page, context, label) {
+  const state = () => page.evaluate(() => window.faretown.state());
+  const nextFrame = () => page.evaluate(() => new Promise((done) => requestAnimationFrame(() => done())));
+  const cdp = await context.newCDPSession(page);
+  const touch = (type, points) => cdp.send("Input.dispatchTouchEvent", {
+    type, touchPoints: points.map(([x, y], i) => ({ x, y, id: 7 + i, radiusX: 4, radiusY: 4, force: 1 })),
+  });
+  let s = await state();
+  const W = s.canvas.cssWidth, H = s.canvas.cssHeight;
+  const onScreen = (c) => c.onScreen && c.x > 0 && c.x < W && c.y > 0 && c.y < H;
+
+  // The camera glides over a car with a waiting passenger of its class.
+  const startedAt = Date.now();
+  while (Date.now() - startedAt < 8000 && !(s.guide?.trace?.length >= 2)) {
+    await page.waitForTimeout(100);
+    s = await state();
+  }
+  check(s.cars.some(onScreen), `${label}: a car on screen at the start`,
+        `${s.cars.filter(onScreen).length} of ${s.cars.length} cars`);
+
+  const touchable = s.widgets.filter((w) => w.visible && w.target);
+  const bad = touchable.filter((w) => w.x < -0.5 || w.y < -0.5 || w.x + w.width > W + 0.5 ||
+                                      w.y + w.height > H + 0.5 || w.width < 44 || w.height < 44);
+  check(touchable.length >= 5 && bad.length === 0, `${label}: every touchable widget inside the screen and at least 44 CSS px`,
+        bad.map((w) => `${w.name} ${w.x.toFixed(0)},${w.y.toFixed(0)} ${w.width.toFixed(0)}x${w.height.toFixed(0)}`).join("; ") ||
+        `${touchable.length} widgets`);
+
+  // The ride: press 14 px off the car's centre where the finger starts, and draw along its trace.
+  const moneyBefore = s.totalMoney;
+  let strokes = 0, offCentreSelected = null, shot = false;
+  const rideStart = Date.now();
+  while (Date.now() - rideStart < 120000) {
+    s = await state();
+    if (s.totalMoney > moneyBefore || s.guide?.stage === "done") break;
+    const trace = s.guide?.trace ?? [];
+    if (trace.length < 2) {
+      await page.waitForTimeout(150);
+      continue;
+    }
+    const car = s.cars.find((c) => c.name === s.guide.car);
+    const [x0, y0] = car && onScreen(car) ? [car.x, car.y] : trace[0];
+    await touch("touchStart", [[x0 + 14, y0]]);
+    await nextFrame();
+    await nextFrame();
+    const pressed = await state();
+    offCentreSelected ??= pressed.isSelect;
+    // A finger that did not take the car, or whose stroke ended early, would pan the view: lift it.
+    let drawn = pressed.isSelect;
+    for (let i = 1; i < trace.length && drawn; i++) {
+      const [ax, ay] = i === 1 ? [x0 + 14, y0] : trace[i - 1], [bx, by] = trace[i];
+      const steps = Math.max(1, Math.ceil(Math.hypot(bx - ax, by - ay) / 30));
+      for (let k = 1; k <= steps && drawn; k++) {
+        await touch("touchMove", [[ax + ((bx - ax) * k) / steps, ay + ((by - ay) * k) / steps]]);
+        await nextFrame();
+        if (k % 2 === 0) drawn = (await state()).isSelect;
+      }
+    }
+    await nextFrame();
+    if (!shot && label === "portrait") {
+      await page.screenshot({ path: screenshot });
+      shot = true;
+    }
+    await touch("touchEnd", []);
+    strokes++;
+    if (process.env.FT_DEBUG) {
+      const after = await state();
+      const c = after.cars.find((x) => x.name === s.guide.car);
+      console.log(`  stroke ${strokes} at ${((Date.now() - rideStart) / 1000).toFixed(1)} s: ${s.guide.stage}, ` +
+                  `selected ${pressed.isSelect}, drawn to the end ${drawn}, ` +
+                  `${trace.length} points ${trace.map((p) => p.map(Math.round).join(",")).join(" ")}; car ${JSON.stringify(c)}`);
+    }
+    // The car drives what was drawn, and the finger comes back when there is more to draw: wait for
+    // the trace to go once the release has reached the game, then for the car to be done.
+    for (let i = 0; i < 3; i++) await nextFrame();
+    await page.waitForFunction(() => {
+      const g = window.faretown.state().guide;
+      return !g || g.stage === "done" || g.trace.length === 0;
+    }, null, { timeout: 5000, polling: 50 }).catch(() => {});
+    await page.waitForFunction((name) => {
+      const now = window.faretown.state();
+      const c = now.cars.find((x) => x.name === name);
+      return now.guide?.stage === "done" || !c || !c.move || c.wayPoints < 2;
+    }, s.guide.car, { timeout: 30000, polling: 100 }).catch(() => {});
+  }
+  check(offCentreSelected === true, `${label}: a press 14 px off a car's centre selects it`);
+  s = await state();
+  check(s.totalMoney > moneyBefore, `${label}: the first ride is completed by following the guide`,
+        `${strokes} strokes in ${((Date.now() - rideStart) / 1000).toFixed(1)} s, money ${moneyBefore} -> ${s.totalMoney}`);
+  return { state, nextFrame, touch };
+}
+
+// Frames per second of the page over `ms`, counted by the page's own frame counter.
+async function frameRate(page, ms) {
+  const count = () => page.evaluate(() => ({ frames: window.faretown.state().frames, at: performance.now() }));
+  const a = await count();
+  await page.waitForTimeout(ms);
+  const b = await count();
+  return ((b.frames - a.frames) * 1000) / (b.at - a.at);
+}
+
 try {
-  const context = await browser.newContext(PHONE);
+  const phone = (width, height) => browser.newContext({ ...PHONE, viewport: { width, height }, deviceScaleFactor: 3 });
+  const context = await phone(390, 844);
   // Everything the page sends to its speakers also goes through a tap that can record it.
   await context.addInitScript(() => {
     const connect = AudioNode.prototype.connect;
@@ -77,12 +183,12 @@ try {
   page.on("pageerror", (e) => consoleLines.push(`page error: ${e.message}`));
   const state = () => page.evaluate(() => window.faretown.state());
   const nextFrame = () => page.evaluate(() => new Promise((done) => requestAnimationFrame(() => done())));
-  const townUp = async () => {
-    await page.waitForFunction(() => {
+  const townUp = async (p = page) => {
+    await p.waitForFunction(() => {
       const s = window.faretown.state();
       return s.inGame && Array.isArray(s.cars) && s.cars.length > 0;
     }, null, { timeout: 60000, polling: 100 });
-    return state();
+    return p.evaluate(() => window.faretown.state());
   };
 
   // A save made beforehand, on a page of the same origin that is not the game.
@@ -96,15 +202,20 @@ try {
   let s = await townUp();
   console.log(`first frame at ${s.firstFrameMs.toFixed(0)} ms, town at ${s.townFrameMs.toFixed(0)} ms after navigation; ` +
               `canvas ${s.canvas.width}x${s.canvas.height} at ratio ${s.canvas.ratio}`);
-  check(s.canvas.width === 780 && s.canvas.height === 1688, "the canvas is the page's size times devicePixelRatio",
-        `${s.canvas.width}x${s.canvas.height}`);
+  check(s.canvas.ratio <= 2 && Math.abs(s.canvas.width - 390 * s.canvas.ratio) <= 1 &&
+        Math.abs(s.canvas.height - 844 * s.canvas.ratio) <= 1,
+        "the canvas is the page's size times the render ratio, at most 2 by default",
+        `${s.canvas.width}x${s.canvas.height} at ${s.canvas.ratio}`);
   check(s.totalMoney === seededMoney, "the stored save is restored", `totalMoney ${s.totalMoney}`);
 
+  const rideAt = Date.now();
+  const { touch } = await firstMinute(page, context, "portrait");
+  const savedGuide = await page.evaluate((key) => localStorage.getItem(key), SAVE_KEY);
+  check(/^firstRideDone int 1$/m.test(savedGuide ?? ""), "the save remembers the first ride");
+  console.log(`portrait first minute: ${((Date.now() - rideAt) / 1000).toFixed(1)} s`);
+
   // Two fingers pinch together to zoom out over the town, twice.
-  const cdp = await context.newCDPSession(page);
-  const touch = (type, points) => cdp.send("Input.dispatchTouchEvent", {
-    type, touchPoints: points.map(([x, y], i) => ({ x, y, id: 7 + i, radiusX: 4, radiusY: 4, force: 1 })),
-  });
+  s = await state();
   const heightBefore = s.cameraHeight;
   for (let pinch = 0; pinch < 2; pinch++) {
     for (let i = 0; i <= 10; i++) {
@@ -120,70 +231,7 @@ try {
   const audioState = () => page.evaluate(() => window.faretown.audio().state);
   check((await audioState()) === "running", "the first touch starts the page's sound", `AudioContext ${await audioState()}`);
 
-  // One finger held off the cars steers the camera towards the nearest car until it is well in view.
-  const centre = { x: 195, y: 420 };
-  const inView = (c) => c.onScreen && c.x > 40 && c.x < 350 && c.y > 160 && c.y < 640;
-  const pressable = (st) => st.cars.find((c) => inView(c) && c.pressHits && c.mode !== 2);
-  let car = pressable(s), panned = 0;
-  for (let attempt = 0; attempt < 3 && !car; attempt++, panned++) {
-    const far = (c) => Math.hypot(c.x - centre.x, c.y - centre.y);
-    const target = s.cars.filter((c) => c.mode !== 2).sort((a, b) => far(a) - far(b))[0];
-    if (!target) break;
-    await touch("touchStart", [[centre.x, centre.y]]);
-    for (let i = 0; i < 300; i++) {
-      await nextFrame();
-      const c = (await state()).cars.find((x) => x.name === target.name);
-      if (!c || inView(c)) break;
-      const d = Math.max(far(c), 1);
-      await touch("touchMove", [[centre.x + ((c.x - centre.x) / d) * 60, centre.y + ((c.y - centre.y) / d) * 60]]);
-    }
-    await touch("touchEnd", []);
-    // A car behind a building comes out from it soon.
-    for (let i = 0; i < 60 && !car; i++) {
-      await page.waitForTimeout(50);
-      s = await state();
-      car = pressable(s);
-    }
-  }
-
-  // A finger from that car to a waiting passenger, or along the road ahead of it.
-  check(Boolean(car), "a car is in view under a finger", `${s.cars.length} cars, ${panned} pans`);
-  if (car) {
-    const waiting = (s.waiting ?? []).filter((p) => p.onScreen);
-    const near = waiting.sort((a, b) => Math.hypot(a.x - car.x, a.y - car.y) - Math.hypot(b.x - car.x, b.y - car.y))[0];
-    const to = near ?? car.ahead;
-    await touch("touchStart", [[car.x, car.y]]);
-    await nextFrame();
-    await nextFrame();
-    const pressed = await state();
-    // The stroke may end early where it meets a building; the car then drives what was drawn.
-    let mostWayPoints = 0, selected = false, followed = false;
-    const watch = async () => {
-      const now = await state();
-      const c = now.cars.find((x) => x.name === car.name);
-      selected ||= now.isSelect;
-      mostWayPoints = Math.max(mostWayPoints, c?.wayPoints ?? 0);
-      followed ||= Boolean(c?.move);
-    };
-    const steps = 24;
-    for (let i = 1; i <= steps; i++) {
-      await touch("touchMove", [[car.x + ((to.x - car.x) * i) / steps, car.y + ((to.y - car.y) * i) / steps]]);
-      await nextFrame();
-      await nextFrame();
-      await watch();
-    }
-    await touch("touchEnd", []);
-    for (let i = 0; i < 3; i++) {
-      await nextFrame();
-      await watch();
-    }
-    check(selected, "the touch on the car selected it",
-          selected ? "" : `pressed at ${car.x},${car.y}; then ${JSON.stringify(pressed.cars.find((c) => c.name === car.name))}`);
-    check(mostWayPoints > 0 && followed, "the car follows the drawn path",
-          `${mostWayPoints} waypoints drawn towards ${near ? "a waiting passenger" : "the road ahead"}`);
-    await page.screenshot({ path: screenshot });
-    console.log(`screenshot: ${screenshot}`);
-  }
+  console.log(`screenshot: ${screenshot}`);
 
   // Hidden: no frames are stepped until the page is shown again.
   const setHidden = (hidden) => page.evaluate((h) => {
@@ -325,6 +373,34 @@ try {
   check(kept === withNul, "the damaged text is kept whole, past a NUL", JSON.stringify(kept));
   check(s.saveNotice === "Save was damaged: progress starts afresh" && s.totalMoney === 30,
         "the player is told on screen that progress starts afresh", `${JSON.stringify(s.saveNotice)}, $${s.totalMoney}`);
+
+  // Landscape, on a fresh save of its own: the same first minute.
+  const wide = await phone(844, 390);
+  const widePage = await wide.newPage();
+  widePage.on("console", (m) => consoleLines.push(m.text()));
+  widePage.on("pageerror", (e) => consoleLines.push(`page error: ${e.message}`));
+  await widePage.goto(`${origin}/`);
+  await townUp(widePage);
+  const wideAt = Date.now();
+  await firstMinute(widePage, wide, "landscape");
+  console.log(`landscape first minute: ${((Date.now() - wideAt) / 1000).toFixed(1)} s`);
+  await wide.close();
+
+  // The frame rate at ratio 3: drawn at the full ratio (as the page did before it adapted), then
+  // as it draws by default, each after a few seconds to settle.
+  await page.goto(`${origin}/?ratio=3`);
+  await townUp();
+  await page.waitForTimeout(2000);
+  const fullFps = await frameRate(page, 4000);
+  await page.goto(`${origin}/`);
+  await townUp();
+  await page.waitForTimeout(6000);
+  const adaptiveFps = await frameRate(page, 4000);
+  s = await state();
+  console.log(`frame rate at 390x844 ratio 3: ${fullFps.toFixed(1)} fps drawn at ratio 3, ` +
+              `${adaptiveFps.toFixed(1)} fps adapted (render ratio ${s.canvas.ratio.toFixed(2)})`);
+  check(adaptiveFps >= 45 || s.canvas.ratio <= 0.51, "the page holds 45 fps, or draws at its lowest ratio trying",
+        `${adaptiveFps.toFixed(1)} fps at ratio ${s.canvas.ratio.toFixed(2)}`);
 
   const errors = consoleLines.filter((l) => l.startsWith("page error") || l.includes("Aborted"));
   check(errors.length === 0, "no errors on the page", errors.join("; "));
