@@ -3,16 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/input/Joystick.h"
 #include "engine/math/Saturate.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Widget.h"
-#include "engine/ui/Widget.h"
 #include "engine/ui/WidgetTree.h"
 #include "engine/view/Camera.h"
 #include "engine/view/Screen.h"
+#include "game/core/CameraFocus.h"
 #include "game/core/GameController.h"
 #include "game/input/PanZoom.h"
 #include "game/passengers/OPController.h"
@@ -33,6 +34,12 @@ constexpr double kJobTimeout = 45;    // game seconds before a job is given up
 constexpr float kScreenMargin = 24;   // pixels kept clear of the screen's edges
 constexpr size_t kMaxPassengers = 60;
 constexpr double kPeopleInterval = 8;  // game seconds between people purchases
+constexpr float kOverviewShift = 26;   // world units the held view sits short of the town's middle
+constexpr float kOverviewSlack = 20;   // world units the view may drift before it is panned back
+constexpr float kPanTolerance = 4;     // world units from the overview that end a pan
+constexpr float kPanLead = 0.3f;       // game seconds a pan aims to close its gap in
+constexpr int kPanFrames = 600;        // a pan that cannot get there (a glide holds the camera) gives up
+constexpr float kPanCarClearance = 90; // pixels between a pan's press and any car
 
 ScriptLine pointerLine(ScriptLine::Op op, ft::Vec2 topLeft) {
     ScriptLine l;
@@ -66,6 +73,18 @@ std::optional<ft::Vec2> onScreen(ft::Scene& scene, ft::Services& services, ft::V
     return ft::Vec2{std::round(s.x), std::round(screen.height - s.y)};
 }
 
+// What the camera input's ray through a screen point (top-left origin) hits first.
+ft::SceneObject* hitAt(ft::Services& services, ft::Scene& scene, ft::Vec2 topLeft) {
+    ft::Camera* cam = ft::Camera::main(scene);
+    auto* physics = scene.system<ft::Physics>();
+    if (!cam || !physics) return nullptr;
+    float height = services.get<ft::Screen>().height;
+    ft::Vec3 w = cam->screenToWorldPoint({topLeft.x, height - topLeft.y, 1000});
+    ft::Vec3 origin = cam->object().position();
+    auto hit = physics->raycast(origin, w - origin, 1500);
+    return hit ? hit->bodyObject : nullptr;
+}
+
 }  // namespace
 
 bool Autoplay::busy(const ft::SceneObject& car) const {
@@ -87,36 +106,21 @@ std::vector<ScriptLine> Autoplay::beforeFrame(ft::Services& services, ft::Scene*
     if (!rig_ || &rig_->scene() != scene) rig_ = scene->find("CameraRig");
     ft::SceneObject* rig = rig_.get();
     auto* pan = rig ? rig->get<game::PanZoom>() : nullptr;
-    const auto& screen = services.get<ft::Screen>();
-    ft::Vec2 centre{std::round(screen.width / 2), std::round(screen.height / 2)};
 
     switch (phase_) {
         case Phase::ZoomOut:
             // As far out as the camera goes, to see most of the town at once.
             if (!pan || rig->position().y >= pan->zoomOutMax - 0.01f) {
-                phase_ = Phase::Pan;
+                phase_ = Phase::Play;
             } else {
                 out.push_back(scrollLine(-(pan->zoomOutMax - rig->position().y) / std::max(pan->zoomSpeed, 0.01f)));
             }
             return out;
-        case Phase::Pan: {
-            // Hold the floating joystick down until the town sits in the middle of the view.
-            ft::Camera* cam = ft::Camera::main(*scene);
-            ft::Vec3 f = cam ? cam->object().rotation().forward() : ft::Vec3{1, -1, 0};
-            float wantX = -rig->position().y * f.x / std::max(-f.y, 0.1f) - 26;
-            if (!pressHeld_) {
-                out.push_back(pointerLine(ScriptLine::Op::Press, centre));
-                out.push_back(pointerLine(ScriptLine::Op::Move, {centre.x, centre.y + 120}));
-                pressHeld_ = true;
-            } else if (rig->position().x <= wantX) {
-                out.push_back(pointerLine(ScriptLine::Op::Release, {centre.x, centre.y + 120}));
-                pressHeld_ = false;
-                phase_ = Phase::Play;
-                cooldownFrames_ = 30;
-            }
-            return out;
-        }
         case Phase::Play: break;
+    }
+    if (panning_) {
+        continuePan(services, *scene, out);
+        return out;
     }
     if (stroke_) {
         continueStroke(services, *scene, out);
@@ -132,10 +136,86 @@ std::vector<ScriptLine> Autoplay::beforeFrame(ft::Services& services, ft::Scene*
 
 void Autoplay::planWork(ft::Services& services, ft::Scene& scene, std::vector<ScriptLine>& out) {
     dropFinishedJobs(scene);
+    // The game glides the camera now and then (a bought car coming in, the first-ride guide): wait
+    // for the glide to end, then bring the whole town back into view before drawing on it.
+    ft::Vec3 centre;
+    if (!game::viewCentre(scene, centre)) return;
+    bool gliding = ft::distance(centre, lastCentre_) > 0.01f;
+    lastCentre_ = centre;
+    if (gliding) return;
+    if (offOverview(scene, centre) && startPan(services, scene, out)) return;
     cooldownFrames_ = 15;
     if (clickLitButton(scene, out)) return;
     if (sendToDropLocation(services, scene)) return continueStroke(services, scene, out);
     if (sendToPassenger(services, scene)) return continueStroke(services, scene, out);
+}
+
+// The ground point the view is held over: the town's middle, a little towards the camera so the
+// far edge clears the money panel.
+ft::Vec3 Autoplay::overviewCentre(ft::Scene& scene) const {
+    ft::SceneObject* rig = scene.find("CameraRig");
+    auto* pan = rig ? rig->get<game::PanZoom>() : nullptr;
+    if (!pan) return {};
+    ft::Vec3 mid = (pan->areaMin + pan->areaMax) * 0.5f;
+    return {mid.x - kOverviewShift, 0, mid.z};
+}
+
+bool Autoplay::offOverview(ft::Scene& scene, ft::Vec3 centre) const {
+    ft::Vec3 d = overviewCentre(scene) - centre;
+    return ft::Vec2{d.x, d.z}.length() > kOverviewSlack;
+}
+
+// A pan is a press on open ground, away from every car (a press beside a car takes the car), then a
+// drag that holds the floating joystick over until the view is back over the town.
+bool Autoplay::startPan(ft::Services& services, ft::Scene& scene, std::vector<ScriptLine>& out) {
+    const auto& screen = services.get<ft::Screen>();
+    ft::Camera* cam = ft::Camera::main(scene);
+    if (!cam) return false;
+    for (float dy : {0.0f, -90.0f, 90.0f})
+        for (float dx : {0.0f, -160.0f, 160.0f, -320.0f}) {
+            ft::Vec2 at{std::round(screen.width / 2 + dx), std::round(screen.height / 2 + dy)};
+            ft::SceneObject* under = hitAt(services, scene, at);
+            if (!onPlayArea(services, scene, at) || (under && under->tag == "car")) continue;
+            bool nearCar = false;
+            for (auto* car : scene.components<carController>()) {
+                ft::Vec3 s = cam->worldToScreenPoint(car->object().position());
+                nearCar = nearCar || (s.z > 0 && (ft::Vec2{s.x, screen.height - s.y} - at).length() < kPanCarClearance);
+            }
+            if (nearCar) continue;
+            out.push_back(pointerLine(ScriptLine::Op::Press, at));
+            panning_ = Pan{at, at, 0};
+            return true;
+        }
+    return false;
+}
+
+void Autoplay::continuePan(ft::Services&, ft::Scene& scene, std::vector<ScriptLine>& out) {
+    Pan& p = *panning_;
+    ft::SceneObject* rig = scene.find("CameraRig");
+    auto* pan = rig ? rig->get<game::PanZoom>() : nullptr;
+    ft::Vec3 centre;
+    ft::Vec3 error;
+    bool done = !pan || !pan->joystick || !game::viewCentre(scene, centre) || ++p.frames > kPanFrames;
+    if (!done) {
+        error = overviewCentre(scene) - centre;
+        done = ft::Vec2{error.x, error.z}.length() < kPanTolerance;
+    }
+    if (done) {
+        out.push_back(pointerLine(ScriptLine::Op::Release, p.last));
+        panning_.reset();
+        lastCentre_ = centre;
+        cooldownFrames_ = 2;
+        return;
+    }
+    // The joystick moves the rig by (vertical, -horizontal) * speed along x and z; aim to close the
+    // gap in a few tenths of a second, never faster than full deflection.
+    float reach = std::max(pan->moveSpeed * kPanLead, 1e-3f);
+    ft::Vec2 stick{-error.z / reach, error.x / reach};
+    if (stick.length() > 1) stick = stick * (1 / stick.length());
+    float r = pan->joystick->radius;
+    ft::Vec2 to{std::round(p.at.x + stick.x * r), std::round(p.at.y - stick.y * r)};
+    p.last = to;
+    out.push_back(pointerLine(ScriptLine::Op::Move, to));
 }
 
 void Autoplay::dropFinishedJobs(ft::Scene& scene) {
@@ -259,19 +339,6 @@ bool Autoplay::drawPath(ft::Services& services, ft::Scene& scene, carController&
     return true;
 }
 
-namespace {
-// What the camera input's ray through a screen point (top-left origin) hits first.
-ft::SceneObject* hitAt(ft::Services& services, ft::Scene& scene, ft::Vec2 topLeft) {
-    ft::Camera* cam = ft::Camera::main(scene);
-    auto* physics = scene.system<ft::Physics>();
-    if (!cam || !physics) return nullptr;
-    float height = services.get<ft::Screen>().height;
-    ft::Vec3 w = cam->screenToWorldPoint({topLeft.x, height - topLeft.y, 1000});
-    ft::Vec3 origin = cam->object().position();
-    auto hit = physics->raycast(origin, w - origin, 1500);
-    return hit ? hit->bodyObject : nullptr;
-}
-}  // namespace
 
 // The same ray the camera input will cast for the press, so a stroke never starts off the car,
 // and never under a HUD widget, which would take the press.

@@ -1,6 +1,6 @@
 #pragma once
 // The self-playing demo. It plays through the pointer only, as a person would: it zooms out and
-// pans once to see the town, then picks a roaming car, draws a path along the roads to a waiting
+// pans to see the whole town (and pans back whenever the game moved the view), then picks a roaming car, draws a path along the roads to a waiting
 // passenger of the car's class, then on to the drop location, and buys cars when a shop button
 // lights. Everything it does is a script line, so the session can be written out and replayed.
 #include <map>
@@ -42,7 +42,12 @@ public:
     const AutoplayStats& stats() const { return stats_; }
 
 private:
-    enum class Phase { ZoomOut, Pan, Play };
+    enum class Phase { ZoomOut, Play };
+    struct Pan {
+        ft::Vec2 at;    // the press: the joystick's base
+        ft::Vec2 last;  // where the finger is now
+        int frames = 0;
+    };
     struct Stroke {
         std::vector<ft::Vec2> points;  // screen, top-left origin; the first is the press
         ft::Ref<ft::SceneObject> car;  // the car the press must land on; empty for a button
@@ -66,6 +71,10 @@ private:
     bool sampleLandsOnGround(ft::Services& services, ft::Scene& scene, ft::Vec2 topLeft) const;
     bool pressLandsOn(ft::Services& services, ft::Scene& scene, ft::Vec2 topLeft, const ft::SceneObject& car) const;
     void continueStroke(ft::Services& services, ft::Scene& scene, std::vector<ScriptLine>& out);
+    ft::Vec3 overviewCentre(ft::Scene& scene) const;
+    bool offOverview(ft::Scene& scene, ft::Vec3 centre) const;
+    bool startPan(ft::Services& services, ft::Scene& scene, std::vector<ScriptLine>& out);
+    void continuePan(ft::Services& services, ft::Scene& scene, std::vector<ScriptLine>& out);
     bool busy(const ft::SceneObject& car) const;
     bool targeted(const ft::SceneObject& passenger) const;
     void dropFinishedJobs(ft::Scene& scene);
@@ -73,10 +82,11 @@ private:
     Phase phase_ = Phase::ZoomOut;
     ft::Ref<ft::SceneObject> rig_;  // found once: a search by name walks the whole town
     std::optional<Stroke> stroke_;
+    std::optional<Pan> panning_;
+    ft::Vec3 lastCentre_;  // the view's ground centre when last planned, to see a glide
     std::vector<Job> jobs_;
     int cooldownFrames_ = 0;
     double lastPeopleAt_ = -1e9;
-    bool pressHeld_ = false;
     AutoplayStats stats_;
     // For counting: last seen money, repairs and which cars were in play.
     bool seenGame_ = false;
