@@ -34,12 +34,13 @@ constexpr double kJobTimeout = 45;    // game seconds before a job is given up
 constexpr float kScreenMargin = 24;   // pixels kept clear of the screen's edges
 constexpr size_t kMaxPassengers = 60;
 constexpr double kPeopleInterval = 8;  // game seconds between people purchases
-constexpr float kOverviewShift = 26;   // world units the held view sits short of the town's middle
+constexpr float kOverviewShift = 50;   // world units the held view sits short of the town's middle
 constexpr float kOverviewSlack = 20;   // world units the view may drift before it is panned back
 constexpr float kPanTolerance = 4;     // world units from the overview that end a pan
 constexpr float kPanLead = 0.3f;       // game seconds a pan aims to close its gap in
-constexpr int kPanFrames = 600;        // a pan that cannot get there (a glide holds the camera) gives up
+constexpr int kPanFrames = 240;        // a pan that cannot get there (a glide holds the camera) gives up
 constexpr float kPanCarClearance = 90; // pixels between a pan's press and any car
+constexpr double kCloseUpInterval = 10; // game seconds before the same car is looked at closer again
 
 ScriptLine pointerLine(ScriptLine::Op op, ft::Vec2 topLeft) {
     ScriptLine l;
@@ -143,11 +144,21 @@ void Autoplay::planWork(ft::Services& services, ft::Scene& scene, std::vector<Sc
     bool gliding = ft::distance(centre, lastCentre_) > 0.01f;
     lastCentre_ = centre;
     if (gliding) return;
-    if (offOverview(scene, centre) && startPan(services, scene, out)) return;
+    if (offView(scene, centre) && startPan(services, scene, out)) return;
     cooldownFrames_ = 15;
+    // A close look is for one round of planning; the next goes back to the whole town.
+    bool closeLook = closeUp_.has_value();
+    closeUp_.reset();
+    closeUpWanted_.reset();
     if (clickLitButton(scene, out)) return;
     if (sendToDropLocation(services, scene)) return continueStroke(services, scene, out);
     if (sendToPassenger(services, scene)) return continueStroke(services, scene, out);
+    // Nothing could be drawn in the whole town's view, but something off screen or under the HUD
+    // could: go and look at it closer.
+    if (!closeLook && closeUpWanted_) {
+        closeUp_ = closeUpWanted_;
+        cooldownFrames_ = 0;
+    }
 }
 
 // The ground point the view is held over: the town's middle, a little towards the camera so the
@@ -160,8 +171,10 @@ ft::Vec3 Autoplay::overviewCentre(ft::Scene& scene) const {
     return {mid.x - kOverviewShift, 0, mid.z};
 }
 
-bool Autoplay::offOverview(ft::Scene& scene, ft::Vec3 centre) const {
-    ft::Vec3 d = overviewCentre(scene) - centre;
+ft::Vec3 Autoplay::viewGoal(ft::Scene& scene) const { return closeUp_ ? *closeUp_ : overviewCentre(scene); }
+
+bool Autoplay::offView(ft::Scene& scene, ft::Vec3 centre) const {
+    ft::Vec3 d = viewGoal(scene) - centre;
     return ft::Vec2{d.x, d.z}.length() > kOverviewSlack;
 }
 
@@ -197,7 +210,7 @@ void Autoplay::continuePan(ft::Services&, ft::Scene& scene, std::vector<ScriptLi
     ft::Vec3 error;
     bool done = !pan || !pan->joystick || !game::viewCentre(scene, centre) || ++p.frames > kPanFrames;
     if (!done) {
-        error = overviewCentre(scene) - centre;
+        error = viewGoal(scene) - centre;
         done = ft::Vec2{error.x, error.z}.length() < kPanTolerance;
     }
     if (done) {
@@ -279,6 +292,7 @@ bool Autoplay::sendToDropLocation(ft::Services& services, ft::Scene& scene) {
             jobs_.push_back({car->object(), {}, scene.time().time});
             return true;
         }
+        wantCloseUp(scene, *car, drop->position());
     }
     return false;
 }
@@ -297,12 +311,30 @@ bool Autoplay::sendToPassenger(ft::Services& services, ft::Scene& scene) {
             float d = ft::distance(car->object().position(), p->object().position());
             if (d < bestDistance) bestDistance = d, best = car;
         }
-        if (best && drawPath(services, scene, *best, p->object().position())) {
+        if (!best) continue;
+        if (drawPath(services, scene, *best, p->object().position())) {
             jobs_.push_back({best->object(), p->object(), scene.time().time});
             return true;
         }
+        wantCloseUp(scene, *best, p->object().position());
     }
     return false;
+}
+
+// The first job that could not be drawn asks for a view centred between its car and its target,
+// once in a while per car, so an unreachable one does not keep the camera away from the rest.
+void Autoplay::wantCloseUp(ft::Scene& scene, carController& car, ft::Vec3 target) {
+    if (closeUpWanted_) return;
+    double now = scene.time().time;
+    auto [it, fresh] = lastCloseUp_.try_emplace(car.lifeToken(), now);
+    if (!fresh && now - it->second < kCloseUpInterval) return;
+    it->second = now;
+    ft::SceneObject* rig = scene.find("CameraRig");
+    auto* pan = rig ? rig->get<game::PanZoom>() : nullptr;
+    if (!pan) return;
+    ft::Vec3 mid = (car.object().position() + target) * 0.5f;
+    closeUpWanted_ = ft::Vec3{std::clamp(mid.x, pan->areaMin.x, pan->areaMax.x), 0,
+                              std::clamp(mid.z, pan->areaMin.z, pan->areaMax.z)};
 }
 
 bool Autoplay::drawPath(ft::Services& services, ft::Scene& scene, carController& car, ft::Vec3 target) {

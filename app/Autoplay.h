@@ -72,7 +72,9 @@ private:
     bool pressLandsOn(ft::Services& services, ft::Scene& scene, ft::Vec2 topLeft, const ft::SceneObject& car) const;
     void continueStroke(ft::Services& services, ft::Scene& scene, std::vector<ScriptLine>& out);
     ft::Vec3 overviewCentre(ft::Scene& scene) const;
-    bool offOverview(ft::Scene& scene, ft::Vec3 centre) const;
+    ft::Vec3 viewGoal(ft::Scene& scene) const;
+    bool offView(ft::Scene& scene, ft::Vec3 centre) const;
+    void wantCloseUp(ft::Scene& scene, game::carController& car, ft::Vec3 target);
     bool startPan(ft::Services& services, ft::Scene& scene, std::vector<ScriptLine>& out);
     void continuePan(ft::Services& services, ft::Scene& scene, std::vector<ScriptLine>& out);
     bool busy(const ft::SceneObject& car) const;
@@ -84,6 +86,9 @@ private:
     std::optional<Stroke> stroke_;
     std::optional<Pan> panning_;
     ft::Vec3 lastCentre_;  // the view's ground centre when last planned, to see a glide
+    // The view is held over the whole town, or for one round over a job it could not draw there.
+    std::optional<ft::Vec3> closeUp_, closeUpWanted_;
+    std::map<const void*, double> lastCloseUp_;  // by car
     std::vector<Job> jobs_;
     int cooldownFrames_ = 0;
     double lastPeopleAt_ = -1e9;
