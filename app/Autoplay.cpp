@@ -144,7 +144,7 @@ void Autoplay::planWork(ft::Services& services, ft::Scene& scene, std::vector<Sc
     bool gliding = ft::distance(centre, lastCentre_) > 0.01f;
     lastCentre_ = centre;
     if (gliding) return;
-    if (offView(scene, centre) && startPan(services, scene, out)) return;
+    if (offView(centre) && startPan(services, scene, out)) return;
     cooldownFrames_ = 15;
     // A close look is for one round of planning; the next goes back to the whole town.
     bool closeLook = closeUp_.has_value();
@@ -161,20 +161,21 @@ void Autoplay::planWork(ft::Services& services, ft::Scene& scene, std::vector<Sc
     }
 }
 
+game::PanZoom* Autoplay::panZoom() const { return rig_ ? rig_->get<game::PanZoom>() : nullptr; }
+
 // The ground point the view is held over: the town's middle, a little towards the camera so the
 // far edge clears the money panel.
-ft::Vec3 Autoplay::overviewCentre(ft::Scene& scene) const {
-    ft::SceneObject* rig = scene.find("CameraRig");
-    auto* pan = rig ? rig->get<game::PanZoom>() : nullptr;
+ft::Vec3 Autoplay::overviewCentre() const {
+    auto* pan = panZoom();
     if (!pan) return {};
     ft::Vec3 mid = (pan->areaMin + pan->areaMax) * 0.5f;
     return {mid.x - kOverviewShift, 0, mid.z};
 }
 
-ft::Vec3 Autoplay::viewGoal(ft::Scene& scene) const { return closeUp_ ? *closeUp_ : overviewCentre(scene); }
+ft::Vec3 Autoplay::viewGoal() const { return closeUp_ ? *closeUp_ : overviewCentre(); }
 
-bool Autoplay::offView(ft::Scene& scene, ft::Vec3 centre) const {
-    ft::Vec3 d = viewGoal(scene) - centre;
+bool Autoplay::offView(ft::Vec3 centre) const {
+    ft::Vec3 d = viewGoal() - centre;
     return ft::Vec2{d.x, d.z}.length() > kOverviewSlack;
 }
 
@@ -204,13 +205,12 @@ bool Autoplay::startPan(ft::Services& services, ft::Scene& scene, std::vector<Sc
 
 void Autoplay::continuePan(ft::Services&, ft::Scene& scene, std::vector<ScriptLine>& out) {
     Pan& p = *panning_;
-    ft::SceneObject* rig = scene.find("CameraRig");
-    auto* pan = rig ? rig->get<game::PanZoom>() : nullptr;
+    auto* pan = panZoom();
     ft::Vec3 centre;
     ft::Vec3 error;
     bool done = !pan || !pan->joystick || !game::viewCentre(scene, centre) || ++p.frames > kPanFrames;
     if (!done) {
-        error = viewGoal(scene) - centre;
+        error = viewGoal() - centre;
         done = ft::Vec2{error.x, error.z}.length() < kPanTolerance;
     }
     if (done) {
@@ -329,8 +329,7 @@ void Autoplay::wantCloseUp(ft::Scene& scene, carController& car, ft::Vec3 target
     auto [it, fresh] = lastCloseUp_.try_emplace(car.lifeToken(), now);
     if (!fresh && now - it->second < kCloseUpInterval) return;
     it->second = now;
-    ft::SceneObject* rig = scene.find("CameraRig");
-    auto* pan = rig ? rig->get<game::PanZoom>() : nullptr;
+    auto* pan = panZoom();
     if (!pan) return;
     ft::Vec3 mid = (car.object().position() + target) * 0.5f;
     closeUpWanted_ = ft::Vec3{std::clamp(mid.x, pan->areaMin.x, pan->areaMax.x), 0,

@@ -20,6 +20,7 @@ class SceneObject;
 namespace game {
 class carController;
 class OPController;
+class PanZoom;
 }  // namespace game
 
 namespace app {
@@ -71,9 +72,10 @@ private:
     bool sampleLandsOnGround(ft::Services& services, ft::Scene& scene, ft::Vec2 topLeft) const;
     bool pressLandsOn(ft::Services& services, ft::Scene& scene, ft::Vec2 topLeft, const ft::SceneObject& car) const;
     void continueStroke(ft::Services& services, ft::Scene& scene, std::vector<ScriptLine>& out);
-    ft::Vec3 overviewCentre(ft::Scene& scene) const;
-    ft::Vec3 viewGoal(ft::Scene& scene) const;
-    bool offView(ft::Scene& scene, ft::Vec3 centre) const;
+    ft::Vec3 overviewCentre() const;
+    game::PanZoom* panZoom() const;
+    ft::Vec3 viewGoal() const;
+    bool offView(ft::Vec3 centre) const;
     void wantCloseUp(ft::Scene& scene, game::carController& car, ft::Vec3 target);
     bool startPan(ft::Services& services, ft::Scene& scene, std::vector<ScriptLine>& out);
     void continuePan(ft::Services& services, ft::Scene& scene, std::vector<ScriptLine>& out);
