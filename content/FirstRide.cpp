@@ -165,6 +165,7 @@ void FirstRideGuide::onFrame() {
         return show(false);
     }
     game::carController& car = *car_;
+    const Stage before = stage_;
     Vec3 target;
     if (car.carMode == CarMode::Booked) {
         const int drop = car.crtDistanceNumber;  // the drop location the car was given
@@ -203,7 +204,8 @@ void FirstRideGuide::onFrame() {
         return;
     }
     replan_ -= scene().deltaTime();
-    if (replan_ <= 0 || trace_.empty()) {
+    // A new stage has a new target: the old way is not shown for another half second.
+    if (replan_ <= 0 || trace_.empty() || stage_ != before) {
         planTrace(target);
         replan_ = kReplanEvery;
     }

@@ -1,5 +1,6 @@
 // The HUD laid out on phones and tablets, portrait and landscape, with and without a notch.
 #include "GameFixture.h"
+#include "RideFixture.h"
 #include "content/FirstRide.h"
 #include "content/Hud.h"
 #include "engine/ui/Button.h"
@@ -112,6 +113,39 @@ TEST_F(GuideTest, APurchaseIsNotAFare) {
     step();
     EXPECT_NE(guide()->stage(), content::FirstRideGuide::Stage::Done);
     EXPECT_FALSE(prefs().hasKey(content::kGuideDoneKey));
+}
+
+}  // namespace
+
+namespace {
+
+class GuideRideTest : public fixture::RideFixture {};
+
+TEST_F(GuideRideTest, TheWayToTheDropOffEndsAtTheRidersDropLocation) {
+    build({}, [](ft::Scene& s, game::GameController& gc) {
+        ground(s);
+        cameraInput(s);
+        content::buildHud(s, gc);
+    });
+    step();
+    game::OPController* p = &waitingPassenger();
+    for (int tries = 0; tries < 30 && p->Current_Choice != fixture::Choice::ZemoX; ++tries) {
+        scene->destroy(p->object());
+        spotCollider().setEnabled(true);
+        p = &waitingPassenger();
+    }
+    game::carController& car = spawnCar(0);
+    step(2);
+    auto* guide = all<content::FirstRideGuide>()[0];
+    ASSERT_EQ(guide->car(), &car);
+    hire(car, *p);
+    // The parking spot the car was roaming to is no drop location.
+    car.targetNumber = (car.crtDistanceNumber + 1) % static_cast<int>(gc->dropLocation.size());
+    step(2);
+    ASSERT_EQ(guide->stage(), content::FirstRideGuide::Stage::ToDrop);
+    ASSERT_FALSE(guide->trace().empty());
+    ft::Vec3 end = guide->trace().back(), drop = dropOf(car).position();
+    EXPECT_LT(ft::Vec2(end.x - drop.x, end.z - drop.z).length(), 10);
 }
 
 }  // namespace
