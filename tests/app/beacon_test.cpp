@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <sstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "app/Session.h"
 #include "engine/scene/Scene.h"
@@ -16,7 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(Beacon, ShowsExactlyWhileItsDropLocationIsActive) {
-    const fs::path dir = fs::temp_directory_path() / "faretown-beacon-test";
+    // A folder of its own per run: two test runs on one machine must not share a save.
+    const fs::path dir = fs::temp_directory_path() / ("faretown-beacon-test-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     app::Options options;
     options.headless = true;
