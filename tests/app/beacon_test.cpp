@@ -49,8 +49,11 @@ TEST(Beacon, ShowsExactlyWhileItsDropLocationIsActive) {
     ft::SceneObject* beacon = beaconOf(drop);
     ASSERT_TRUE(drop.activeSelf());
     ASSERT_TRUE(shown(beacon));
-    for (auto& d : gc.dropLocation)
-        if (d.get() != &drop) EXPECT_FALSE(shown(beaconOf(*d))) << d->name;
+    for (auto& d : gc.dropLocation) {
+        if (d.get() != &drop) {
+            EXPECT_FALSE(shown(beaconOf(*d))) << d->name;
+        }
+    }
 
     // It beats while it shows.
     float smallest = 1e9f, largest = 0;
