@@ -42,9 +42,11 @@ constexpr int kPanFrames = 240;        // a pan that cannot get there (a glide h
 constexpr float kPanCarClearance = 90; // pixels between a pan's press and any car
 constexpr double kCloseUpInterval = 10; // game seconds before the same car is looked at closer again
 
+// A finger, not the mouse: a lifted finger leaves nothing hovering over the HUD.
 ScriptLine pointerLine(ScriptLine::Op op, ft::Vec2 topLeft) {
     ScriptLine l;
     l.op = op;
+    l.finger = 1;
     l.target.kind = ScriptTarget::Kind::Screen;
     l.target.point = {topLeft.x, topLeft.y, 0};
     return l;
