@@ -144,4 +144,26 @@ TEST_F(HudTest, APurchaseShowsTheNewCar) {
     EXPECT_NEAR(c.z, placed.z, 0.5f);
 }
 
+TEST_F(HudTest, ANewCarIsShownOnlyOnceTheFingerLifts) {
+    start();
+    gc->totalMoney = 1000;
+    step();
+    fingerDown({640, 300});  // drawing a path or panning: the view must stay under the finger
+    step();
+    const ft::Vec3 before = viewCentre();
+    gc->AddVans();  // a van bought while the finger is down
+    ASSERT_GE(stepUntil([&] { return static_cast<bool>(gc->boughtCar); }, 60), 0);
+    gc->boughtCar->get<ft::NavAgent>()->setEnabled(false);
+    run(0.7f);
+    EXPECT_NEAR(ft::distance(viewCentre(), before), 0, 0.01f);
+
+    fingerUp({640, 300});
+    step();  // the glide starts towards where the car is now
+    const ft::Vec3 placed = gc->boughtCar->position();
+    run(0.7f);
+    ft::Vec3 c = viewCentre();
+    EXPECT_NEAR(c.x, placed.x, 0.5f);
+    EXPECT_NEAR(c.z, placed.z, 0.5f);
+}
+
 }  // namespace
