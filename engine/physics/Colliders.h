@@ -18,6 +18,9 @@
 namespace ft {
 
 class Physics;
+namespace detail {
+class PhysicsWorld;
+}
 class RigidBody;
 class SceneObject;
 
@@ -62,7 +65,7 @@ public:
     void onDestroy();
 
 private:
-    friend class Physics;
+    friend class detail::PhysicsWorld;
     Physics* physics_ = nullptr;  // set while registered
     uint32_t slot_ = 0;           // index in the system's collider list
     uint32_t serial_ = 0;         // changes at every registration, so old pairs are told apart

@@ -11,6 +11,9 @@
 namespace ft {
 
 class Physics;
+namespace detail {
+class PhysicsWorld;
+}
 class SceneObject;
 
 class RigidBody : public Component {
@@ -21,7 +24,7 @@ public:
     void onDisable();
 
 private:
-    friend class Physics;
+    friend class detail::PhysicsWorld;
     Physics* physics_ = nullptr;  // set while registered
 };
 

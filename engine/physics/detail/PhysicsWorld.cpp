@@ -1,0 +1,451 @@
+#include "engine/physics/detail/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace ft::detail {
+
+PhysicsWorld::PhysicsWorld(Physics& owner) : owner_(&owner) {
+    for (auto& m : collideMask_) m = kAllLayers;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (Collider* c : colliders_) c->physics_ = nullptr;
+    for (auto& [o, b] : bodies_) b->physics_ = nullptr;
+}
+
+void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
+    if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return;
+    if (collide) {
+        collideMask_[a] |= 1u << b;
+        collideMask_[b] |= 1u << a;
+    } else {
+        collideMask_[a] &= ~(1u << b);
+        collideMask_[b] &= ~(1u << a);
+    }
+}
+
+bool PhysicsWorld::layersCollide(int a, int b) const {
+    return (collideMask_[clampLayer(a)] & layerBit(b)) != 0;
+}
+
+// --- registration --------------------------------------------------------------------------------
+
+void PhysicsWorld::attach(Scene& scene) {
+    scene_ = &scene;
+    if (!scanned_) scanScene();
+}
+
+void PhysicsWorld::scanScene() {
+    scanned_ = true;
+    for (RigidBody* b : scene_->components<RigidBody>())
+        if (b->isActiveAndEnabled()) addBody(*b);
+    for (Collider* c : scene_->components<Collider>())
+        if (c->isActiveAndEnabled()) addCollider(*c);
+}
+
+void PhysicsWorld::addCollider(Collider& c) {
+    if (c.physics_) return;
+    if (!scene_) scene_ = &c.scene();
+    c.physics_ = owner_;
+    c.slot_ = static_cast<uint32_t>(colliders_.size());
+    c.serial_ = nextSerial_++;
+    c.pairs_.clear();
+    colliders_.push_back(&c);
+    fresh_ = false;
+}
+
+void PhysicsWorld::removeCollider(Collider& c) {
+    if (c.physics_ != owner_) return;
+    Collider* last = colliders_.back();
+    colliders_[c.slot_] = last;
+    last->slot_ = c.slot_;
+    colliders_.pop_back();
+    c.physics_ = nullptr;
+    fresh_ = false;
+    while (!c.pairs_.empty()) {
+        auto [key, slot] = c.pairs_.back();
+        if (slot < contacts_.size() && contacts_[slot].live && contacts_[slot].key == key) closeContact(slot, true);
+        else c.pairs_.pop_back();
+    }
+}
+
+void PhysicsWorld::colliderDestroyed(Collider& c) {
+    // Exits naming this collider go out now, while it still exists; later it would be gone.
+    auto refs = std::move(c.exitLetters_);
+    c.exitLetters_.clear();
+    for (auto [gen, index] : refs) {
+        std::vector<Letter>* list = gen == pendingGen_ ? &pendingExits_ : gen == outboxGen_ ? &outbox_ : nullptr;
+        if (!list || index >= list->size() || (list == &outbox_ && index < outboxNext_)) continue;
+        Letter& l = (*list)[index];
+        if (l.kind != Kind::Exit || l.other != &c || !l.otherRef) continue;
+        Letter now = std::move(l);
+        (*list)[index].kind = Kind::None;
+        deliver(now);
+    }
+}
+
+void PhysicsWorld::addBody(RigidBody& b) {
+    if (b.physics_) return;
+    if (!scene_) scene_ = &b.scene();
+    b.physics_ = owner_;
+    bodies_[&b.object()] = &b;
+    ++bodiesVersion_;
+    fresh_ = false;
+}
+
+void PhysicsWorld::removeBody(RigidBody& b) {
+    if (b.physics_ != owner_) return;
+    b.physics_ = nullptr;
+    fresh_ = false;
+    ++bodiesVersion_;
+    auto it = bodies_.find(&b.object());
+    if (it == bodies_.end() || it->second != &b) return;
+    bodies_.erase(it);
+    for (auto& comp : b.object().components())  // another body on the same object takes over
+        if (auto* other = isA<RigidBody>(*comp) ? static_cast<RigidBody*>(comp.get()) : nullptr; other && other->physics_ == owner_)
+            bodies_[&b.object()] = other;
+}
+
+SceneObject* PhysicsWorld::bodyObjectOf(SceneObject& o) const {
+    if (bodies_.empty()) return nullptr;
+    for (SceneObject* p = &o; p; p = p->parent())
+        if (bodies_.count(p)) return p;
+    return nullptr;
+}
+
+// --- sync ----------------------------------------------------------------------------------------
+
+void PhysicsWorld::sync() {
+    size_t n = colliders_.size();
+    proxies_.resize(n);
+    bounds_.resize(n);
+    pairable_.resize(n);
+    const uint64_t hierarchy = scene_ ? scene_->hierarchyVersion() : 0;
+    for (size_t i = 0; i < n; ++i) {
+        Collider* c = colliders_[i];
+        SceneObject& o = c->object();
+        Proxy& p = proxies_[i];
+        p.collider = c;
+        p.serial = c->serial_;
+        p.layer = clampLayer(o.layer);
+        p.trigger = c->isTrigger;
+        if (c->bodyCacheHierarchy_ != hierarchy || c->bodyCacheBodies_ != bodiesVersion_) {
+            c->bodyCache_ = bodyObjectOf(o);
+            c->bodyCacheHierarchy_ = hierarchy;
+            c->bodyCacheBodies_ = bodiesVersion_;
+        }
+        p.bodyObject = c->bodyCache_;
+        // Most colliders (the town itself) have not moved since the last step: keep their shapes.
+        Collider::ShapeInputs inputs = c->shapeInputs();
+        if (!c->shapeCached_ || o.chainMoveStamp() > c->shapeStamp_ || !(inputs == c->shapeInputs_)) {
+            c->shapeCache_ = c->worldShape(WorldTransform::of(o));
+            c->boundsCache_ = c->shapeCache_.bounds();
+            c->shapeInputs_ = inputs;
+            c->shapeStamp_ = SceneObject::latestMoveStamp();
+            c->shapeCached_ = true;
+        }
+        p.shape = c->shapeCache_;
+        bounds_[i] = c->boundsCache_;
+        // A collider whose layer meets no layer can never pair: the broadphase passes over it.
+        pairable_[i] = collideMask_[p.layer] != 0;
+    }
+    grid_.build(bounds_, &pairable_);
+    fresh_ = true;
+    freshFrame_ = scene_ ? static_cast<uint64_t>(scene_->time().frame) : 0;
+    stats_.colliders = n;
+    stats_.bodies = bodies_.size();
+    stats_.largeColliders = grid_.largeCount();
+}
+
+void PhysicsWorld::ensureFresh() {
+    if (!scene_) return;
+    if (!scanned_) scanScene();
+    if (!fresh_ || owner_->autoSyncTransforms || freshFrame_ != static_cast<uint64_t>(scene_->time().frame)) sync();
+}
+
+void PhysicsWorld::syncTransforms() {
+    if (!scene_) return;
+    if (!scanned_) scanScene();
+    sync();
+}
+
+// --- the step ------------------------------------------------------------------------------------
+
+void PhysicsWorld::beginFrame(Scene& scene) { attach(scene); }
+
+bool PhysicsWorld::pairWanted(const Proxy& a, const Proxy& b) const {
+    if (!(collideMask_[a.layer] & (1u << b.layer))) return false;
+    if (!a.bodyObject && !b.bodyObject) return false;
+    if (a.bodyObject && a.bodyObject == b.bodyObject) return false;
+    if (!a.trigger && !b.trigger && !(a.bodyObject && b.bodyObject)) return false;
+    return true;
+}
+
+uint32_t PhysicsWorld::openContact(const Proxy& a, const Proxy& b, uint64_t key, bool trigger) {
+    uint32_t slot;
+    if (!freeContacts_.empty()) {
+        slot = freeContacts_.back();
+        freeContacts_.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(contacts_.size());
+        contacts_.emplace_back();
+    }
+    if (slot / 64 >= liveBits_.size()) liveBits_.resize(slot / 64 + 1, 0);
+    liveBits_[slot / 64] |= uint64_t(1) << (slot % 64);
+    Contact& c = contacts_[slot];
+    c.key = key;
+    c.live = true;
+    c.trigger = trigger;
+    c.entered = 0;
+    c.stamp = c.opened = step_;
+    const Proxy* side[2] = {&a, &b};
+    for (int s = 0; s < 2; ++s) {
+        Collider* col = side[s]->collider;
+        c.collider[s] = col;
+        c.receiver[s][0] = &col->object();
+        c.receiver[s][1] = side[s]->bodyObject && side[s]->bodyObject != &col->object() ? side[s]->bodyObject : nullptr;
+        c.pairPos[s] = static_cast<uint32_t>(col->pairs_.size());
+        col->pairs_.emplace_back(key, slot);
+    }
+    pairIndex_.insert(key, slot);
+    ++liveContacts_;
+    return slot;
+}
+
+void PhysicsWorld::closeContact(uint32_t slot, bool intoPending) {
+    Contact& c = contacts_[slot];
+    for (int s = 0; s < 2; ++s) {
+        // The last pair of the collider's list takes this one's place, and learns where it is.
+        Collider* col = c.collider[s];
+        auto& pairs = col->pairs_;
+        uint32_t k = c.pairPos[s];
+        pairs[k] = pairs.back();
+        pairs.pop_back();
+        if (k == pairs.size()) continue;
+        Contact& moved = contacts_[pairs[k].second];
+        moved.pairPos[moved.collider[0] == col ? 0 : 1] = k;
+    }
+    if (c.trigger) {
+        auto& out = intoPending ? pendingExits_ : outbox_;
+        uint32_t gen = intoPending ? pendingGen_ : outboxGen_;
+        for (int s = 0; s < 2; ++s)
+            for (int r = 0; r < 2; ++r)
+                if (c.entered & (1u << (2 * s + r))) post(out, gen, Kind::Exit, slot, s, r);
+    }
+    pairIndex_.erase(c.key);
+    c.live = false;
+    liveBits_[slot / 64] &= ~(uint64_t(1) << (slot % 64));
+    c.collider[0] = c.collider[1] = nullptr;
+    for (auto& side : c.receiver)
+        for (auto& r : side) r.reset();
+    freeContacts_.push_back(slot);
+    --liveContacts_;
+}
+
+void PhysicsWorld::post(std::vector<Letter>& out, uint32_t gen, Kind kind, uint32_t slot, int side, int receiverSlot,
+                   int32_t collision) {
+    const Contact& c = contacts_[slot];
+    Letter l;
+    l.kind = kind;
+    l.side = static_cast<uint8_t>(side);
+    l.slot = static_cast<uint8_t>(receiverSlot);
+    l.contact = slot;
+    l.key = c.key;
+    l.receiver = c.receiver[side][receiverSlot];
+    l.other = c.collider[1 - side];
+    l.otherRef = l.other;
+    l.collision = collision;
+    if (kind == Kind::Exit) {
+        auto& refs = l.other->exitLetters_;
+        if (refs.size() >= l.other->exitPruneAt_) {
+            // Pruned when the list has doubled since, so a collider in a crowd prunes in O(1) a letter.
+            std::erase_if(refs, [&](auto& r) { return r.first != pendingGen_ && r.first != outboxGen_; });
+            l.other->exitPruneAt_ = static_cast<uint32_t>(std::max<size_t>(4, 2 * refs.size()));
+        }
+        refs.emplace_back(gen, static_cast<uint32_t>(out.size()));
+    }
+    out.push_back(std::move(l));
+}
+
+void PhysicsWorld::fixedStep(Scene& scene, float) {
+    attach(scene);
+    sync();
+    ++step_;
+    stats_.boxPairs = stats_.touchingPairs = stats_.events = 0;
+
+    // Exits of colliders that left since the last step come first.
+    // Swapped, not moved, so both lists keep their memory from step to step.
+    outbox_.swap(pendingExits_);
+    outboxGen_ = pendingGen_;
+    pendingExits_.clear();
+    pendingGen_ = nextGen_++;
+    collisionCount_ = 0;
+
+    grid_.forEachPair([&](uint32_t i, uint32_t j) {
+        ++stats_.boxPairs;
+        const Proxy* a = &proxies_[i];
+        const Proxy* b = &proxies_[j];
+        if (!pairWanted(*a, *b) || !shapesOverlap(a->shape, b->shape)) return;
+        ++stats_.touchingPairs;
+        if (a->serial > b->serial) std::swap(a, b);
+        bool trigger = a->trigger || b->trigger;
+        uint64_t key = pairKey(a->serial, b->serial);
+        if (uint32_t slot = pairIndex_.find(key); slot != PairTable::kNone) {
+            Contact& c = contacts_[slot];
+            if (c.trigger == trigger) {
+                c.stamp = step_;  // stays go out after the letters, straight from the open pairs
+                return;
+            }
+            closeContact(slot, false);  // the pair changed kind: a collider became or stopped being a trigger
+        }
+        uint32_t slot = openContact(*a, *b, key, trigger);
+        if (trigger) {
+            for (int s = 0; s < 2; ++s)
+                for (int r = 0; r < 2; ++r)
+                    if (contacts_[slot].receiver[s][r].get()) post(outbox_, outboxGen_, Kind::Enter, slot, s, r);
+            return;
+        }
+        std::optional<Manifold> found = shapesContact(a->shape, b->shape);
+        Manifold m = found ? *found : Manifold{};
+        if (!found) m.points.push_back((a->shape.center + b->shape.center) * 0.5f);
+        const Proxy* side[2] = {a, b};
+        for (int s = 0; s < 2; ++s) {
+            // The list's entries are kept from step to step, with the memory of their contacts.
+            if (collisionCount_ == collisions_.size()) collisions_.emplace_back();
+            Collision& col = collisions_[collisionCount_++];
+            col.contacts.clear();
+            col.collider = side[1 - s]->collider;
+            col.otherBodyObject = side[1 - s]->bodyObject;
+            col.thisCollider = side[s]->collider;
+            Vec3 n = s == 0 ? -m.normal : m.normal;  // from the other side towards this one
+            for (Vec3 p : m.points) col.contacts.push_back({p, n});
+            post(outbox_, outboxGen_, Kind::Collision, slot, s, contacts_[slot].receiver[s][1].get() ? 1 : 0,
+                 static_cast<int32_t>(collisionCount_ - 1));
+        }
+    });
+
+    forEachLiveContact([&](uint32_t slot) {
+        if (contacts_[slot].stamp != step_) closeContact(slot, false);
+    });
+    stats_.contacts = liveContacts_;
+
+    // Handlers may destroy, deactivate, disable and move anything: every letter is checked as it
+    // goes out, and letters are taken out of the list before their handler runs.
+    outboxNext_ = 0;
+    while (outboxNext_ < outbox_.size()) {
+        Letter l = std::move(outbox_[outboxNext_]);
+        outbox_[outboxNext_].kind = Kind::None;
+        ++outboxNext_;
+        if (l.kind != Kind::None) deliver(l);
+    }
+    outbox_.clear();
+    outboxNext_ = 0;
+    outboxGen_ = 0;  // entries that index it are stale now
+    collisionCount_ = 0;
+
+    // Stays: trigger pairs open since an earlier step and found again in this one. Handlers may
+    // close pairs (never open them) while this runs, so every pair is checked as it comes.
+    forEachLiveContact([&](uint32_t slot) {
+        Contact& c = contacts_[slot];
+        for (int s = 0; s < 2; ++s)
+            for (int r = 0; r < 2; ++r) {
+                if (!c.live || !c.trigger || c.opened == step_ || !(c.entered & (1u << (2 * s + r)))) continue;
+                SceneObject* to = c.receiver[s][r].get();
+                if (!to || !to->activeInHierarchy()) continue;
+                ++stats_.events;
+                to->send<&Hooks::triggerStay>(*c.collider[1 - s]);
+            }
+    });
+}
+
+void PhysicsWorld::deliver(Letter& l) {
+    SceneObject* to = l.receiver.get();
+    if (!to || !to->activeInHierarchy() || !l.otherRef) return;
+    Collider& other = *l.other;
+    uint8_t bit = static_cast<uint8_t>(1u << (2 * l.side + l.slot));
+    Contact* c = nullptr;
+    if (l.kind == Kind::Enter) {
+        // An enter stands only while its pair is still open. A collision goes out even when the
+        // first side's handler has ended the pair (a wrecked car hides its body): both cars of a
+        // crash hear of it.
+        if (l.contact >= contacts_.size() || !contacts_[l.contact].live || contacts_[l.contact].key != l.key) return;
+        c = &contacts_[l.contact];
+    }
+    switch (l.kind) {
+        case Kind::Enter:
+            c->entered |= bit;
+            ++stats_.events;
+            to->send<&Hooks::triggerEnter>(other);
+            break;
+        case Kind::Exit:
+            ++stats_.events;
+            to->send<&Hooks::triggerExit>(other);
+            break;
+        case Kind::Collision: {
+            if (l.collision < 0 || size_t(l.collision) >= collisionCount_) return;
+            Collision& col = collisions_[l.collision];  // each goes out once
+            col.otherBodyObject = &other.bodyObject();
+            ++stats_.events;
+            to->send<&Hooks::collisionBegin>(static_cast<const Collision&>(col));
+            break;
+        }
+        case Kind::None:
+            break;
+    }
+}
+
+// --- queries -------------------------------------------------------------------------------------
+
+std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
+                                           bool hitTriggers) {
+    if (!isFinite(origin) || !isFinite(direction) || !(maxDistance >= 0)) return std::nullopt;
+    float len = direction.length();
+    if (!(len > 1e-12f)) return std::nullopt;
+    Vec3 d = direction / len;
+    ensureFresh();
+    if (proxies_.empty()) return std::nullopt;
+    int64_t bestIndex = -1;
+    ShapeRayHit best;
+    grid_.raycast(origin, d, maxDistance, [&](uint32_t i, float within) -> std::optional<float> {
+        const Proxy& p = proxies_[i];
+        if (!(layerMask & (1u << p.layer)) || (p.trigger && !hitTriggers)) return std::nullopt;
+        auto h = raycastShape(p.shape, origin, d, within);
+        if (!h) return std::nullopt;
+        bestIndex = i;
+        best = *h;
+        return h->distance;
+    });
+    if (bestIndex < 0) return std::nullopt;
+    const Proxy& p = proxies_[bestIndex];
+    RaycastHit hit;
+    hit.point = origin + d * best.distance;
+    hit.normal = best.normal;
+    hit.distance = best.distance;
+    hit.collider = p.collider;
+    hit.bodyObject = p.bodyObject ? p.bodyObject : &p.collider->object();
+    return hit;
+}
+
+Collider* PhysicsWorld::findOverlap(const Collider& probe, uint32_t layerMask, OverlapFilter accept) {
+    ensureFresh();
+    if (probe.physics_ != owner_ || probe.slot_ >= proxies_.size()) return nullptr;
+    const Proxy& me = proxies_[probe.slot_];
+    Collider* found = nullptr;
+    // Layers that meet some layer are in the pair index, built every step; the ray index of
+    // every collider is built on demand.
+    bool pairable = true;
+    for (uint32_t m = layerMask; m != 0; m &= m - 1) pairable &= collideMask_[std::countr_zero(m)] != 0;
+    grid_.anyOverlapping(bounds_[probe.slot_], pairable, [&](uint32_t i) {
+        const Proxy& p = proxies_[i];
+        if (p.collider == &probe || !(layerMask & (1u << p.layer))) return false;
+        if (me.bodyObject && p.bodyObject == me.bodyObject) return false;
+        if (!shapesOverlap(me.shape, p.shape) || !accept(*p.collider)) return false;
+        found = p.collider;
+        return true;
+    });
+    return found;
+}
+
+}  // namespace ft::detail
