@@ -118,41 +118,54 @@ TEST_F(SceneTest, DestroyVariantsAndCheckedReferences) {
 }
 
 TEST_F(SceneTest, HandlersMayDestroyAndCreateDuringAPass) {
-    struct Quiet : Component {
+    // Counts live outside the components, so they can be read after a component is freed.
+    struct Counts {
         int starts = 0, frames = 0;
-        void onStart() { ++starts; }
-        void onFrame() { ++frames; }
+    };
+    struct Quiet : Component {
+        Counts* counts = nullptr;
+        void onStart() { ++counts->starts; }
+        void onFrame() { ++counts->frames; }
     };
     // Runs before its victim in the pass, removes it at once and makes a new object, once.
     struct Killer : Component {
         Ref<SceneObject> victim;
-        Quiet* made = nullptr;
+        Counts* madeCounts = nullptr;
+        Ref<SceneObject> made;
+        bool makes = true;
         void onFrame() {
             if (victim) scene().destroyNow(*victim);
-            if (!made) made = &scene().create("made during frame").add<Quiet>();
+            if (!makes) return;
+            makes = false;
+            auto& o = scene().create("made during frame");
+            o.add<Quiet>().counts = madeCounts;
+            made = Ref<SceneObject>(o);
         }
     };
+    Counts victimCounts, madeCounts;
     auto& k = scene.create("k").add<Killer>();
+    k.madeCounts = &madeCounts;
     auto& v = scene.create("v");
-    auto& q = v.add<Quiet>();
+    v.add<Quiet>().counts = &victimCounts;
     k.victim = Ref<SceneObject>(v);
     scene.step(0.1f);  // starts both; the killer's frame comes first and removes the victim
-    EXPECT_EQ(q.starts, 1);
-    EXPECT_EQ(q.frames, 0);  // gone before its turn in the same pass
+    EXPECT_EQ(victimCounts.starts, 1);
+    EXPECT_EQ(victimCounts.frames, 0);  // gone before its turn in the same pass
     EXPECT_FALSE(k.victim);
     EXPECT_EQ(scene.find("v"), nullptr);
-    ASSERT_NE(k.made, nullptr);
-    Quiet& m = *k.made;
-    EXPECT_EQ(m.starts, 0);  // made during the pass: starts next frame, not in this one
-    EXPECT_EQ(m.frames, 0);
+    ASSERT_TRUE(k.made);
+    EXPECT_EQ(madeCounts.starts, 0);  // made during the pass: starts next frame, not in this one
+    EXPECT_EQ(madeCounts.frames, 0);
 
     scene.step(0.1f);
-    EXPECT_EQ(m.starts, 1);
-    EXPECT_EQ(m.frames, 1);
+    EXPECT_EQ(madeCounts.starts, 1);
+    EXPECT_EQ(madeCounts.frames, 1);
     scene.step(0.1f);
-    EXPECT_EQ(m.starts, 1);
-    EXPECT_EQ(m.frames, 2);
-    EXPECT_NE(scene.find("made during frame"), nullptr);
+    EXPECT_EQ(madeCounts.starts, 1);
+    EXPECT_EQ(madeCounts.frames, 2);
+    EXPECT_EQ(victimCounts.frames, 0);
+    EXPECT_TRUE(k.made);
+    EXPECT_EQ(scene.find("made during frame"), k.made.get());
 }
 
 TEST_F(SceneTest, WorldTransformThroughParents) {
