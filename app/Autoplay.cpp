@@ -27,7 +27,7 @@ namespace {
 using game::carController;
 using Mode = carController::CarControlMode;
 
-constexpr float kSampleSpacing = 7;   // world units between stroke points
+constexpr float kSampleSpacing = 10;  // world units between stroke points: a long way is drawn in a few seconds
 constexpr int kFramesPerPoint = 4;    // the drawn path samples about every fourth frame
 constexpr int kEndHoldFrames = 8;     // rest on the last point so it is sampled before the release
 constexpr double kJobTimeout = 45;    // game seconds before a job is given up
