@@ -532,9 +532,12 @@ TEST_F(PhysicsTest, GridFindsTheSamePairsAndRayHitsAsBruteForce) {
         o.setRotation(Quat::euler(ang(rng), ang(rng), ang(rng)));
         o.add<RigidBody>();
         int kind = i % 3;
-        Collider* c = kind == 0   ? static_cast<Collider*>(&o.add<SphereCollider>(size(rng) * 0.5f))
+        // Drawn one per statement: the order of a call's arguments differs between compilers.
+        float radius = kind == 1 ? 0 : size(rng) * (kind == 0 ? 0.5f : 0.3f);
+        float height = kind == 2 ? size(rng) : 0;
+        Collider* c = kind == 0   ? static_cast<Collider*>(&o.add<SphereCollider>(radius))
                       : kind == 1 ? static_cast<Collider*>(&o.add<BoxCollider>(Vec3{size(rng), size(rng), size(rng)}))
-                                  : static_cast<Collider*>(&o.add<CapsuleCollider>(size(rng) * 0.3f, size(rng)));
+                                  : static_cast<Collider*>(&o.add<CapsuleCollider>(radius, height));
         c->isTrigger = true;
         all.push_back(c);
     }
@@ -557,13 +560,16 @@ TEST_F(PhysicsTest, GridFindsTheSamePairsAndRayHitsAsBruteForce) {
     std::uniform_real_distribution<float> dir(-1, 1);
     for (int r = 0; r < 300; ++r) {
         Vec3 o{pos(rng), 40, pos(rng)};
-        Vec3 d = Vec3{dir(rng), -1.5f, dir(rng)}.normalized();
-        if (r % 3 == 0) d = Vec3{dir(rng), dir(rng) * 0.1f, dir(rng)}.normalized(), o.y = 0;
+        Vec3 v{dir(rng), -1.5f, dir(rng)};
+        if (r % 3 == 0) v = Vec3{dir(rng), dir(rng) * 0.1f, dir(rng)}, o.y = 0;
+        // The system normalizes the direction it is given; a unit vector normalized again can
+        // move by an ulp, and a grazing hit turns that into millimetres. Both cast the same ray.
+        Vec3 d = v.normalized();
         float best = Physics::kInfinity;
         Collider* want = nullptr;
         for (size_t i = 0; i < all.size(); ++i)
             if (auto h = raycastShape(shapes[i], o, d, best)) best = h->distance, want = all[i];
-        auto got = physics.raycast(o, d);
+        auto got = physics.raycast(o, v);
         ASSERT_EQ(got.has_value(), want != nullptr) << r;
         if (want) {
             EXPECT_NEAR(got->distance, best, 1e-3) << r;
