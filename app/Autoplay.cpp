@@ -33,14 +33,14 @@ constexpr int kEndHoldFrames = 8;     // rest on the last point so it is sampled
 constexpr double kJobTimeout = 45;    // game seconds before a job is given up
 constexpr float kScreenMargin = 24;   // pixels kept clear of the screen's edges
 constexpr size_t kMaxPassengers = 60;
-constexpr double kPeopleInterval = 8;  // game seconds between people purchases
-constexpr float kOverviewShift = 50;   // world units the held view sits short of the town's middle
-constexpr float kOverviewSlack = 20;   // world units the view may drift before it is panned back
-constexpr float kPanTolerance = 4;     // world units from the overview that end a pan
-constexpr float kPanLead = 0.3f;       // game seconds a pan aims to close its gap in
-constexpr int kPanFrames = 240;        // a pan that cannot get there (a glide holds the camera) gives up
-constexpr float kPanCarClearance = 90; // pixels between a pan's press and any car
-constexpr double kCloseUpInterval = 10; // game seconds before the same car is looked at closer again
+constexpr double kPeopleInterval = 8;    // game seconds between people purchases
+constexpr float kOverviewShift = 50;     // world units the held view sits short of the town's middle
+constexpr float kOverviewSlack = 20;     // world units the view may drift before it is panned back
+constexpr float kPanTolerance = 4;       // world units from the overview that end a pan
+constexpr float kPanLead = 0.3f;         // game seconds a pan aims to close its gap in
+constexpr int kPanFrames = 240;          // a pan that cannot get there (a glide holds the camera) gives up
+constexpr float kPanCarClearance = 90;   // pixels between a pan's press and any car
+constexpr double kCloseUpInterval = 10;  // game seconds before the same car is looked at closer again
 
 // A finger, not the mouse: a lifted finger leaves nothing hovering over the HUD.
 ScriptLine pointerLine(ScriptLine::Op op, ft::Vec2 topLeft) {
@@ -262,8 +262,8 @@ bool Autoplay::clickLitButton(ft::Scene& scene, std::vector<ScriptLine>& out) {
     // A lit people button costs nothing, so a person would not press it without end: only while
     // cars stand idle for want of riders, and not too often.
     size_t passengers = scene.components<game::OPController>().size();
-    bool wantPeople = waiting < idleCars && passengers < kMaxPassengers &&
-                      scene.time().time - lastPeopleAt_ >= kPeopleInterval;
+    bool wantPeople =
+        waiting < idleCars && passengers < kMaxPassengers && scene.time().time - lastPeopleAt_ >= kPeopleInterval;
     if (wantPeople) order.insert(order.begin(), "PeopleButton");
     for (const char* name : order) {
         ft::SceneObject* o = scene.find(name);
@@ -372,10 +372,10 @@ bool Autoplay::drawPath(ft::Services& services, ft::Scene& scene, carController&
     return true;
 }
 
-
 // The same ray the camera input will cast for the press, so a stroke never starts off the car,
 // and never under a HUD widget, which would take the press.
-bool Autoplay::pressLandsOn(ft::Services& services, ft::Scene& scene, ft::Vec2 topLeft, const ft::SceneObject& car) const {
+bool Autoplay::pressLandsOn(ft::Services& services, ft::Scene& scene, ft::Vec2 topLeft,
+                            const ft::SceneObject& car) const {
     return onPlayArea(services, scene, topLeft) && hitAt(services, scene, topLeft) == &car;
 }
 

@@ -62,8 +62,7 @@ bool safeRelativePath(const std::string& p) {
 }
 
 // Parses TARGET starting at word `at`; returns an error text or "".
-std::string parseTarget(std::string_view line, const std::vector<std::string_view>& w, size_t at,
-                        ScriptTarget& t) {
+std::string parseTarget(std::string_view line, const std::vector<std::string_view>& w, size_t at, ScriptTarget& t) {
     if (at >= w.size()) return "a target is missing (screen X Y, world X Y Z, object NAME or widget NAME)";
     std::string_view kind = w[at];
     auto coords = [&](int n) -> std::string {
@@ -118,7 +117,8 @@ std::string parseLine(std::string_view line, ScriptLine& out) {
     if (cmd == "scroll") {
         out.op = ScriptLine::Op::Scroll;
         double v;
-        if (w.size() != 2 || !number(w[1], v) || std::fabs(v) > 1000) return "scroll needs an amount from -1000 to 1000";
+        if (w.size() != 2 || !number(w[1], v) || std::fabs(v) > 1000)
+            return "scroll needs an amount from -1000 to 1000";
         out.amount = static_cast<float>(v);
         return "";
     }

@@ -34,8 +34,8 @@ struct ScriptTarget {
 struct ScriptLine {
     enum class Op { Wait, Frames, Press, Move, Release, Click, Scroll, Dump };
     Op op = Op::Wait;
-    int line = 0;     // 1-based line in the file
-    int finger = 0;   // 0 is the primary pointer
+    int line = 0;    // 1-based line in the file
+    int finger = 0;  // 0 is the primary pointer
     double seconds = 0;
     long long frames = 0;
     float amount = 0;

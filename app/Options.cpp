@@ -100,9 +100,9 @@ ParseResult parseOptions(int argc, const char* const* argv) {
         } else if (a == "--data-dir" || a == "--dump-state" || a == "--script" || a == "--record-script" ||
                    a == "--record-audio" || a == "--screenshot") {
             if (!value(v) || v.empty()) return fail(std::string(a) + " needs a file or directory name");
-            std::optional<std::string>& slot = a == "--data-dir"       ? o.dataDir
-                                               : a == "--dump-state"   ? o.dumpState
-                                               : a == "--script"       ? o.script
+            std::optional<std::string>& slot = a == "--data-dir"        ? o.dataDir
+                                               : a == "--dump-state"    ? o.dumpState
+                                               : a == "--script"        ? o.script
                                                : a == "--record-script" ? o.recordScript
                                                : a == "--record-audio"  ? o.recordAudio
                                                                         : o.screenshot;

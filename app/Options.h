@@ -20,7 +20,7 @@ struct Options {
     std::optional<std::string> script;
     std::optional<std::string> recordScript;
     std::optional<std::string> recordAudio;  // the mix as a WAV, rendered in step with the frames
-    long long hashEvery = 0;  // > 0: print the state's digest every this many frames
+    long long hashEvery = 0;                 // > 0: print the state's digest every this many frames
     std::optional<std::string> screenshot;
     int frames = 0;  // with --screenshot: the frame to capture
     int width = 1280, height = 720;

@@ -5,9 +5,9 @@
 namespace app {
 
 namespace {
-constexpr float kSmoothing = 0.1f;   // weight of the newest frame in the average
-constexpr float kSettle = 0.75f;     // seconds the average needs to show a change's effect
-constexpr float kFastWait = 3;       // seconds of spare time before trying more pixels
+constexpr float kSmoothing = 0.1f;  // weight of the newest frame in the average
+constexpr float kSettle = 0.75f;    // seconds the average needs to show a change's effect
+constexpr float kFastWait = 3;      // seconds of spare time before trying more pixels
 constexpr float kStepDown = 0.8f, kStepUp = 1.15f;
 }  // namespace
 

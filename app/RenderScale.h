@@ -23,7 +23,7 @@ public:
 
 private:
     float ratio_;
-    float top_;       // the most it may rise to
+    float top_;  // the most it may rise to
     bool adapt_ = true;
     float average_ = 1.0f / 60;
     float settle_ = 1;  // seconds before the next change may be made

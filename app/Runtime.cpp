@@ -41,8 +41,7 @@ Runtime::Runtime(const Options& options, ft::Reporter report) {
         dataDir_ = dir.path;
         lock_ = ft::DataDirLock::acquire(dir.path);
         if (lock_.state() == ft::DataDirLock::State::Taken) {
-            report("faretown: another Fare Town is running on " + dir.path.string() +
-                   "; this one plays without saving");
+            report("faretown: another Fare Town is running on " + dir.path.string() + "; this one plays without saving");
             ft::installPlatformServices(
                 services_, ft::Preferences::open(ft::preferencesPath(dir.path), report, ft::SaveAccess::ReadOnly),
                 ft::EventLog::inMemory());

@@ -25,7 +25,8 @@ bool Session::open(std::string& error) {
     // The run's own outputs must not replace the files the game keeps (a dump named prefs.txt).
     auto ownFile = [&](const std::filesystem::path& file, const std::string& what) {
         if (!runtime_.isGameFile(file)) return false;
-        error = what + file.string() + " is one of the game's own files (the save, its backup, the events log or the lock)";
+        error =
+            what + file.string() + " is one of the game's own files (the save, its backup, the events log or the lock)";
         return true;
     };
     if (options_.dumpState && ownFile(*options_.dumpState, "--dump-state: ")) return false;
@@ -49,8 +50,8 @@ bool Session::open(std::string& error) {
                 return false;
         script_.emplace(std::move(parsed.lines), *options_.script, folder,
                         [this](const std::filesystem::path& file, std::string& why) {
-                            return writeStateDump(file.string(),
-                                                  dumpState(runtime_.services(), runtime_.scene(), autoplayStats()), why);
+                            return writeStateDump(
+                                file.string(), dumpState(runtime_.services(), runtime_.scene(), autoplayStats()), why);
                         });
     }
     if (options_.autoplay) autoplay_.emplace();

@@ -101,7 +101,8 @@ void outfit(JsonWriter& j, const game::OPController& p) {
             if (!piece || !piece->activeSelf()) continue;
             j.beginObject().key("piece").value(piece->name).key("colors").beginArray();
             if (auto* mesh = piece->get<ft::MeshRenderer>())
-                for (auto& m : mesh->materials) j.beginArray().value(m.color.r).value(m.color.g).value(m.color.b).endArray();
+                for (auto& m : mesh->materials)
+                    j.beginArray().value(m.color.r).value(m.color.g).value(m.color.b).endArray();
             j.endArray().endObject();
         }
     }
@@ -240,7 +241,8 @@ void labels(JsonWriter& j, ft::Scene& scene) {
     j.endArray();
 }
 
-void collectNamed(ft::SceneObject& o, const std::set<std::string, std::less<>>& names, std::vector<ft::SceneObject*>& out) {
+void collectNamed(ft::SceneObject& o, const std::set<std::string, std::less<>>& names,
+                  std::vector<ft::SceneObject*>& out) {
     if (names.count(o.name)) out.push_back(&o);
     for (ft::SceneObject* c : o.children()) collectNamed(*c, names, out);
 }

@@ -81,7 +81,8 @@ void BM_FloatTweenFrame(benchmark::State& state) {
     for (int i = 0; i < kAlive; ++i) {
         SceneObject& o = scene.create("tweened");
         float* v = &values[i];
-        scene.tweens().value(o, [v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 1e7f);
+        scene.tweens().value(
+            o, [v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 1e7f);
     }
     scene.step(kDt);
     scene.step(kDt);

@@ -24,7 +24,8 @@ std::vector<Vec3> roadPoints(const NavSurface& s, int count, uint64_t seed) {
     std::vector<Vec3> out;
     while (static_cast<int>(out.size()) < count) {
         const NavArea& a = s.areas()[rng.integer(0, static_cast<int>(s.areas().size()))];
-        Vec3 p{rng.real(a.boundsMin().x + 4, a.boundsMax().x - 4), 0, rng.real(a.boundsMin().y + 4, a.boundsMax().y - 4)};
+        Vec3 p{rng.real(a.boundsMin().x + 4, a.boundsMax().x - 4), 0,
+               rng.real(a.boundsMin().y + 4, a.boundsMax().y - 4)};
         if (s.isDrivable(p)) out.push_back(p);
     }
     return out;

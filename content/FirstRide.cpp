@@ -28,11 +28,12 @@ using CarMode = game::carController::CarControlMode;
 namespace {
 
 constexpr float kReplanEvery = 0.25f;  // seconds: the car moves on while the finger waits
-constexpr float kTraceStep = 8;     // world units between the trace's visibility checks
+constexpr float kTraceStep = 8;        // world units between the trace's visibility checks
 constexpr float kGlide = 0.7f;
-constexpr float kLeaveViewAlone = 4;  // seconds after the player's own pan or zoom         // seconds a CameraMove takes, and a moment to settle
-constexpr float kPressHold = 0.35f;   // seconds the finger rests on the car before it moves
-constexpr float kEndHold = 0.6f;      // and at the end of the trace
+constexpr float kLeaveViewAlone =
+    4;  // seconds after the player's own pan or zoom         // seconds a CameraMove takes, and a moment to settle
+constexpr float kPressHold = 0.35f;  // seconds the finger rests on the car before it moves
+constexpr float kEndHold = 0.6f;     // and at the end of the trace
 
 bool wants(const game::OPController& p, const game::carController& car) {
     return static_cast<int>(p.Current_Choice) == static_cast<int>(car.CarState);

@@ -26,13 +26,13 @@ namespace {
 constexpr float kTaxiFare = 20;
 constexpr float kVanFare = 45;
 constexpr float kBusFare = 90;
-constexpr float kCameraPitch = 65;     // degrees below the horizon: steep, so buildings hide little road
-constexpr float kCameraHeight = 170;   // default zoom on a landscape screen
-constexpr float kPortraitHeight = 230; // portrait sees less depth, so start a little higher
-constexpr float kHeldWidthAngle = 52;  // degrees across that a portrait screen keeps
-constexpr float kCarPressRadius = 26;  // CSS pixels: a fingertip that lands beside a car still takes it
+constexpr float kCameraPitch = 65;      // degrees below the horizon: steep, so buildings hide little road
+constexpr float kCameraHeight = 170;    // default zoom on a landscape screen
+constexpr float kPortraitHeight = 230;  // portrait sees less depth, so start a little higher
+constexpr float kHeldWidthAngle = 52;   // degrees across that a portrait screen keeps
+constexpr float kCarPressRadius = 26;   // CSS pixels: a fingertip that lands beside a car still takes it
 constexpr float kZoomMin = 60, kZoomMax = 480;
-constexpr float kPanSpeed = 130;       // world units per second at full deflection
+constexpr float kPanSpeed = 130;  // world units per second at full deflection
 
 void setUpPhysics(ft::Physics& physics) {
     // Only the pairs the game listens to: cars with cars, pick-up triggers with passengers,

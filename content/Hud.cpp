@@ -62,8 +62,8 @@ SceneObject& fullScreen(Scene& s, SceneObject& parent, const std::string& name) 
     return o;
 }
 
-ft::Text& label(Scene& s, SceneObject& parent, const std::string& name, Vec2 pos, Vec2 size, float fontSize,
-                Color c, const std::string& text = "") {
+ft::Text& label(Scene& s, SceneObject& parent, const std::string& name, Vec2 pos, Vec2 size, float fontSize, Color c,
+                const std::string& text = "") {
     SceneObject& o = node(s, parent, name, {0.5f, 0.5f}, pos, size);
     o.get<ft::Widget>()->raycastTarget = false;
     auto& t = o.add<ft::Text>();
@@ -180,7 +180,8 @@ HudObjects buildHud(Scene& s, game::GameController& gc) {
     ft::Ref<game::GameController> controller(gc);
     moneyBack.add<game::ButtonDoubleClickListener>().onDoubleClick.add([controller] {
         if (!controller) return;
-        if (SceneObject* car = game::nearestIdleCar(controller->scene())) game::glideCameraTo(*controller, car->position());
+        if (SceneObject* car = game::nearestIdleCar(controller->scene()))
+            game::glideCameraTo(*controller, car->position());
     });
     panel.add<game::BoughtCarView>();
     auto& money = label(s, moneyBack, "Money", {0, 22}, {540, 100}, 84, Color::white(), "$30");

@@ -14,10 +14,10 @@ namespace {
 
 // Reference pixels.
 constexpr float kMargin = 20;
-constexpr float kButtonPitch = 260;                  // from one shop button's centre to the next
+constexpr float kButtonPitch = 260;  // from one shop button's centre to the next
 constexpr Vec2 kButton{230, 250};
 constexpr float kRowLength = 3 * kButtonPitch + 250;  // the four buttons end to end, with their gaps
-constexpr float kCorner = 110;                       // a corner button's centre from the edges
+constexpr float kCorner = 110;                        // a corner button's centre from the edges
 constexpr float kMoneyHeight = 170;
 constexpr float kCaptionHeight = 70;  // the guide's line under the money
 
@@ -56,8 +56,7 @@ void layOutHud(HudParts& parts, Vec2 size, ft::Screen::Insets safe, float unit, 
         // A column on the right edge, the corner buttons on the left, where the column is not.
         float scale = std::min(1.0f, (height - 2 * kMargin) / kRowLength);
         place(parts.shopRow, {1, 0.5f}, {-right - kMargin - scale * kButton.x / 2, (bottom - top) / 2}, scale);
-        for (int i = 0; i < 4; ++i)
-            place(parts.shopButtons[i], {0.5f, 0.5f}, {0, (1.5f - i) * kButtonPitch});
+        for (int i = 0; i < 4; ++i) place(parts.shopButtons[i], {0.5f, 0.5f}, {0, (1.5f - i) * kButtonPitch});
         place(parts.leaderboardButton, {0, 1}, {left + kCorner * starScale, -top - kCorner * starScale}, starScale);
         place(parts.pause, {0, 1}, {left + (2 * starScale + pauseScale) * kCorner, -top - kCorner * pauseScale},
               pauseScale);
@@ -65,8 +64,7 @@ void layOutHud(HudParts& parts, Vec2 size, ft::Screen::Insets safe, float unit, 
     } else {
         float scale = std::min(1.0f, (width - 2 * kMargin) / kRowLength);
         place(parts.shopRow, {0.5f, 0}, {(left - right) / 2, bottom + kMargin + scale * kButton.y / 2}, scale);
-        for (int i = 0; i < 4; ++i)
-            place(parts.shopButtons[i], {0.5f, 0.5f}, {(i - 1.5f) * kButtonPitch, 0});
+        for (int i = 0; i < 4; ++i) place(parts.shopButtons[i], {0.5f, 0.5f}, {(i - 1.5f) * kButtonPitch, 0});
         place(parts.leaderboardButton, {1, 1}, {-right - kCorner * starScale, -top - kCorner * starScale}, starScale);
         place(parts.pause, {0, 1}, {left + kCorner * pauseScale, -top - kCorner * pauseScale}, pauseScale);
         place(parts.repair, {0, 1}, {left + kMargin + 200, -belowMoney - 130});

@@ -73,8 +73,8 @@ ft::Image& image(SceneObject& o, const char* sprite, Color c) {
 
 struct CarBody {
     const char* mesh;
-    float scale;     // of the renderer's unit model
-    Vec3 collider;   // full size of the body's box
+    float scale;    // of the renderer's unit model
+    Vec3 collider;  // full size of the body's box
     Color paint;
 };
 
@@ -283,8 +283,8 @@ SceneObject& farePop(Scene& s) {
 }  // namespace
 
 std::vector<Color> hairColors() {
-    return {Color::rgb(44, 34, 43), Color::rgb(113, 99, 90), Color::rgb(183, 166, 158), Color::rgb(214, 196, 194),
-            Color::rgb(202, 191, 177), Color::rgb(165, 107, 70), Color::rgb(145, 85, 61), Color::rgb(83, 61, 53)};
+    return {Color::rgb(44, 34, 43),    Color::rgb(113, 99, 90),  Color::rgb(183, 166, 158), Color::rgb(214, 196, 194),
+            Color::rgb(202, 191, 177), Color::rgb(165, 107, 70), Color::rgb(145, 85, 61),   Color::rgb(83, 61, 53)};
 }
 
 std::vector<Color> clothesColors() {
@@ -328,9 +328,10 @@ Prefabs makePrefabs(const CarTuning& tuning) {
     p.hitFx = {"hitFx", [](Scene& s) -> SceneObject& {
                    return burst(s, "Hit", Color::rgb(255, 214, 10), Color::rgb(255, 120, 30), 6, 0.7f);
                }};
-    p.smokeFx = {"smokeFx", [](Scene& s) -> SceneObject& {
-                     return burst(s, "Smoke", Color{0.45f, 0.45f, 0.48f, 0.8f}, Color{0.7f, 0.7f, 0.72f, 0.7f}, 8, 1.9f);
-                 }};
+    p.smokeFx = {
+        "smokeFx", [](Scene& s) -> SceneObject& {
+            return burst(s, "Smoke", Color{0.45f, 0.45f, 0.48f, 0.8f}, Color{0.7f, 0.7f, 0.72f, 0.7f}, 8, 1.9f);
+        }};
     p.farePop = {"farePop", [](Scene& s) -> SceneObject& { return farePop(s); }};
     p.happyEmojis = {{"Happy", [](Scene& s) -> SceneObject& { return emoji(s, "Happy", "face_happy"); }},
                      {"Star", [](Scene& s) -> SceneObject& { return emoji(s, "Star", "star"); }}};

@@ -23,8 +23,7 @@ float bell(float t, float at, float hz, float decay, float length) {
 ft::Clip engine(float baseHz, float throbHz, float peak) {
     const float f = loopFrequency(baseHz, 1), throb = loopFrequency(throbHz, 1);
     ft::Clip c = render(1, [=](float t) {
-        float tone = sine(f, t) + 0.5f * sine(2 * f, t + 0.1f) + 0.25f * sine(3 * f, t + 0.3f) +
-                     0.12f * sine(5 * f, t);
+        float tone = sine(f, t) + 0.5f * sine(2 * f, t + 0.1f) + 0.25f * sine(3 * f, t + 0.3f) + 0.12f * sine(5 * f, t);
         return tone * (0.75f + 0.25f * sine(throb, t));
     });
     normalise(c, peak);
@@ -42,7 +41,8 @@ ft::Clip cash() {
 }
 
 ft::Clip pop() {
-    ft::Clip c = render(0.15f, [](float t) { return std::sin(glide(t, 900, 280, 0.1f)) * pluck(t, 0.002f, 0.03f, 0.15f); });
+    ft::Clip c =
+        render(0.15f, [](float t) { return std::sin(glide(t, 900, 280, 0.1f)) * pluck(t, 0.002f, 0.03f, 0.15f); });
     normalise(c, 0.28f);
     return c;
 }
@@ -74,9 +74,8 @@ ft::Clip warning() {
 
 ft::Clip click() {
     long n = 0;
-    ft::Clip c = render(0.05f, [n](float t) mutable {
-        return pluck(t, 0.001f, 0.008f, 0.05f) * (sine(1800, t) + 0.3f * noise(n++));
-    });
+    ft::Clip c = render(
+        0.05f, [n](float t) mutable { return pluck(t, 0.001f, 0.008f, 0.05f) * (sine(1800, t) + 0.3f * noise(n++)); });
     normalise(c, 0.22f);
     return c;
 }

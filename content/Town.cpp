@@ -23,7 +23,7 @@ using ft::Vec3;
 
 namespace {
 
-constexpr float kSlab = 1.0f;  // thickness of the ground colliders under roads and pavements
+constexpr float kSlab = 1.0f;        // thickness of the ground colliders under roads and pavements
 constexpr float kBeaconHeight = 70;  // seen from anywhere over the town, zoomed out or not
 
 SceneObject& slab(Scene& s, SceneObject& parent, const std::string& name, const Rect& r, float top, int layer,

@@ -23,18 +23,18 @@ const ft::Color kFacades[] = {ft::Color::rgb(244, 162, 97),  ft::Color::rgb(233,
 struct Place {
     const char* name;
     const char* icon;
-    int road;       // horizontal road index
-    int segment;    // block column the kerb faces
-    bool north;     // the block above (+z) or below the road
+    int road;     // horizontal road index
+    int segment;  // block column the kerb faces
+    bool north;   // the block above (+z) or below the road
 };
 
 // The town's own places, each on a kerb facing a block.
 const Place kPlaces[] = {
-    {"Maple Bakery", "shop", 1, 0, true},       {"Harbour Station", "station", 0, 3, true},
-    {"Old Mill School", "school", 2, 4, false}, {"Greenway Park", "park", 3, 1, true},
+    {"Maple Bakery", "shop", 1, 0, true},          {"Harbour Station", "station", 0, 3, true},
+    {"Old Mill School", "school", 2, 4, false},    {"Greenway Park", "park", 3, 1, true},
     {"Riverside Clinic", "hospital", 4, 3, false}, {"Copper Kettle Cafe", "cafe", 5, 2, false},
-    {"Lantern Market", "shop", 3, 4, true},     {"Town Hall", "office", 2, 1, false},
-    {"Sunset Library", "school", 4, 0, false},  {"Bluebell Cottages", "house", 1, 3, true},
+    {"Lantern Market", "shop", 3, 4, true},        {"Town Hall", "office", 2, 1, false},
+    {"Sunset Library", "school", 4, 0, false},     {"Bluebell Cottages", "house", 1, 3, true},
 };
 
 }  // namespace

@@ -35,14 +35,14 @@ struct WaitingSpot {
 };
 
 struct TownPlan {
-    int blocks = 5;             // per side
-    float blockSize = 80;       // building block, pavement included
-    float roadWidth = 24;       // two lanes
+    int blocks = 5;        // per side
+    float blockSize = 80;  // building block, pavement included
+    float roadWidth = 24;  // two lanes
     float pavementWidth = 7;
-    int plazaBlock = 12;        // index of the open block (row * blocks + column), drivable
-    Rect bounds;                // the whole town
-    std::vector<Rect> roads;    // drivable strips
-    std::vector<Rect> plazas;   // drivable open blocks
+    int plazaBlock = 12;       // index of the open block (row * blocks + column), drivable
+    Rect bounds;               // the whole town
+    std::vector<Rect> roads;   // drivable strips
+    std::vector<Rect> plazas;  // drivable open blocks
     std::vector<Rect> pavements;
     std::vector<Building> buildings;
     std::vector<ft::Vec3> parking;

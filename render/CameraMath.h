@@ -13,8 +13,8 @@ Mat4 viewProjectionMatrix(const RenderCamera& camera);
 Mat4 pixelMatrix(float width, float height);
 
 struct ScreenPoint {
-    Vec2 pixel;             // bottom-left origin; a point behind the camera keeps the side it lies on
-    float depth = 0;        // distance along the camera's forward
+    Vec2 pixel;       // bottom-left origin; a point behind the camera keeps the side it lies on
+    float depth = 0;  // distance along the camera's forward
     bool inFront = false;
     bool onScreen = false;  // in front and inside the viewport
 };

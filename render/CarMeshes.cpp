@@ -62,8 +62,8 @@ MeshData buildTaxi() {
     MeshBuilder b;
     wheels(b, 0.84f, 0.36f, 0.3f, {-1.35f, 1.35f});
     b.setStyle(Paint::Primary);
-    b.extrusion({{-2.1f, 0.32f}, {2.1f, 0.32f}, {2.15f, 0.62f}, {2.0f, 0.92f}, {-2.05f, 0.95f}, {-2.15f, 0.6f}},
-                0.95f, 0.12f);
+    b.extrusion({{-2.1f, 0.32f}, {2.1f, 0.32f}, {2.15f, 0.62f}, {2.0f, 0.92f}, {-2.05f, 0.95f}, {-2.15f, 0.6f}}, 0.95f,
+                0.12f);
     b.setStyle(Paint::Fixed, kGlass);
     b.extrusion({{-1.35f, 0.9f}, {0.95f, 0.9f}, {0.42f, 1.48f}, {-1.05f, 1.5f}}, 0.82f, 0.1f);
     b.setStyle(Paint::Primary);
@@ -98,8 +98,8 @@ MeshData buildBus() {
     MeshBuilder b;
     wheels(b, 1.08f, 0.52f, 0.36f, {-3.2f, 3.1f});
     b.setStyle(Paint::Primary);
-    b.extrusion({{-4.8f, 0.42f}, {4.8f, 0.42f}, {4.86f, 1.0f}, {4.76f, 2.85f}, {-4.76f, 2.92f}, {-4.86f, 1.0f}},
-                1.25f, 0.18f);
+    b.extrusion({{-4.8f, 0.42f}, {4.8f, 0.42f}, {4.86f, 1.0f}, {4.76f, 2.85f}, {-4.76f, 2.92f}, {-4.86f, 1.0f}}, 1.25f,
+                0.18f);
     // Seven windows a side, and the door at the front right.
     b.setStyle(Paint::Fixed, kGlass);
     for (int i = 0; i < 7; ++i) {

@@ -24,15 +24,19 @@ void addOffscreenMarker(std::vector<UiItem>& ui, Vec2 center, float angle, const
     if (look.diamond) {
         // A square on its corner: no passenger's marker has this shape or colour.
         float side = size * 0.74f;
-        ui.push_back({square(side), {.color = look.color, .cornerRadius = side * 0.18f,
-                                     .outline = {.enabled = true, .color = Color::white(), .width = 4},
-                                     .angle = kPi / 4}});
+        ui.push_back({square(side),
+                      {.color = look.color,
+                       .cornerRadius = side * 0.18f,
+                       .outline = {.enabled = true, .color = Color::white(), .width = 4},
+                       .angle = kPi / 4}});
         float disc = size * 0.62f;
         ui.push_back({square(disc), {.color = Color::white(), .sprite = SpriteId::Circle}});
         ui.push_back({square(disc * 0.82f), {.color = Color::white(), .sprite = look.icon}});
     } else {
-        ui.push_back({square(size), {.color = Color::white(), .sprite = SpriteId::Circle,
-                                     .outline = {.enabled = true, .color = {0, 0, 0, 0.25f}, .width = 2}}});
+        ui.push_back({square(size),
+                      {.color = Color::white(),
+                       .sprite = SpriteId::Circle,
+                       .outline = {.enabled = true, .color = {0, 0, 0, 0.25f}, .width = 2}}});
         float inner = size * 0.7f;
         ui.push_back({square(inner), {.color = Color::white(), .sprite = look.icon}});
     }
@@ -40,7 +44,8 @@ void addOffscreenMarker(std::vector<UiItem>& ui, Vec2 center, float angle, const
         float badge = size * 0.5f;
         Vec2 at = center + Vec2{size * 0.36f, size * 0.36f};
         ui.push_back({{at.x - badge / 2, at.y - badge / 2, badge, badge},
-                      {.color = look.color, .sprite = SpriteId::Circle,
+                      {.color = look.color,
+                       .sprite = SpriteId::Circle,
                        .outline = {.enabled = true, .color = Color::white(), .width = 2},
                        .label = {.text = std::to_string(look.count), .size = badge * 0.62f, .color = Color::white()}}});
     }

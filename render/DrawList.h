@@ -59,9 +59,9 @@ struct MeshInstance {
     Vec3 position;
     Quat rotation;
     Vec3 scale = Vec3::one();
-    Color color = Color::white();      // alpha below 1 draws it see-through
-    std::optional<Color> detail;       // second colour; each kind has its own default
-    bool castShadow = true;            // flat kinds (Plane, Road, Ring) never cast one
+    Color color = Color::white();  // alpha below 1 draws it see-through
+    std::optional<Color> detail;   // second colour; each kind has its own default
+    bool castShadow = true;        // flat kinds (Plane, Road, Ring) never cast one
 };
 
 // A ribbon lying on the ground through the points (a drawn path), with round ends.
@@ -129,7 +129,7 @@ struct UiItem {
 // it, so a passenger's wish stays readable behind a building.
 struct Billboard {
     Vec3 position;
-    Vec2 offset;  // along the camera's right and up, world units
+    Vec2 offset;      // along the camera's right and up, world units
     Vec2 size{1, 1};  // world units
     Graphic graphic;
 };

@@ -10,8 +10,8 @@
 namespace ft::render {
 namespace {
 
-constexpr float kBakeSize = 48;        // em size of the atlas, pixels
-constexpr int kPadding = 6;            // distance field reach outside each glyph, pixels
+constexpr float kBakeSize = 48;  // em size of the atlas, pixels
+constexpr int kPadding = 6;      // distance field reach outside each glyph, pixels
 constexpr unsigned char kOnEdge = 128;
 constexpr int kAtlasWidth = 1024;
 
@@ -106,8 +106,8 @@ bool Font::bake(std::string* error) {
         stbtt_GetCodepointHMetrics(info, cp, &advance, &bearing);
         g.advance = static_cast<float>(advance) * scale;
         Bitmap bm{};
-        bm.pixels = stbtt_GetCodepointSDF(info, scale, cp, kPadding, kOnEdge,
-                                          static_cast<float>(kOnEdge) / kPadding, &bm.w, &bm.h, &bm.xoff, &bm.yoff);
+        bm.pixels = stbtt_GetCodepointSDF(info, scale, cp, kPadding, kOnEdge, static_cast<float>(kOnEdge) / kPadding,
+                                          &bm.w, &bm.h, &bm.xoff, &bm.yoff);
         g.visible = bm.pixels != nullptr;
         glyphs_.push_back(g);
         bitmaps.push_back(bm);
@@ -159,8 +159,8 @@ bool Font::bake(std::string* error) {
 }
 
 const Font::Glyph* Font::glyph(char32_t c) const {
-    auto it = std::lower_bound(glyphs_.begin(), glyphs_.end(), c,
-                               [](const Glyph& g, char32_t v) { return g.codepoint < v; });
+    auto it =
+        std::lower_bound(glyphs_.begin(), glyphs_.end(), c, [](const Glyph& g, char32_t v) { return g.codepoint < v; });
     if (it != glyphs_.end() && it->codepoint == c) return &*it;
     if (c == U'?') return nullptr;
     return glyph(U'?');
@@ -229,7 +229,7 @@ void Font::layout(std::string_view text, float size, HAlign hAlign, VAlign vAlig
     }
     for (std::string_view line : lines) {
         float width = lineWidth(line, size);
-        float pen = hAlign == HAlign::Left ? boxMin.x
+        float pen = hAlign == HAlign::Left    ? boxMin.x
                     : hAlign == HAlign::Right ? boxMax.x - width
                                               : (boxMin.x + boxMax.x - width) * 0.5f;
         char32_t previous = 0;
@@ -237,7 +237,9 @@ void Font::layout(std::string_view text, float size, HAlign hAlign, VAlign vAlig
             const Glyph* g = glyph(c);
             if (previous) pen += kerning(previous, g->codepoint) * k;
             if (g->visible)
-                out.push_back({{pen + g->min.x * k, baseline + g->min.y * k}, {pen + g->max.x * k, baseline + g->max.y * k}, g->uv});
+                out.push_back({{pen + g->min.x * k, baseline + g->min.y * k},
+                               {pen + g->max.x * k, baseline + g->max.y * k},
+                               g->uv});
             pen += g->advance * k;
             previous = g->codepoint;
         }

@@ -62,9 +62,7 @@ void MeshBuilder::face(const std::vector<Vec3>& points, Vec3 inside) {
     Vec3 n = newellNormal(points);
     if (n.lengthSquared() < 0.5f) return;  // degenerate polygon
     if (dot(n, centroid - inside) < 0) n = -n;
-    auto vertex = [&](Vec3 p) {
-        return MeshVertex{p, n, color_, static_cast<float>(paint_)};
-    };
+    auto vertex = [&](Vec3 p) { return MeshVertex{p, n, color_, static_cast<float>(paint_)}; };
     for (std::size_t i = 1; i + 1 < points.size(); ++i)
         pushTriangle(vertex(points[0]), vertex(points[i]), vertex(points[i + 1]));
 }

@@ -46,7 +46,8 @@ bool MeshPass::init(std::string* error) {
     for (int k = 0; k < kMeshKindCount; ++k) {
         MeshData mesh = buildMesh(static_cast<MeshKind>(k));
         auto base = static_cast<std::uint32_t>(vertices.size());
-        ranges_[static_cast<std::size_t>(k)] = {static_cast<GLsizei>(indices.size()), static_cast<GLsizei>(mesh.indices.size())};
+        ranges_[static_cast<std::size_t>(k)] = {static_cast<GLsizei>(indices.size()),
+                                                static_cast<GLsizei>(mesh.indices.size())};
         bounds_[static_cast<std::size_t>(k)] = {mesh.boundsMin, mesh.boundsMax};
         vertices.insert(vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
         for (std::uint32_t i : mesh.indices) indices.push_back(base + i);

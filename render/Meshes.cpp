@@ -15,8 +15,8 @@ MeshData buildPerson() {
     b.setStyle(Paint::Detail);
     for (float x : {-0.11f, 0.11f}) b.box({x, 0.47f, 0}, {0.085f, 0.38f, 0.1f});
     b.setStyle(Paint::Primary);
-    b.extrusion({{-0.13f, 0.82f}, {0.13f, 0.82f}, {0.14f, 1.3f}, {0.1f, 1.42f}, {-0.1f, 1.42f}, {-0.14f, 1.3f}},
-                0.23f, 0.05f);
+    b.extrusion({{-0.13f, 0.82f}, {0.13f, 0.82f}, {0.14f, 1.3f}, {0.1f, 1.42f}, {-0.1f, 1.42f}, {-0.14f, 1.3f}}, 0.23f,
+                0.05f);
     for (float x : {-0.3f, 0.3f}) b.box({x, 1.12f, 0}, {0.07f, 0.26f, 0.08f}, Quat::axisAngle({0, 0, 1}, x * 0.25f));
     b.setStyle(Paint::Fixed, kSkin);
     for (float x : {-0.33f, 0.33f}) b.box({x, 0.83f, 0}, {0.06f, 0.06f, 0.06f});
@@ -111,9 +111,7 @@ Pattern surfacePattern(MeshKind kind) {
     }
 }
 
-bool isFlatKind(MeshKind kind) {
-    return kind == MeshKind::Plane || kind == MeshKind::Road || kind == MeshKind::Ring;
-}
+bool isFlatKind(MeshKind kind) { return kind == MeshKind::Plane || kind == MeshKind::Road || kind == MeshKind::Ring; }
 
 bool hasRoundShadow(MeshKind kind) {
     switch (kind) {

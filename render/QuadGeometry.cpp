@@ -20,7 +20,8 @@ struct Rect2 {
 // Horizontal and vertical fills cut the image; the radial one is cut per pixel by the shader.
 bool clipToFill(Rect2& r, const Fill& fill) {
     float a = std::clamp(fill.amount, 0.0f, 1.0f);
-    if (fill.method == FillMethod::None || fill.method == FillMethod::Radial) return fill.method == FillMethod::None || a > 0;
+    if (fill.method == FillMethod::None || fill.method == FillMethod::Radial)
+        return fill.method == FillMethod::None || a > 0;
     if (a <= 0) return false;
     if (fill.method == FillMethod::Horizontal) {
         float w = r.max.x - r.min.x, du = r.uv.u1 - r.uv.u0;

@@ -40,8 +40,10 @@ void RoadJoints::apply(std::vector<MeshInstance>& meshes) {
             cuts_.push_back({lo, hi});
             if (a.alongX) {
                 // One square per crossing, paved in the colour of the strip along x.
-                MeshInstance square{.kind = MeshKind::Plane, .position = road.position,
-                                    .scale = {hi - lo, 1, acrossHi - acrossLo}, .color = road.color};
+                MeshInstance square{.kind = MeshKind::Plane,
+                                    .position = road.position,
+                                    .scale = {hi - lo, 1, acrossHi - acrossLo},
+                                    .color = road.color};
                 square.position.x = (lo + hi) * 0.5f;
                 square.position.z = (acrossLo + acrossHi) * 0.5f;
                 pieces_.push_back(square);

@@ -19,7 +19,7 @@ private:
     struct Strip {
         std::size_t index;
         bool alongX;
-        float along, across;        // centre on the strip's own axis and across it
+        float along, across;  // centre on the strip's own axis and across it
         float halfLength, halfWidth;
     };
     std::vector<Strip> strips_;

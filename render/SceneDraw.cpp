@@ -29,11 +29,20 @@ struct NamedKind {
 };
 
 constexpr std::array<NamedKind, 14> kMeshNames = {{
-    {"box", MeshKind::Box},         {"cylinder", MeshKind::Cylinder}, {"sphere", MeshKind::Sphere},
-    {"capsule", MeshKind::Capsule}, {"car_taxi", MeshKind::CarTaxi},  {"car_van", MeshKind::CarVan},
-    {"car_bus", MeshKind::CarBus},  {"person", MeshKind::Person},     {"plane", MeshKind::Plane},
-    {"ring", MeshKind::Ring},       {"coin", MeshKind::Coin},         {"road", MeshKind::Road},
-    {"building", MeshKind::Building}, {"tree", MeshKind::Tree},
+    {"box", MeshKind::Box},
+    {"cylinder", MeshKind::Cylinder},
+    {"sphere", MeshKind::Sphere},
+    {"capsule", MeshKind::Capsule},
+    {"car_taxi", MeshKind::CarTaxi},
+    {"car_van", MeshKind::CarVan},
+    {"car_bus", MeshKind::CarBus},
+    {"person", MeshKind::Person},
+    {"plane", MeshKind::Plane},
+    {"ring", MeshKind::Ring},
+    {"coin", MeshKind::Coin},
+    {"road", MeshKind::Road},
+    {"building", MeshKind::Building},
+    {"tree", MeshKind::Tree},
 }};
 
 // The components the drawing cares about, found in one pass over an object's list. Exact types:
@@ -104,7 +113,7 @@ VAlign vAlignOf(Text::Vertical v) {
 Vec2 mul2(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
 
 constexpr float kRoundedPanelRadius = 0.2f;  // of the shorter side, as the atlas draws the sprite
-constexpr float kMarkerSize = 80;           // reference pixels of the HUD's canvas
+constexpr float kMarkerSize = 80;            // reference pixels of the HUD's canvas
 // A button that cannot be pressed shows its image greyed and faded; its labels stay as they are.
 constexpr Color kDisabledTint{0.75f, 0.75f, 0.75f, 0.85f};
 
@@ -288,8 +297,11 @@ void SceneDraw::addPanel(const SceneObject& o, Vec3 anchor, Vec2 offset, Vec2 sc
             g.fill = {fillOf(p.image->fillMethod), p.image->fillAmount};
         }
         if (shown(p.text)) {
-            g.label = {.text = p.text->text, .size = p.text->fontSize * std::abs(scale.y), .color = p.text->color,
-                       .hAlign = hAlignOf(p.text->horizontal), .vAlign = vAlignOf(p.text->vertical)};
+            g.label = {.text = p.text->text,
+                       .size = p.text->fontSize * std::abs(scale.y),
+                       .color = p.text->color,
+                       .hAlign = hAlignOf(p.text->horizontal),
+                       .vAlign = vAlignOf(p.text->vertical)};
         }
         if (shown(p.outline)) {
             Outline ol{.enabled = true, .color = p.outline->color, .width = p.outline->width * std::abs(scale.y)};
@@ -331,8 +343,11 @@ void SceneDraw::visitScreen(const SceneObject& o, std::vector<UiItem>& ui) {
             g.fill = {fillOf(p.image->fillMethod), p.image->fillAmount};
         }
         if (text) {
-            g.label = {.text = p.text->text, .size = p.text->fontSize * unit, .color = p.text->color,
-                       .hAlign = hAlignOf(p.text->horizontal), .vAlign = vAlignOf(p.text->vertical)};
+            g.label = {.text = p.text->text,
+                       .size = p.text->fontSize * unit,
+                       .color = p.text->color,
+                       .hAlign = hAlignOf(p.text->horizontal),
+                       .vAlign = vAlignOf(p.text->vertical)};
         }
         if (shown(p.outline)) {
             Outline ol{.enabled = true, .color = p.outline->color, .width = p.outline->width * unit};
@@ -349,7 +364,8 @@ void SceneDraw::visitScreen(const SceneObject& o, std::vector<UiItem>& ui) {
         ui.push_back({{c.x - radius, c.y - radius, radius * 2, radius * 2},
                       {.color = {1, 1, 1, 0.22f}, .sprite = SpriteId::Ring}});
         float knob = radius * 0.3f;
-        ui.push_back({{k.x - knob, k.y - knob, knob * 2, knob * 2}, {.color = {1, 1, 1, 0.3f}, .sprite = SpriteId::Circle}});
+        ui.push_back(
+            {{k.x - knob, k.y - knob, knob * 2, knob * 2}, {.color = {1, 1, 1, 0.3f}, .sprite = SpriteId::Circle}});
     }
     for (const SceneObject* c : o.children()) visitScreen(*c, ui);
 }
@@ -361,8 +377,8 @@ void SceneDraw::addMarkers(DrawList& list, float uiScale) {
     for (EdgeMarker& e : edgeMarkers_) {
         Vec2 centre{screen_->width * 0.5f, screen_->height * 0.5f};
         Vec2 d{std::cos(e.angle), std::sin(e.angle)};
-        MarkerPlacement m = markerPlacement({centre.x + d.x * 1e6f, centre.y + d.y * 1e6f, 1}, screen_->width,
-                                            screen_->height, margin);
+        MarkerPlacement m =
+            markerPlacement({centre.x + d.x * 1e6f, centre.y + d.y * 1e6f, 1}, screen_->width, screen_->height, margin);
         e.position = m.position;
     }
     placedMarkers_ = layOutMarkers(edgeMarkers_, keepOut_, {screen_->width, screen_->height, margin, size});
@@ -371,8 +387,7 @@ void SceneDraw::addMarkers(DrawList& list, float uiScale) {
         // A crowd of several kinds shows a plain passenger with the count.
         SpriteId icon = p.key < 0 ? SpriteId::Passenger : m.icon;
         addOffscreenMarker(list.ui, p.position, p.angle,
-                           {.icon = icon, .size = size, .color = m.color,
-                            .diamond = m.diamond, .count = p.count});
+                           {.icon = icon, .size = size, .color = m.color, .diamond = m.diamond, .count = p.count});
     }
 }
 

@@ -246,7 +246,12 @@ void drawSprite(SpriteId id, SpriteCanvas& c) {
         case SpriteId::Ring: c.ring({0.5f, 0.5f}, 0.42f, 0.1f, kWhite); break;
         case SpriteId::RoundedPanel: c.roundRect({0.02f, 0.02f}, {0.98f, 0.98f}, 0.2f, kWhite); break;
         case SpriteId::Arrow:
-            c.polygon({{0.08f, 0.38f}, {0.52f, 0.38f}, {0.52f, 0.14f}, {0.94f, 0.5f}, {0.52f, 0.86f}, {0.52f, 0.62f},
+            c.polygon({{0.08f, 0.38f},
+                       {0.52f, 0.38f},
+                       {0.52f, 0.14f},
+                       {0.94f, 0.5f},
+                       {0.52f, 0.86f},
+                       {0.52f, 0.62f},
                        {0.08f, 0.62f}},
                       kWhite);
             break;

@@ -35,7 +35,8 @@ UvRect SpriteAtlas::uv(SpriteId id) const {
     int i = static_cast<int>(id);
     if (i <= 0 || i >= kSpriteCount || width_ == 0) return {0, 0, 0, 0};
     auto w = static_cast<float>(width_), h = static_cast<float>(height_);
-    float x0 = static_cast<float>((i % kColumns) * kCell + kMargin), y0 = static_cast<float>((i / kColumns) * kCell + kMargin);
+    float x0 = static_cast<float>((i % kColumns) * kCell + kMargin),
+          y0 = static_cast<float>((i / kColumns) * kCell + kMargin);
     float size = static_cast<float>(kCell - 2 * kMargin);
     return {x0 / w, y0 / h, (x0 + size) / w, (y0 + size) / h};
 }

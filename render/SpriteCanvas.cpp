@@ -67,7 +67,7 @@ void SpriteCanvas::polygon(const std::vector<Vec2>& v, Color color) {
                 Vec2 e = v[j] - v[i], w = p - v[i];
                 Vec2 b = w - e * std::clamp(dot2(w, e) / dot2(e, e), 0.0f, 1.0f);
                 d = std::min(d, dot2(b, b));
-                bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+                bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
                 if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
             }
             return sign * std::sqrt(d);
@@ -83,7 +83,8 @@ void SpriteCanvas::polyline(const std::vector<Vec2>& points, float width, Color 
     shape(
         [&points, width](Vec2 p) {
             float d = 1e9f;
-            for (std::size_t i = 0; i + 1 < points.size(); ++i) d = std::min(d, segmentDistance(p, points[i], points[i + 1]));
+            for (std::size_t i = 0; i + 1 < points.size(); ++i)
+                d = std::min(d, segmentDistance(p, points[i], points[i + 1]));
             return d - width / 2;
         },
         color);
@@ -109,7 +110,8 @@ void SpriteCanvas::outline(float radius, Color color) {
                 for (int dx = -reach; dx <= reach; ++dx) {
                     int sx = x + dx, sy = y + dy;
                     if (sx < 0 || sy < 0 || sx >= size_ || sy >= size_) continue;
-                    float falloff = std::clamp(radius + 0.5f - std::sqrt(static_cast<float>(dx * dx + dy * dy)), 0.0f, 1.0f);
+                    float falloff =
+                        std::clamp(radius + 0.5f - std::sqrt(static_cast<float>(dx * dx + dy * dy)), 0.0f, 1.0f);
                     best = std::max(best, pixels_[static_cast<std::size_t>((sy * size_ + sx) * 4 + 3)] * falloff);
                 }
             grown[static_cast<std::size_t>(y * size_ + x)] = best;

@@ -6,9 +6,9 @@ namespace ft::render {
 namespace {
 
 constexpr std::array<std::string_view, kSpriteCount> kNames = {
-    "none",  "circle", "ring",   "rounded_panel", "arrow",    "pin",    "coin",   "passenger", "taxi",
-    "van",   "bus",    "wrench", "face_happy",    "face_sad", "house",  "shop",   "school",    "hospital",
-    "park",  "cafe",   "station", "office",       "hand",     "star",   "fast_forward", "pause",
+    "none", "circle", "ring",    "rounded_panel", "arrow",    "pin",   "coin",         "passenger", "taxi",
+    "van",  "bus",    "wrench",  "face_happy",    "face_sad", "house", "shop",         "school",    "hospital",
+    "park", "cafe",   "station", "office",        "hand",     "star",  "fast_forward", "pause",
 };
 
 }  // namespace

@@ -7,11 +7,11 @@ namespace app::web {
 
 struct PageInfo {
     Runtime* runtime = nullptr;
-    double cssScale = 1;       // canvas pixels per CSS pixel
-    double firstFrameMs = -1;  // page clock (performance.now) at the first drawn frame
-    double townFrameMs = -1;   // ... and at the first frame of the town
-    bool paused = false;       // the page is hidden
-    double averageFrameMs = 0; // real time between frames, smoothed
+    double cssScale = 1;                // canvas pixels per CSS pixel
+    double firstFrameMs = -1;           // page clock (performance.now) at the first drawn frame
+    double townFrameMs = -1;            // ... and at the first frame of the town
+    bool paused = false;                // the page is hidden
+    double averageFrameMs = 0;          // real time between frames, smoothed
     double safeArea[4] = {0, 0, 0, 0};  // CSS pixels: left, top, right, bottom
 };
 

@@ -36,7 +36,7 @@ EM_JS(void, ft_show_message, (const char* text), {
 EM_JS(void, ft_safe_area, (double* out), {
     var probe = document.getElementById("safe-area");
     var css = probe ? getComputedStyle(probe) : null;
-    var names = ["paddingLeft", "paddingTop", "paddingRight", "paddingBottom"];
+    var names = [ "paddingLeft", "paddingTop", "paddingRight", "paddingBottom" ];
     for (var i = 0; i < 4; i++) HEAPF64[(out >> 3) + i] = css ? (parseFloat(css[names[i]]) || 0) : 0;
 });
 
@@ -175,8 +175,9 @@ int main() {
     options.seed = std::random_device{}();
     // Lives as long as the page; the browser calls frame() with it from now on.
     double fixed = ft_fixed_ratio();
-    auto* page = new Page(options, fixed > 0 ? app::RenderScale::fixed(static_cast<float>(fixed))
-                                             : app::RenderScale(static_cast<float>(emscripten_get_device_pixel_ratio()), 2));
+    auto* page =
+        new Page(options, fixed > 0 ? app::RenderScale::fixed(static_cast<float>(fixed))
+                                    : app::RenderScale(static_cast<float>(emscripten_get_device_pixel_ratio()), 2));
     ft::Services& services = page->services();
     ft::installPlatformServices(services, page->save.load([](const std::string& line) { std::cerr << line << '\n'; }),
                                 ft::EventLog::inMemory());

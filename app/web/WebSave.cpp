@@ -8,7 +8,7 @@
 EM_JS(int, ft_storage_length, (const char* key), {
     try {
         var text = window.localStorage.getItem(UTF8ToString(key));
-        return text === null ? -1 : lengthBytesUTF8(text);
+        return text == = null ? -1 : lengthBytesUTF8(text);
     } catch (e) {
         return -2;
     }
@@ -32,7 +32,7 @@ EM_JS(int, ft_storage_set, (const char* key, const char* text), {
 EM_JS(int, ft_storage_move, (const char* from, const char* to), {
     try {
         var text = window.localStorage.getItem(UTF8ToString(from));
-        if (text === null) return 0;
+        if (text == = null) return 0;
         window.localStorage.setItem(UTF8ToString(to), text);
         window.localStorage.removeItem(UTF8ToString(from));
         return 1;
@@ -102,7 +102,8 @@ ft::Preferences WebSave::load(const ft::Reporter& report) {
             report_(message + ", restored the backup " + kBackupKey);
         } else {
             prefs.noteRestore(ft::SaveRestore::Reset);
-            report_(message + (backup.text ? "; its backup " + std::string(kBackupKey) + " is damaged too (" + problem + ")" : "") +
+            report_(message +
+                    (backup.text ? "; its backup " + std::string(kBackupKey) + " is damaged too (" + problem + ")" : "") +
                     ", starting from defaults");
             return prefs;
         }

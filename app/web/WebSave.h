@@ -26,7 +26,7 @@ public:
 
 private:
     ft::Reporter report_;
-    ft::PrefMap stored_;                // what the storage holds now
+    ft::PrefMap stored_;                 // what the storage holds now
     std::optional<std::string> onDisk_;  // its good text, the next backup
     bool writeRestored_ = false;         // restored from the backup: save once even unchanged
     bool failing_ = false;

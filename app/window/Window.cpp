@@ -22,9 +22,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double millisSince(Clock::time_point t) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
-}
+double millisSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
 // The mouse as pointer 0. A press and a release within one frame are both fed, in the order the
 // button's state at the end of the frame tells.
@@ -64,10 +62,10 @@ struct Bench {
     bool done() const { return frames > 0 && seen >= kWarmup + frames; }
     void report(std::ostream& out, int width, int height, const ft::render::RenderStats& s) const {
         auto per = [this](double ms) { return ms / frames; };
-        out << "bench: " << frames << " frames at " << width << "x" << height << ": " << per(total)
-            << " ms per frame (" << 1000.0 / per(total) << " fps); game " << per(game) << " ms, scene read "
-            << per(read) << " ms, drawing " << per(draw) << " ms; " << s.meshInstances << " meshes, " << s.quads
-            << " quads, " << s.drawCalls << " draw calls\n";
+        out << "bench: " << frames << " frames at " << width << "x" << height << ": " << per(total) << " ms per frame ("
+            << 1000.0 / per(total) << " fps); game " << per(game) << " ms, scene read " << per(read) << " ms, drawing "
+            << per(draw) << " ms; " << s.meshInstances << " meshes, " << s.quads << " quads, " << s.drawCalls
+            << " draw calls\n";
     }
 };
 
@@ -105,13 +103,14 @@ int fallBackHeadless(const Options& options, const std::string& why, std::ostrea
 int runWindow(const Options& options, std::ostream& out, std::ostream& err) {
     // Screenshots and timings step fixed 1/60 s frames, so frame N is the same moment on any machine.
     const bool fixedStep = options.screenshot || options.benchFrames > 0;
-    ft::render::WindowConfig config{.width = options.width, .height = options.height, .title = "Fare Town",
-                                    .vsync = !fixedStep};
+    ft::render::WindowConfig config{
+        .width = options.width, .height = options.height, .title = "Fare Town", .vsync = !fixedStep};
     std::string error;
     auto window = openWindow(config, options.samples, error);
     if (!window) {
         if (fixedStep) {
-            err << "faretown: cannot draw the " << (options.screenshot ? "screenshot" : "bench") << ": " << error << '\n';
+            err << "faretown: cannot draw the " << (options.screenshot ? "screenshot" : "bench") << ": " << error
+                << '\n';
             return 1;
         }
         return fallBackHeadless(options, error, out, err);
@@ -179,7 +178,8 @@ int runWindow(const Options& options, std::ostream& out, std::ostream& err) {
             if (session.runtime().inGame()) ++bench.seen;
             if (bench.done()) {
                 bench.total = millisSince(bench.start);
-                bench.report(out, window->framebufferWidth(), window->framebufferHeight(), drawer.renderer().lastFrame());
+                bench.report(out, window->framebufferWidth(), window->framebufferHeight(),
+                             drawer.renderer().lastFrame());
                 return false;
             }
         }

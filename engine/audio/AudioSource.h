@@ -19,9 +19,9 @@ public:
     std::string clip;
     bool loop = true;
     bool playOnStart = false;
-    bool destroyWhenDone = false;  // a one-shot's own object goes when its clip ends
-    bool playsWhilePaused = false; // a button's click: the menu of a paused scene still clicks
-    float pitch = 1;               // playback speed, > 0
+    bool destroyWhenDone = false;   // a one-shot's own object goes when its clip ends
+    bool playsWhilePaused = false;  // a button's click: the menu of a paused scene still clicks
+    float pitch = 1;                // playback speed, > 0
 
     float volume() const { return volume_; }
     // Kept within 0..1, so a fade may overshoot without care.
@@ -31,7 +31,7 @@ public:
     void play();
     void stop();
     bool playing() const { return playing_; }
-    float time() const { return time_; }  // seconds into the clip
+    float time() const { return time_; }        // seconds into the clip
     bool heard() const { return voice_ >= 0; }  // one of the device's voices plays it
 
     void onStart();

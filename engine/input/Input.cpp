@@ -36,8 +36,8 @@ void Input::beginFrame() {
 
     touches_.clear();
     for (const auto& p : pointers_) {
-        TouchPhase phase = p.ended ? TouchPhase::Ended
-                           : p.began ? TouchPhase::Began
+        TouchPhase phase = p.ended                    ? TouchPhase::Ended
+                           : p.began                  ? TouchPhase::Began
                            : p.position == p.previous ? TouchPhase::Stationary
                                                       : TouchPhase::Moved;
         touches_.push_back({p.id, p.position, p.position - p.previous, phase});

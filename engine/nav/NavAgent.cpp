@@ -10,14 +10,14 @@ namespace ft {
 
 namespace {
 
-constexpr float kReplanDistance = 1.0f;  // units the destination must move before a new route
-constexpr float kArriveEpsilon = 0.05f;  // units
-constexpr float kEscapeAfter = 0.5f;       // seconds held up face to face before turning away
-constexpr float kEscapeFor = 1.0f;         // seconds it keeps turning away
-constexpr float kEscapeSpeed = 4.0f;       // units/s while turning away: it edges aside
-constexpr float kGiveWayPatience = 2.0f;   // seconds held up before it stops giving way at crossings
-constexpr float kCrawlAfter = 5.0f;        // seconds held up before it creeps on regardless
-constexpr float kCrawlSpeed = 2.0f;        // units/s
+constexpr float kReplanDistance = 1.0f;   // units the destination must move before a new route
+constexpr float kArriveEpsilon = 0.05f;   // units
+constexpr float kEscapeAfter = 0.5f;      // seconds held up face to face before turning away
+constexpr float kEscapeFor = 1.0f;        // seconds it keeps turning away
+constexpr float kEscapeSpeed = 4.0f;      // units/s while turning away: it edges aside
+constexpr float kGiveWayPatience = 2.0f;  // seconds held up before it stops giving way at crossings
+constexpr float kCrawlAfter = 5.0f;       // seconds held up before it creeps on regardless
+constexpr float kCrawlSpeed = 2.0f;       // units/s
 
 // The turn about y that points +z along the unit ground direction d (x/z), as Quat::lookRotation
 // would, from the half-angle formulas.

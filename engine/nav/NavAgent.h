@@ -62,8 +62,8 @@ private:
     void attachToSurface();
     void plan(Vec2 from);
     void drive(float dt);
-    float alongLeg(Vec2 p) const;     // where p falls along the current leg: 0 its start, 1 its end
-    Vec2 pointOnLeg(float t) const;   // t clamped to the leg
+    float alongLeg(Vec2 p) const;    // where p falls along the current leg: 0 its start, 1 its end
+    Vec2 pointOnLeg(float t) const;  // t clamped to the leg
     Vec2 wantedDirection(Vec2 pos, Vec2 aim, const Avoidance& advice) const;
     float cruiseSpeed(Vec2 pos, float remaining, float misaligned) const;
     float giveWay(Vec2 pos, float dt, float wanted, const Avoidance& advice);

@@ -84,8 +84,9 @@ Avoidance NavCrowd::advise(const CrowdMember& self, Vec2 aim, Vec2 routeDir, int
     Avoidance out;
     if (members_.empty()) return out;
     const float range = settings.lookAheadRadii * self.radius;
-    const float reach = self.radius + maxRadius_ + 1 + settings.sideMargin +
-                        std::max(range + self.radius + maxRadius_ + 2, settings.yieldHorizon * (self.maxSpeed + maxSpeed_));
+    const float reach =
+        self.radius + maxRadius_ + 1 + settings.sideMargin +
+        std::max(range + self.radius + maxRadius_ + 2, settings.yieldHorizon * (self.maxSpeed + maxSpeed_));
 
     forNear(self.position, reach, [&](const CrowdMember& o, int j) {
         if (j == selfIndex) return;

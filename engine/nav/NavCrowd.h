@@ -28,20 +28,20 @@
 namespace ft {
 
 struct CrowdMember {
-    Vec2 position;       // x/z
-    Vec2 heading;        // unit direction the agent faces
-    float speed = 0;     // units/s now
-    float maxSpeed = 0;  // units/s it is trying to drive at
-    float radius = 1;    // units
-    bool moving = false;  // driving along a path (else it stands and is only an obstacle)
+    Vec2 position;         // x/z
+    Vec2 heading;          // unit direction the agent faces
+    float speed = 0;       // units/s now
+    float maxSpeed = 0;    // units/s it is trying to drive at
+    float radius = 1;      // units
+    bool moving = false;   // driving along a path (else it stands and is only an obstacle)
     bool givesWay = true;  // still gives way at crossings (an agent held up too long stops doing so)
 };
 
 struct CrowdSettings {
-    float cellSize = 16;         // units, > 0: neighbour grid cells
-    float lookAheadRadii = 3;    // > 0: how far ahead (in own radii, beyond contact) agents react
-    float yieldHorizon = 1.0f;   // seconds, > 0: how far ahead contacts are foreseen
-    float sideMargin = 0.5f;     // units, >= 0: extra room kept beside other agents
+    float cellSize = 16;        // units, > 0: neighbour grid cells
+    float lookAheadRadii = 3;   // > 0: how far ahead (in own radii, beyond contact) agents react
+    float yieldHorizon = 1.0f;  // seconds, > 0: how far ahead contacts are foreseen
+    float sideMargin = 0.5f;    // units, >= 0: extra room kept beside other agents
 };
 
 struct Avoidance {

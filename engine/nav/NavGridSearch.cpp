@@ -8,7 +8,7 @@ namespace ft {
 namespace {
 
 constexpr float kSqrt2 = 1.41421356f;
-constexpr int16_t kFar = 32767;   // run table: no stop within the next kFarSteps cells
+constexpr int16_t kFar = 32767;  // run table: no stop within the next kFarSteps cells
 constexpr int kFarSteps = 16384;
 
 // std heaps keep the largest on top: "less" means "expand later". Ties go to the cell nearer

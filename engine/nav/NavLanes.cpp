@@ -79,13 +79,11 @@ void keepToLane(const NavSurface& surface, std::vector<Vec2>& route) {
         }
         // Falling back onto the route from a lane point that cannot see it: step back across first
         // (that move stays on the road: it is the measured line across it).
-        if (chosen == s.at && out.back() != lastOnRoute && !sees(out.back(), s.at))
-            out.push_back(lastOnRoute);
+        if (chosen == s.at && out.back() != lastOnRoute && !sees(out.back(), s.at)) out.push_back(lastOnRoute);
         out.push_back(chosen);
         lastOnRoute = s.at;
     }
-    if (out.back() != lastOnRoute && !sees(out.back(), route.back()))
-        out.push_back(lastOnRoute);
+    if (out.back() != lastOnRoute && !sees(out.back(), route.back())) out.push_back(lastOnRoute);
     out.push_back(route.back());
     route = std::move(out);
 }

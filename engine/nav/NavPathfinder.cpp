@@ -89,8 +89,7 @@ NavPath NavPathfinder::findPath(Vec3 from, Vec3 to) {
         if (p == corners.back()) continue;
         if (corners.size() >= 2 && sameDirection(corners.back() - corners[corners.size() - 2], p - corners.back()))
             corners.back() = p;
-        else
-            corners.push_back(p);
+        else corners.push_back(p);
     }
     if (corners.back() != goal) corners.push_back(goal);
 

@@ -67,7 +67,7 @@ public:
     const uint8_t* routableCells() const { return routable_.data(); }  // one byte per cell, for searches
     bool cellDrivable(int cell) const { return clearance_[cell] > 0; }
     float clearance(int cell) const { return clearance_[cell]; }  // units from the centre to the edge
-    int region(int cell) const { return region_[cell]; }        // -1 when not routable
+    int region(int cell) const { return region_[cell]; }          // -1 when not routable
 
     // The routable cell nearest to p within `maxRing` cells of it (optionally only in `region`), or -1.
     int nearestRoutableCell(Vec2 p, int maxRing, int inRegion = -1) const;
@@ -91,7 +91,7 @@ private:
     std::vector<uint8_t> cover_;
     std::vector<uint32_t> partialStart_;  // per cell, into partialAreas_ (size cellCount + 1)
     std::vector<uint32_t> partialAreas_;
-    std::vector<float> clearance_;   // 0 where the cell centre is not drivable
+    std::vector<float> clearance_;  // 0 where the cell centre is not drivable
     std::vector<int32_t> region_;
     std::vector<uint8_t> routable_;  // region_ >= 0, packed for the search's inner loop
 };

@@ -66,9 +66,9 @@ public:
 
 private:
     friend class detail::PhysicsWorld;
-    Physics* physics_ = nullptr;  // set while registered
-    uint32_t slot_ = 0;           // index in the system's collider list
-    uint32_t serial_ = 0;         // changes at every registration, so old pairs are told apart
+    Physics* physics_ = nullptr;                        // set while registered
+    uint32_t slot_ = 0;                                 // index in the system's collider list
+    uint32_t serial_ = 0;                               // changes at every registration, so old pairs are told apart
     std::vector<std::pair<uint64_t, uint32_t>> pairs_;  // its open pairs: (pair key, contact slot)
     // Exit letters that name this collider as the other side, as (list generation, index), so
     // that they can go out at once when it is destroyed.

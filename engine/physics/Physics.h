@@ -60,10 +60,10 @@ struct ContactPoint {
 };
 
 struct Collision {
-    Collider* collider = nullptr;             // the other side's collider
-    SceneObject* otherBodyObject = nullptr;   // the other side's body object
-    Collider* thisCollider = nullptr;         // the receiving body's collider in this contact
-    std::vector<ContactPoint> contacts;       // at least one, deepest first
+    Collider* collider = nullptr;            // the other side's collider
+    SceneObject* otherBodyObject = nullptr;  // the other side's body object
+    Collider* thisCollider = nullptr;        // the receiving body's collider in this contact
+    std::vector<ContactPoint> contacts;      // at least one, deepest first
 };
 
 struct RaycastHit {
@@ -127,7 +127,7 @@ public:
     };
 
     struct Stats {
-        size_t colliders = 0;       // in the simulation
+        size_t colliders = 0;  // in the simulation
         size_t bodies = 0;
         size_t largeColliders = 0;  // too large for the cells, kept out of them
         size_t boxPairs = 0;        // broadphase pairs with overlapping bounds, last step (of layers that meet)

@@ -30,8 +30,7 @@ struct BoxFrame {
     Quat q;
     std::array<Vec3, 3> axis;  // world directions of the local x, y, z
     explicit BoxFrame(const WorldShape& s)
-        : c(s.center), h(s.halfExtents), q(s.rotation),
-          axis{s.rotation.right(), s.rotation.up(), s.rotation.forward()} {}
+        : c(s.center), h(s.halfExtents), q(s.rotation), axis{s.rotation.right(), s.rotation.up(), s.rotation.forward()} {}
     Vec3 toLocal(Vec3 p) const { return q.conjugate() * (p - c); }
     Vec3 toWorld(Vec3 p) const { return c + q * p; }
     Vec3 dirToWorld(Vec3 d) const { return q * d; }
@@ -223,7 +222,8 @@ Manifold boxBoxContact(const BoxFrame& A, const BoxFrame& B, Vec3 normal, float 
         if (sd <= tol) inside[count++] = {v, sd};
     }
     if (count > 0) {
-        std::stable_sort(inside.begin(), inside.begin() + count, [](const Deep& x, const Deep& y) { return x.sd < y.sd; });
+        std::stable_sort(inside.begin(), inside.begin() + count,
+                         [](const Deep& x, const Deep& y) { return x.sd < y.sd; });
         for (size_t k = 0; k < count; ++k) m.points.push_back(inside[k].p);
         return m;
     }

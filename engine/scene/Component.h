@@ -54,10 +54,9 @@ const Hooks* hooksOf() {
     static const Hooks hooks = [] {
         Hooks h;
 #define FT_HOOK0(field, fn) \
-    if constexpr (requires(T& t) { t.fn(); }) h.field = [](Component& c) { static_cast<T&>(c).fn(); };
-#define FT_HOOK1(field, fn, Arg)                                                   \
-    if constexpr (requires(T& t, Arg a) { t.fn(a); })                              \
-        h.field = [](Component& c, Arg a) { static_cast<T&>(c).fn(a); };
+    if constexpr (requires(T & t) { t.fn(); }) h.field = [](Component& c) { static_cast<T&>(c).fn(); };
+#define FT_HOOK1(field, fn, Arg) \
+    if constexpr (requires(T & t, Arg a) { t.fn(a); }) h.field = [](Component& c, Arg a) { static_cast<T&>(c).fn(a); };
         FT_HOOK0(create, onCreate)
         FT_HOOK0(enable, onEnable)
         FT_HOOK0(start, onStart)

@@ -20,7 +20,9 @@ struct PoolAllocator {
     T* allocate(std::size_t n) { return static_cast<T*>(poolAllocate(n * sizeof(T))); }
     void deallocate(T* p, std::size_t n) { poolFree(p, n * sizeof(T)); }
     template <class U>
-    bool operator==(const PoolAllocator<U>&) const { return true; }
+    bool operator==(const PoolAllocator<U>&) const {
+        return true;
+    }
 };
 
 }  // namespace ft

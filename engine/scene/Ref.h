@@ -54,8 +54,7 @@ public:
     Ref(T* p) : ptr_(p), life_(p ? p->lifeToken() : nullptr) {}
     Ref(T& p) : Ref(&p) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
 
     T* get() const { return life_.alive() ? ptr_ : nullptr; }
     T* operator->() const { return get(); }

@@ -97,7 +97,9 @@ public:
     const std::string& name() const { return name_; }
     Services& services() { return services_; }
     template <class T>
-    T& service() { return services_.get<T>(); }
+    T& service() {
+        return services_.get<T>();
+    }
     Random& random() { return services_.get<Random>(); }
     TimeScale& timeScale() { return services_.get<TimeScale>(); }
 
@@ -205,7 +207,7 @@ private:
     std::vector<size_t> killed_;  // slots of objects destroyed since the last reclaim
     SceneObject::List killStack_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;
-    std::vector<SceneSystem*> systemBySlot_;  // by type slot (Services.h)
+    std::vector<SceneSystem*> systemBySlot_;                    // by type slot (Services.h)
     mutable std::vector<std::unique_ptr<TypeList>> typeLists_;  // by type slot; null until asked for
     mutable std::vector<TypeList*> typeListsInUse_;
     uint64_t hierarchyVersion_ = 0;

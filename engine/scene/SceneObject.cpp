@@ -70,17 +70,11 @@ SceneObject* SceneObject::findChild(std::string_view childName) const {
     return nullptr;
 }
 
-Vec3 SceneObject::position() const {
-    return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
-}
+Vec3 SceneObject::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
 
-Quat SceneObject::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-}
+Quat SceneObject::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
-Vec3 SceneObject::worldScale() const {
-    return parent_ ? mul(parent_->worldScale(), localScale_) : localScale_;
-}
+Vec3 SceneObject::worldScale() const { return parent_ ? mul(parent_->worldScale(), localScale_) : localScale_; }
 
 void SceneObject::setPosition(Vec3 p) {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
@@ -98,9 +92,7 @@ uint64_t SceneObject::chainMoveStamp() const {
     return latest;
 }
 
-Vec3 SceneObject::transformPoint(Vec3 local) const {
-    return position() + rotation() * mul(worldScale(), local);
-}
+Vec3 SceneObject::transformPoint(Vec3 local) const { return position() + rotation() * mul(worldScale(), local); }
 
 Vec3 SceneObject::inverseTransformPoint(Vec3 world) const {
     return safeDivide(rotation().conjugate() * (world - position()), worldScale());

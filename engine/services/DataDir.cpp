@@ -20,7 +20,7 @@ std::optional<std::string> nonEmpty(const EnvLookup& env, const std::string& nam
     return value;
 }
 
-} // namespace
+}  // namespace
 
 DataDirResult chooseDataDir(const std::optional<fs::path>& override, const EnvLookup& env) {
     if (override && !override->empty()) return {*override, {}};
@@ -49,4 +49,4 @@ DataDirResult resolveDataDir(const std::optional<fs::path>& override, const EnvL
     return result;
 }
 
-} // namespace ft
+}  // namespace ft

@@ -23,11 +23,9 @@ struct DataDirResult {
 };
 
 // Picks the directory without touching the file system.
-DataDirResult chooseDataDir(const std::optional<std::filesystem::path>& override,
-                            const EnvLookup& env = systemEnv);
+DataDirResult chooseDataDir(const std::optional<std::filesystem::path>& override, const EnvLookup& env = systemEnv);
 
 // Picks the directory and creates it (with its parents) when it does not exist yet.
-DataDirResult resolveDataDir(const std::optional<std::filesystem::path>& override,
-                             const EnvLookup& env = systemEnv);
+DataDirResult resolveDataDir(const std::optional<std::filesystem::path>& override, const EnvLookup& env = systemEnv);
 
-} // namespace ft
+}  // namespace ft

@@ -12,8 +12,8 @@ namespace ft {
 
 const char* toString(ProgressionStatus status) {
     switch (status) {
-    case ProgressionStatus::Start: return "Start";
-    case ProgressionStatus::Undefined: return "Undefined";
+        case ProgressionStatus::Start: return "Start";
+        case ProgressionStatus::Undefined: return "Undefined";
     }
     return "Undefined";
 }
@@ -61,7 +61,9 @@ EventLog EventLog::open(const std::filesystem::path& file, Reporter report) {
 }
 
 EventLog::EventLog(EventLog&& other) noexcept
-    : events_(std::move(other.events_)), file_(std::move(other.file_)), report_(std::move(other.report_)),
+    : events_(std::move(other.events_)),
+      file_(std::move(other.file_)),
+      report_(std::move(other.report_)),
       fd_(std::exchange(other.fd_, -1)) {}
 
 EventLog& EventLog::operator=(EventLog&& other) noexcept {
@@ -121,4 +123,4 @@ void Attribution::trackEvent(std::string name, std::map<std::string, std::string
     log_->record(std::move(event));
 }
 
-} // namespace ft
+}  // namespace ft

@@ -23,8 +23,8 @@ struct LoggedEvent {
     Kind kind = Kind::Progression;
     std::string name;
     ProgressionStatus status = ProgressionStatus::Undefined;  // progression only
-    bool initialized = true;                                   // progression only
-    std::map<std::string, std::string> values;                 // attribution only
+    bool initialized = true;                                  // progression only
+    std::map<std::string, std::string> values;                // attribution only
 };
 
 // The event as one JSON object (no line end).
@@ -82,4 +82,4 @@ private:
     EventLog* log_;
 };
 
-} // namespace ft
+}  // namespace ft

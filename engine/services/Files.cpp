@@ -40,7 +40,7 @@ bool syncDirectory(const fs::path& dir, std::string& error) {
     return ok;
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -127,4 +127,4 @@ fs::path freeDamagedName(const fs::path& file) {
     }
 }
 
-} // namespace ft
+}  // namespace ft

@@ -26,4 +26,4 @@ bool writeFileAtomically(const std::filesystem::path& file, std::string_view con
 // `file` with ".damaged-N" appended, N the smallest number from 1 not yet taken.
 std::filesystem::path freeDamagedName(const std::filesystem::path& file);
 
-} // namespace ft
+}  // namespace ft

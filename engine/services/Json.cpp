@@ -13,7 +13,7 @@ std::size_t utf8SequenceLength(std::string_view text, std::size_t i) {
     unsigned char b = byte(i);
     if (b < 0x80) return 1;
     std::size_t len;
-    unsigned char lo = 0x80, hi = 0xBF; // allowed range of the second byte
+    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
     if (b >= 0xC2 && b <= 0xDF) len = 2;
     else if (b >= 0xE0 && b <= 0xEF) {
         len = 3;
@@ -39,7 +39,7 @@ std::string shortestNumber(Float x) {
     return std::string(buf, res.ptr);
 }
 
-} // namespace
+}  // namespace
 
 std::string jsonQuote(std::string_view text) {
     static const char* hex = "0123456789abcdef";
@@ -49,14 +49,35 @@ std::string jsonQuote(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         unsigned char c = static_cast<unsigned char>(text[i]);
         switch (c) {
-        case '"': out += "\\\""; ++i; continue;
-        case '\\': out += "\\\\"; ++i; continue;
-        case '\n': out += "\\n"; ++i; continue;
-        case '\r': out += "\\r"; ++i; continue;
-        case '\t': out += "\\t"; ++i; continue;
-        case '\b': out += "\\b"; ++i; continue;
-        case '\f': out += "\\f"; ++i; continue;
-        default: break;
+            case '"':
+                out += "\\\"";
+                ++i;
+                continue;
+            case '\\':
+                out += "\\\\";
+                ++i;
+                continue;
+            case '\n':
+                out += "\\n";
+                ++i;
+                continue;
+            case '\r':
+                out += "\\r";
+                ++i;
+                continue;
+            case '\t':
+                out += "\\t";
+                ++i;
+                continue;
+            case '\b':
+                out += "\\b";
+                ++i;
+                continue;
+            case '\f':
+                out += "\\f";
+                ++i;
+                continue;
+            default: break;
         }
         if (c < 0x20) {
             out += "\\u00";
@@ -124,8 +145,7 @@ JsonWriter& JsonWriter::beginArray() {
 }
 
 JsonWriter& JsonWriter::endArray() {
-    if (stack_.empty() || stack_.back() != Frame::Array)
-        throw std::logic_error("JsonWriter: endArray does not match");
+    if (stack_.empty() || stack_.back() != Frame::Array) throw std::logic_error("JsonWriter: endArray does not match");
     out_ += ']';
     stack_.pop_back();
     needComma_ = true;
@@ -143,12 +163,33 @@ JsonWriter& JsonWriter::key(std::string_view name) {
     return *this;
 }
 
-JsonWriter& JsonWriter::value(std::string_view text) { raw(jsonQuote(text)); return *this; }
-JsonWriter& JsonWriter::value(bool b) { raw(b ? "true" : "false"); return *this; }
-JsonWriter& JsonWriter::value(std::int64_t n) { raw(std::to_string(n)); return *this; }
-JsonWriter& JsonWriter::value(std::uint64_t n) { raw(std::to_string(n)); return *this; }
-JsonWriter& JsonWriter::value(float x) { raw(shortestNumber(x)); return *this; }
-JsonWriter& JsonWriter::value(double x) { raw(shortestNumber(x)); return *this; }
-JsonWriter& JsonWriter::null() { raw("null"); return *this; }
+JsonWriter& JsonWriter::value(std::string_view text) {
+    raw(jsonQuote(text));
+    return *this;
+}
+JsonWriter& JsonWriter::value(bool b) {
+    raw(b ? "true" : "false");
+    return *this;
+}
+JsonWriter& JsonWriter::value(std::int64_t n) {
+    raw(std::to_string(n));
+    return *this;
+}
+JsonWriter& JsonWriter::value(std::uint64_t n) {
+    raw(std::to_string(n));
+    return *this;
+}
+JsonWriter& JsonWriter::value(float x) {
+    raw(shortestNumber(x));
+    return *this;
+}
+JsonWriter& JsonWriter::value(double x) {
+    raw(shortestNumber(x));
+    return *this;
+}
+JsonWriter& JsonWriter::null() {
+    raw("null");
+    return *this;
+}
 
-} // namespace ft
+}  // namespace ft

@@ -25,8 +25,7 @@ public:
     JsonWriter& value(std::int64_t n);
     JsonWriter& value(std::uint64_t n);
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    JsonWriter& value(T n) {
+    requires(!std::same_as<T, bool>) JsonWriter& value(T n) {
         if constexpr (std::is_signed_v<T>) return value(static_cast<std::int64_t>(n));
         else return value(static_cast<std::uint64_t>(n));
     }
@@ -55,4 +54,4 @@ private:
 // bytes that are not valid UTF-8 replaced by U+FFFD so the output is always valid JSON.
 std::string jsonQuote(std::string_view text);
 
-} // namespace ft
+}  // namespace ft

@@ -82,9 +82,7 @@ void roundToSignificant(Decimal& d, int significant) { roundToDigits(d, signific
 void roundToPlaces(Decimal& d, int places) { roundToDigits(d, d.pointPos + places); }
 
 // Digit i of the number counted from the first significant digit, zero outside the digit string.
-char digitAt(const Decimal& d, int i) {
-    return i >= 0 && i < static_cast<int>(d.digits.size()) ? d.digits[i] : '0';
-}
+char digitAt(const Decimal& d, int i) { return i >= 0 && i < static_cast<int>(d.digits.size()) ? d.digits[i] : '0'; }
 
 // Integer digits (none when the value is below 1), then fraction digits if any remain.
 std::string fixedText(const Decimal& d, bool leadingZero) {
@@ -92,8 +90,7 @@ std::string fixedText(const Decimal& d, bool leadingZero) {
     if (d.negative) out += '-';
     if (d.pointPos > 0)
         for (int i = 0; i < d.pointPos; ++i) out += digitAt(d, i);
-    else if (leadingZero)
-        out += '0';
+    else if (leadingZero) out += '0';
     int fraction = static_cast<int>(d.digits.size()) - d.pointPos;
     if (fraction > 0) {
         out += '.';
@@ -107,7 +104,7 @@ const char* nonFiniteText(double v) {
     return v > 0 ? "Infinity" : "-Infinity";
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -121,7 +118,7 @@ std::string customPattern(double v, int significant, int places) {
     return fixedText(d, false);
 }
 
-} // namespace
+}  // namespace
 
 std::string formatPattern2(double v) { return customPattern(v, 15, 2); }
 
@@ -146,4 +143,4 @@ std::string formatFloatDefault(float v) {
     return out + exp;
 }
 
-} // namespace ft
+}  // namespace ft

@@ -19,4 +19,4 @@ std::string formatPattern0(float v);
 // decimal exponent is in -5..6, else "d.ddddddE+XX". 12.5 -> "12.5", 12345678 -> "1.234568E+07".
 std::string formatFloatDefault(float v);
 
-} // namespace ft
+}  // namespace ft

@@ -15,8 +15,8 @@ constexpr std::string_view kHeader = "faretown-prefs 1";
 constexpr std::string_view kHeaderName = "faretown-prefs ";
 
 bool isBareKeyChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-           c == '.' || c == '-';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
+           c == '-';
 }
 
 bool isBareKey(std::string_view key) {
@@ -67,7 +67,8 @@ std::string takeKey(std::string_view& line, std::string& key) {
     if (line.front() != '"') {
         std::size_t end = line.find(' ');
         std::string_view bare = line.substr(0, end);
-        if (!isBareKey(bare)) return "key " + shown(bare) + " needs quotes (it has characters besides A-Z a-z 0-9 _ . -)";
+        if (!isBareKey(bare))
+            return "key " + shown(bare) + " needs quotes (it has characters besides A-Z a-z 0-9 _ . -)";
         key = bare;
         line.remove_prefix(bare.size());
         return "";
@@ -147,7 +148,7 @@ std::string headerProblem(std::string_view line) {
     return "not a preferences file (the first line should be '" + std::string(kHeader) + "')";
 }
 
-} // namespace
+}  // namespace
 
 bool PrefValue::operator==(const PrefValue& other) const {
     if (kind != other.kind) return false;
@@ -232,7 +233,7 @@ std::string moveAside(const fs::path& file, bool& moved) {
     return "could not move it aside (" + ec.message() + ")";
 }
 
-} // namespace
+}  // namespace
 
 Preferences Preferences::open(const fs::path& file, Reporter report, SaveAccess access) {
     Preferences prefs;
@@ -359,4 +360,4 @@ void Preferences::save() {
     saveFailing_ = true;
 }
 
-} // namespace ft
+}  // namespace ft

@@ -103,11 +103,11 @@ private:
     std::filesystem::path file_;
     Reporter report_;
     std::optional<std::string> onDisk_;  // the good text `file_` holds now, if any
-    bool savesAllowed_ = true;  // off when a damaged file could not be moved out of the way
+    bool savesAllowed_ = true;           // off when a damaged file could not be moved out of the way
     bool saveFailing_ = false;
     SaveRestore restore_ = SaveRestore::AsSaved;
-    int batches_ = 0;        // open PrefsBatch scopes
-    bool unsaved_ = false;   // a set happened inside them
+    int batches_ = 0;       // open PrefsBatch scopes
+    bool unsaved_ = false;  // a set happened inside them
 };
 
 // Holds the saves of a store back while it lives and then saves once, so changes that belong
@@ -123,4 +123,4 @@ private:
     Preferences& prefs_;
 };
 
-} // namespace ft
+}  // namespace ft

@@ -9,4 +9,4 @@ void reportToStderr(const std::string& line) {
     std::fflush(stderr);
 }
 
-} // namespace ft
+}  // namespace ft

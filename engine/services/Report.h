@@ -10,4 +10,4 @@ using Reporter = std::function<void(const std::string& line)>;
 // Writes the line and a line end to standard error.
 void reportToStderr(const std::string& line);
 
-} // namespace ft
+}  // namespace ft

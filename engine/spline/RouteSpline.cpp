@@ -14,7 +14,9 @@ constexpr int kMinSamples = 16, kMaxSamples = 1024;
 // Knot spacing of the centripetal form: the square root of the chord length.
 float knot(Vec3 a, Vec3 b) { return std::max(std::sqrt(distance(a, b)), 1e-4f); }
 
-Vec3 blend(Vec3 a, Vec3 b, float ta, float tb, float t) { return a * ((tb - t) / (tb - ta)) + b * ((t - ta) / (tb - ta)); }
+Vec3 blend(Vec3 a, Vec3 b, float ta, float tb, float t) {
+    return a * ((tb - t) / (tb - ta)) + b * ((t - ta) / (tb - ta));
+}
 
 }  // namespace
 
@@ -85,8 +87,8 @@ float RouteSpline::toSegmentParameter(float t) const {
     if (builtClosed_) t -= std::floor(t);
     else t = std::clamp(t, 0.0f, 1.0f);
     float target = t * table_.back().distance;
-    auto it = std::upper_bound(table_.begin(), table_.end(), target,
-                               [](float d, const Sample& s) { return d < s.distance; });
+    auto it =
+        std::upper_bound(table_.begin(), table_.end(), target, [](float d, const Sample& s) { return d < s.distance; });
     if (it == table_.begin()) return 0;
     if (it == table_.end()) return table_.back().u;
     const Sample& hi = *it;

@@ -16,8 +16,8 @@ Tween& Tweens::add(Tween::Kind kind, SceneObject& target, float duration) {
     return t;
 }
 
-Tween& Tweens::value(SceneObject& target, std::function<float()> get, std::function<void(float)> set,
-                     float to, float duration) {
+Tween& Tweens::value(SceneObject& target, std::function<float()> get, std::function<void(float)> set, float to,
+                     float duration) {
     Tween& t = add(Tween::Kind::Float, target, duration);
     t.ends_.point.from.x = get();
     t.ends_.point.to.x = to;
@@ -72,7 +72,8 @@ void Tweens::advance(float dt) {
         bool done = t.elapsed_ >= t.duration_;
         float f = done || t.duration_ <= 0 ? 1.0f : t.elapsed_ / t.duration_;
         float e = done ? 1.0f : applyEase(t.ease_, f);
-        if (t.kind_ == Tween::Kind::Float) t.set_(lerp(t.ends_.point.from.x, t.ends_.point.to.x, e));  // the common kind, inline
+        if (t.kind_ == Tween::Kind::Float)
+            t.set_(lerp(t.ends_.point.from.x, t.ends_.point.to.x, e));  // the common kind, inline
         else apply(t, e);
         if (t.onUpdate_) (*t.onUpdate_)();
         if (done && !t.killed_) {

@@ -25,9 +25,18 @@ struct TweenId {
 
 class Tween {
 public:
-    Tween& onUpdate(std::function<void()> fn) { onUpdate_ = boxed(std::move(fn)); return *this; }
-    Tween& onComplete(std::function<void()> fn) { onComplete_ = boxed(std::move(fn)); return *this; }
-    Tween& ease(Ease e) { ease_ = e; return *this; }
+    Tween& onUpdate(std::function<void()> fn) {
+        onUpdate_ = boxed(std::move(fn));
+        return *this;
+    }
+    Tween& onComplete(std::function<void()> fn) {
+        onComplete_ = boxed(std::move(fn));
+        return *this;
+    }
+    Tween& ease(Ease e) {
+        ease_ = e;
+        return *this;
+    }
     TweenId id() const { return id_; }
 
 private:
@@ -64,8 +73,8 @@ class Tweens {
 public:
     // Float from getter() to `to`; `owner` ties the tween's life to an object, but a float tween
     // is not "on" that object: stopAll() leaves it alone (stop it by id).
-    Tween& value(SceneObject& owner, std::function<float()> get, std::function<void(float)> set,
-                 float to, float duration);
+    Tween& value(SceneObject& owner, std::function<float()> get, std::function<void(float)> set, float to,
+                 float duration);
     Tween& move(SceneObject& target, Vec3 to, float duration);       // world position
     Tween& scale(SceneObject& target, Vec3 to, float duration);      // local scale
     Tween& lookAt(SceneObject& target, Vec3 point, float duration);  // rotation to face a point

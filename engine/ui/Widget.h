@@ -26,8 +26,8 @@ public:
     // layout-only containers, so that the widget underneath gets the press.
     bool raycastTarget = true;
 
-    Rect rect() const;          // screen pixels, all scales applied
-    float pixelScale() const;   // screen pixels per reference pixel here, scales included
+    Rect rect() const;         // screen pixels, all scales applied
+    float pixelScale() const;  // screen pixels per reference pixel here, scales included
 
 private:
     // Screen = layout * scale + offset, per axis.

@@ -18,14 +18,14 @@ struct Ray {
 class Camera : public Component {
 public:
     bool orthographic = false;
-    float fieldOfView = 60;       // vertical, degrees, perspective only
+    float fieldOfView = 60;  // vertical, degrees, perspective only
     // Degrees, perspective only; 0 = off. On a screen narrower than this would show, the vertical
     // angle widens so that the view keeps this horizontal angle (a portrait phone keeps the town's
     // width instead of seeing a narrow strip).
     float minHorizontalFov = 0;
-    float orthographicSize = 5;   // half the visible height in world units, orthographic only
-    float nearClip = 0.3f;        // > 0
-    float farClip = 1000;         // > nearClip
+    float orthographicSize = 5;  // half the visible height in world units, orthographic only
+    float nearClip = 0.3f;       // > 0
+    float farClip = 1000;        // > nearClip
 
     // x, y in pixels; z is the distance in front of the camera along its forward axis.
     Vec3 screenToWorldPoint(Vec3 screen) const;

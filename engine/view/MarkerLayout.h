@@ -14,7 +14,7 @@ namespace ft {
 struct EdgeMarker {
     Vec2 position;  // on the inset rectangle, pixels from the bottom-left
     float angle = 0;
-    int key = 0;    // what the marker shows (its icon); merged markers keep a key all members share
+    int key = 0;  // what the marker shows (its icon); merged markers keep a key all members share
     bool mergeable = true;
 };
 

@@ -28,7 +28,6 @@ struct GameController::CarClass {
     const char* attributionValue;
 };
 
-
 void GameController::onCreate() {
     audioSource = object().get<ft::AudioSource>();
     if (!Instance) Instance = Ref<GameController>(this);

@@ -47,7 +47,7 @@ public:
     Ref<SceneObject> hudPanel;
     Prefab rippleFX;
     Prefab moneyPrefabs;
-    Prefab farePop;  // the "+$20" written over a passenger who pays (FarePop)
+    Prefab farePop;              // the "+$20" written over a passenger who pays (FarePop)
     Ref<SceneObject> boughtCar;  // the car of the latest purchase, for the camera to show (BoughtCarView)
     Ref<SceneObject> tapIcone;
     Prefab hitFx;

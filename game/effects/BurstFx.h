@@ -11,7 +11,7 @@ namespace game {
 
 class BurstFx : public ft::Component {
 public:
-    float life = 1;     // seconds, > 0
+    float life = 1;  // seconds, > 0
     float spread = 2.5f;
     float growth = 1.8f;
 

@@ -9,7 +9,7 @@ namespace game {
 
 class Pulse : public ft::Component {
 public:
-    float period = 1;              // seconds of game time per beat, > 0
+    float period = 1;                   // seconds of game time per beat, > 0
     ft::Vec3 amount{0.2f, 0.2f, 0.2f};  // fraction of the base scale added at the beat's peak, per axis
 
     void onStart();

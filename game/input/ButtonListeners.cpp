@@ -57,12 +57,18 @@ void ButtonLongPressListener::onPointerUp(const ft::PointerEvent&) {
 }
 
 void ButtonPointerDownListener::onCreate() { button = object().get<ft::Button>(); }
-void ButtonPointerDownListener::onPointerDown(const ft::PointerEvent&) { raiseIfInteractable(button, onPointerDownEvent); }
+void ButtonPointerDownListener::onPointerDown(const ft::PointerEvent&) {
+    raiseIfInteractable(button, onPointerDownEvent);
+}
 void ButtonPointerUpListener::onCreate() { button = object().get<ft::Button>(); }
 void ButtonPointerUpListener::onPointerUp(const ft::PointerEvent&) { raiseIfInteractable(button, onPointerUpEvent); }
 void ButtonPointerEnterListener::onCreate() { button = object().get<ft::Button>(); }
-void ButtonPointerEnterListener::onPointerEnter(const ft::PointerEvent&) { raiseIfInteractable(button, onPointerEnterEvent); }
+void ButtonPointerEnterListener::onPointerEnter(const ft::PointerEvent&) {
+    raiseIfInteractable(button, onPointerEnterEvent);
+}
 void ButtonPointerExitListener::onCreate() { button = object().get<ft::Button>(); }
-void ButtonPointerExitListener::onPointerExit(const ft::PointerEvent&) { raiseIfInteractable(button, onPointerExitEvent); }
+void ButtonPointerExitListener::onPointerExit(const ft::PointerEvent&) {
+    raiseIfInteractable(button, onPointerExitEvent);
+}
 
 }  // namespace game

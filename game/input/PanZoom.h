@@ -6,7 +6,7 @@
 namespace ft {
 class Camera;
 class Joystick;
-}
+}  // namespace ft
 
 namespace game {
 

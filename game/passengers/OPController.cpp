@@ -21,7 +21,7 @@ namespace {
 constexpr int kWaitingSpotLayer = 7;
 constexpr float kEmojiScale = 10.7f;
 constexpr float kEmojiHeight = 15;
-constexpr float kFarePopHeight = 24;  // over the happy emoji
+constexpr float kFarePopHeight = 24;       // over the happy emoji
 constexpr float kLeaveAfterGivingUp = 45;  // game seconds
 constexpr float kLeaveFade = 0.5f;         // someone leaving shrinks away instead of vanishing
 constexpr float kJoinRoute = 0.7f;         // the slide back onto the route, as long as the arrival's
@@ -62,7 +62,9 @@ void OPController::freeSpot() {
     if (auto* c = lookAtObject->get<ft::SphereCollider>()) c->setEnabled(true);
 }
 
-bool OPController::isWaiting() const { return targetArrow && targetArrow->enabled() && infoPanel && infoPanel->activeSelf(); }
+bool OPController::isWaiting() const {
+    return targetArrow && targetArrow->enabled() && infoPanel && infoPanel->activeSelf();
+}
 
 bool OPController::canBeHired() const {
     auto* capsule = object().get<ft::CapsuleCollider>();
@@ -94,7 +96,8 @@ void OPController::onStart() {
     fadeOut = 60;
     scene()
         .tweens()
-        .value(object(), [this] { return fadeOut; }, [this](float v) { fadeOut = v; }, 0, 0.7f)
+        .value(
+            object(), [this] { return fadeOut; }, [this](float v) { fadeOut = v; }, 0, 0.7f)
         .onUpdate([this] {
             if (m_splineController) m_splineController->offsetRadius = fadeOut;
         })
@@ -243,10 +246,8 @@ void OPController::ResetMode() {
     if (infoPanel) tweens.scale(*infoPanel, {}, 0.3f).onComplete(walkOn);
     else walkOn();
     if (location && location->child(0))
-        giveUpRing_ =
-            tweens.scale(*location->child(0), {}, 3.7f).onComplete([this] { freeSpot(); }).id();
-    else
-        freeSpot();
+        giveUpRing_ = tweens.scale(*location->child(0), {}, 3.7f).onComplete([this] { freeSpot(); }).id();
+    else freeSpot();
 }
 
 // The follower takes up from where the passenger stands and slides back onto its route: one that
@@ -317,8 +318,7 @@ void OPController::HireMode(ft::SceneObject& currentCar) {
     ft::Ref<ft::SceneObject> car(currentCar);
     if (location && location->child(0))
         tweens.scale(*location->child(0), {}, 0.3f).onComplete([this, car] { walkToCar(car); });
-    else
-        walkToCar(car);
+    else walkToCar(car);
 }
 
 void OPController::walkToCar(ft::Ref<ft::SceneObject> car) {

@@ -45,7 +45,8 @@ void ShopButton::onFrame() {
         btn->interactable = false;
         setOutline(object(), false);
     }
-    if (priceTxt) priceTxt->text = "$" + CurrentMoneyText::GetMoneyFormatted(ft::saturatingCast<int64_t>(gc->*config_.price));
+    if (priceTxt)
+        priceTxt->text = "$" + CurrentMoneyText::GetMoneyFormatted(ft::saturatingCast<int64_t>(gc->*config_.price));
     if (lvlText) lvlText->text = config_.classText + std::to_string(gc->*config_.level);
 }
 
@@ -76,8 +77,7 @@ void ShopButton::onPointerClick(const ft::PointerEvent&) {
     if (!gc || !affordable(*gc)) return;
     (gc->*config_.purchase)();
     ft::playOneShot(scene(), gc->buyFx);
-    if (config_.writesPriceAfterPurchase && priceTxt)
-        priceTxt->text = "$" + ft::formatPattern0(gc->*config_.price);
+    if (config_.writesPriceAfterPurchase && priceTxt) priceTxt->text = "$" + ft::formatPattern0(gc->*config_.price);
 }
 
 }  // namespace game

@@ -13,7 +13,7 @@ namespace game {
 
 class CarEntry {
 public:
-    static constexpr float kGap = 0.15f;       // game seconds between two cars coming in
+    static constexpr float kGap = 0.15f;        // game seconds between two cars coming in
     static constexpr float kClearance = 20.0f;  // units: a reset point is free with no car nearer
 
     // `bought`: the car of a purchase, which the camera goes to show when it comes in.

@@ -25,7 +25,9 @@ void RepairController::RepairCars() {
     fill_ = 0;
     setFill(0);
     cancelInvoke("RepairCars");
-    fillTween_ = tweens.value(object(), [this] { return fill_; }, [this](float f) { fill_ = f; }, 1, 5)
+    fillTween_ = tweens
+                     .value(
+                         object(), [this] { return fill_; }, [this](float f) { fill_ = f; }, 1, 5)
                      .onUpdate([this] { setFill(fill_); })
                      .onComplete([this] {
                          setFill(fill_);

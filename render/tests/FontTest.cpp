@@ -55,9 +55,9 @@ TEST(Font, AlignsTextInsideItsBox) {
         HAlign h;
         VAlign v;
     };
-    const Case cases[] = {{HAlign::Left, VAlign::Top},      {HAlign::Center, VAlign::Middle},
-                          {HAlign::Right, VAlign::Bottom},  {HAlign::Center, VAlign::Top},
-                          {HAlign::Left, VAlign::Bottom},   {HAlign::Right, VAlign::Middle}};
+    const Case cases[] = {{HAlign::Left, VAlign::Top},     {HAlign::Center, VAlign::Middle},
+                          {HAlign::Right, VAlign::Bottom}, {HAlign::Center, VAlign::Top},
+                          {HAlign::Left, VAlign::Bottom},  {HAlign::Right, VAlign::Middle}};
     const Font& f = font();
     Vec2 boxMin{100, 50}, boxMax{500, 150};
     for (const Case& c : cases) {
@@ -111,7 +111,9 @@ TEST(Font, MissingGlyphsAndBrokenUtf8DrawAsQuestionMarks) {
 }
 
 TEST(Font, DecodesUtf8) {
-    EXPECT_EQ(decodeUtf8("a\xE2\x82\xAC" "b"), U"a\u20ACb");
+    EXPECT_EQ(decodeUtf8("a\xE2\x82\xAC"
+                         "b"),
+              U"a\u20ACb");
     EXPECT_EQ(decodeUtf8("\xF0\x9F\x98\x80"), U"\U0001F600");
     EXPECT_EQ(decodeUtf8("\xE2\x82"), U"\uFFFD\uFFFD");
     EXPECT_EQ(decodeUtf8("\x80x"), U"\uFFFDx");

@@ -44,11 +44,9 @@ TEST(QuadGeometry, LinearFillsCutTheImageFromTheirStartSide) {
         Extent expected;  // the frame runs from -50..50 across and -20..20 down
     };
     const Case cases[] = {
-        {FillMethod::Horizontal, false, {-50, -20, 10, 20}},
-        {FillMethod::Horizontal, true, {-10, -20, 50, 20}},
+        {FillMethod::Horizontal, false, {-50, -20, 10, 20}}, {FillMethod::Horizontal, true, {-10, -20, 50, 20}},
         {FillMethod::Vertical, false, {-50, -4, 50, 20}},  // from the bottom: y grows downwards
-        {FillMethod::Vertical, true, {-50, -20, 50, 4}},
-        {FillMethod::None, false, {-50, -20, 50, 20}},
+        {FillMethod::Vertical, true, {-50, -20, 50, 4}},     {FillMethod::None, false, {-50, -20, 50, 20}},
     };
     for (const Case& c : cases) {
         Graphic g{.color = Color::white(), .sprite = SpriteId::Coin, .fill = {c.method, 0.6f, c.reverse}};

@@ -102,8 +102,8 @@ TEST_F(SceneDrawTest, ShadowsComeOnlyFromWhatStandsOnTheGround) {
         bool shadow;
     };
     const Case cases[] = {
-        {"box", 1.5f, {1, 3, 1}, true},       // centred: stands on y = 0
-        {"box", 4.0f, {1, 1, 1}, false},      // a hat in the air
+        {"box", 1.5f, {1, 3, 1}, true},   // centred: stands on y = 0
+        {"box", 4.0f, {1, 1, 1}, false},  // a hat in the air
         {"building", 0.25f, {20, 9, 20}, true},
         {"cylinder", 0.1f, {2, 0.15f, 2}, false},  // a thin disc on the road
     };

@@ -27,7 +27,8 @@ std::vector<std::uint8_t> cellPixels(SpriteId id) {
     std::vector<std::uint8_t> out;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
-            for (int c = 0; c < 4; ++c) out.push_back(a.pixels()[static_cast<std::size_t>((y * a.width() + x) * 4 + c)]);
+            for (int c = 0; c < 4; ++c)
+                out.push_back(a.pixels()[static_cast<std::size_t>((y * a.width() + x) * 4 + c)]);
     return out;
 }
 
@@ -56,7 +57,8 @@ TEST(SpriteAtlas, NoSpriteBleedsIntoItsNeighbours) {
         UvRect uv = a.uv(static_cast<SpriteId>(i));
         int x0 = static_cast<int>(uv.u0 * static_cast<float>(a.width()) + 0.5f) - 1;
         int y = static_cast<int>(uv.v0 * static_cast<float>(a.height()) + 0.5f) + 40;
-        EXPECT_EQ(a.pixels()[static_cast<std::size_t>((y * a.width() + x0) * 4 + 3)], 0) << spriteName(static_cast<SpriteId>(i));
+        EXPECT_EQ(a.pixels()[static_cast<std::size_t>((y * a.width() + x0) * 4 + 3)], 0)
+            << spriteName(static_cast<SpriteId>(i));
     }
 }
 

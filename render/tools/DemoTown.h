@@ -5,12 +5,12 @@
 namespace ft::render::demo {
 
 struct TownOptions {
-    int blocks = 3;          // blocks along each side
-    int cars = 3;            // one of each class first, then repeating
+    int blocks = 3;  // blocks along each side
+    int cars = 3;    // one of each class first, then repeating
     int persons = 5;
-    bool parks = true;       // turn some blocks into parks
+    bool parks = true;  // turn some blocks into parks
     float maxBuildingHeight = 14;
-    float time = 0;          // seconds, moves the cars along their roads
+    float time = 0;  // seconds, moves the cars along their roads
     int viewportWidth = 1280;
     int viewportHeight = 720;
 };

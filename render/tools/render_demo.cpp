@@ -39,7 +39,8 @@ bool parseArgs(int argc, char** argv, Args& a) {
         } else if (arg == "--busy") {
             a.busy = true;
         } else if (arg == "--size" && hasValue) {
-            if (std::sscanf(argv[++i], "%dx%d", &a.width, &a.height) != 2 || a.width <= 0 || a.height <= 0) return false;
+            if (std::sscanf(argv[++i], "%dx%d", &a.width, &a.height) != 2 || a.width <= 0 || a.height <= 0)
+                return false;
         } else {
             return false;
         }
@@ -72,12 +73,16 @@ ft::render::demo::TownOptions townOptions(bool busy, int width, int height, floa
 int main(int argc, char** argv) {
     Args args;
     if (!parseArgs(argc, argv, args)) {
-        std::fprintf(stderr, "usage: render_demo [--screenshot FILE] [--bench FRAMES] [--busy] [--size WxH] [--samples N]\n");
+        std::fprintf(stderr,
+                     "usage: render_demo [--screenshot FILE] [--bench FRAMES] [--busy] [--size WxH] [--samples N]\n");
         return 2;
     }
     std::string error;
-    ft::render::WindowConfig config{.width = args.width, .height = args.height, .title = "Fare Town renderer",
-                            .vsync = args.benchFrames == 0, .samples = args.samples};
+    ft::render::WindowConfig config{.width = args.width,
+                                    .height = args.height,
+                                    .title = "Fare Town renderer",
+                                    .vsync = args.benchFrames == 0,
+                                    .samples = args.samples};
     auto window = ft::render::Window::open(config, &error);
     if (!window) {
         std::fprintf(stderr, "render_demo: %s\n", error.c_str());
@@ -92,7 +97,8 @@ int main(int argc, char** argv) {
     double initMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - initStart).count();
     GLint samples = 0;
     glGetIntegerv(GL_SAMPLES, &samples);
-    std::printf("renderer: %s, %s, %d samples, start-up %.1f ms\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+    std::printf("renderer: %s, %s, %d samples, start-up %.1f ms\n",
+                reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
                 reinterpret_cast<const char*>(glGetString(GL_VERSION)), samples, initMs);
 
     bool busy = args.busy || args.benchFrames > 0;
@@ -125,13 +131,15 @@ int main(int argc, char** argv) {
             }
             if (frame == kWarmup + args.benchFrames) {
                 glFinish();
-                double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - benchStart).count();
+                double ms =
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - benchStart).count();
                 double cpuMs = 1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
                 ft::render::RenderStats s = renderer.lastFrame();
-                std::printf("%d frames at %dx%d: %.2f ms per frame (%.1f fps), %.2f ms of CPU per frame, "
-                            "%d draw calls, %d meshes, %d quads\n",
-                            args.benchFrames, window->framebufferWidth(), window->framebufferHeight(), ms / args.benchFrames,
-                            1000.0 * args.benchFrames / ms, cpuMs / args.benchFrames, s.drawCalls, s.meshInstances, s.quads);
+                std::printf(
+                    "%d frames at %dx%d: %.2f ms per frame (%.1f fps), %.2f ms of CPU per frame, "
+                    "%d draw calls, %d meshes, %d quads\n",
+                    args.benchFrames, window->framebufferWidth(), window->framebufferHeight(), ms / args.benchFrames,
+                    1000.0 * args.benchFrames / ms, cpuMs / args.benchFrames, s.drawCalls, s.meshInstances, s.quads);
                 return false;
             }
         }

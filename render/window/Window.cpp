@@ -94,7 +94,8 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string* er
 #if GLFW_VERSION_MAJOR > 3 || GLFW_VERSION_MINOR >= 3
         glfwGetError(&reason);
 #endif
-        if (error) *error = std::string("cannot open a window with an OpenGL context: ") + (reason ? reason : "unknown");
+        if (error)
+            *error = std::string("cannot open a window with an OpenGL context: ") + (reason ? reason : "unknown");
         glfwTerminate();
         return nullptr;
     }

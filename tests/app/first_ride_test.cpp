@@ -101,6 +101,8 @@ TEST_P(FirstRideTest, FollowingTheGuideEarnsTheFirstFare) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, FirstRideTest, ::testing::Values(Phone{390, 844}, Phone{844, 390}),
-                         [](const auto& info) { return info.param.width < info.param.height ? "Portrait" : "Landscape"; });
+                         [](const auto& info) {
+                             return info.param.width < info.param.height ? "Portrait" : "Landscape";
+                         });
 
 }  // namespace

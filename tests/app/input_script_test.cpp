@@ -48,7 +48,8 @@ TEST(InputScript, LinesReadBackAsTheyAreWritten) {
 TEST(ScriptPlayer, LinesAfterFramesNComeNFramesLater) {
     ft::Services services;
     services.get<ft::Screen>().height = 100;
-    auto parsed = parseInputScript("press screen 10 10\nframes 1\nmove screen 20 10\nframes 2\nrelease screen 30 10\n", "s");
+    auto parsed =
+        parseInputScript("press screen 10 10\nframes 1\nmove screen 20 10\nframes 2\nrelease screen 30 10\n", "s");
     ASSERT_TRUE(parsed.ok());
     app::ScriptPlayer player(parsed.lines, "s", ".", {});
     auto& input = services.get<ft::Input>();

@@ -22,7 +22,10 @@ struct Stages : Component {
     void onStart() {
         scene().startRoutine(*this, resumeEveryFrame());
         invoke(&Stages::ring, "ring", 0.01f);  // due in the second frame
-        scene().tweens().value(object(), [this] { return tweened; }, [this](float v) { tweened = v; }, 1, 10)
+        scene()
+            .tweens()
+            .value(
+                object(), [this] { return tweened; }, [this](float v) { tweened = v; }, 1, 10)
             .onUpdate([this] { log->push_back("tween"); });
     }
     void onFrame() { log->push_back("frame"); }
@@ -90,8 +93,8 @@ TEST(FrameOrder, EveryStageRunsOnceAndInTheFrameOrder) {
     scene.create("doomed").add<Doomed>(&log);
     input.beginFrame();
     scene.step(dt);
-    EXPECT_EQ(log, (Log{"trigger, pointer pressed", "start", "frame", "routine", "timer", "tween", "after frame",
-                        "destroy"}));
+    EXPECT_EQ(
+        log, (Log{"trigger, pointer pressed", "start", "frame", "routine", "timer", "tween", "after frame", "destroy"}));
 
     log.clear();
     input.beginFrame();

@@ -88,13 +88,16 @@ TEST_F(NavAgentTest, SettingTheSameDestinationEveryFramePlansOnce) {
     town(navtown::road(400, 24));
     NavAgent& a = car({10, 0, 0}, 90, 15);
     Vec3 target{300, 0, 5};
-    runUntil(1, [] { return false; }, [&] { a.setDestination(target); });
+    runUntil(
+        1, [] { return false; }, [&] { a.setDestination(target); });
     EXPECT_EQ(a.planCount(), 1);
     target.x += 0.8f;  // a small wobble is not worth a new route
-    runUntil(0.5f, [] { return false; }, [&] { a.setDestination(target); });
+    runUntil(
+        0.5f, [] { return false; }, [&] { a.setDestination(target); });
     EXPECT_EQ(a.planCount(), 1);
     target.x += 3;
-    runUntil(0.5f, [] { return false; }, [&] { a.setDestination(target); });
+    runUntil(
+        0.5f, [] { return false; }, [&] { a.setDestination(target); });
     EXPECT_EQ(a.planCount(), 2);
     EXPECT_EQ(nav->stats().pathsPlanned, 2);
     EXPECT_EQ(a.destination(), target);
@@ -129,7 +132,8 @@ TEST_F(NavAgentTest, TwoAgentsHeadOnAlongOneRoadKeepRightAndPass) {
     a.setDestination({380, 0, 0});
     b.setDestination({20, 0, 0});
     float closest = std::numeric_limits<float>::max();
-    runUntil(40, [&] { return arrived(a) && arrived(b); }, [&] { closest = std::min(closest, gap(a, b)); });
+    runUntil(
+        40, [&] { return arrived(a) && arrived(b); }, [&] { closest = std::min(closest, gap(a, b)); });
     EXPECT_TRUE(arrived(a) && arrived(b));
     EXPECT_GT(closest, a.radius + b.radius);
 }
@@ -220,7 +224,8 @@ TEST_F(NavAgentTest, AgentsMeetingAtACrossingDoNotTouch) {
     east.setDestination({390, 0, -6});
     north.setDestination({206, 0, 190});
     float closest = std::numeric_limits<float>::max();
-    runUntil(40, [&] { return arrived(east) && arrived(north); }, [&] { closest = std::min(closest, gap(east, north)); });
+    runUntil(
+        40, [&] { return arrived(east) && arrived(north); }, [&] { closest = std::min(closest, gap(east, north)); });
     EXPECT_TRUE(arrived(east) && arrived(north));
     EXPECT_GT(closest, east.radius + north.radius);
 }
@@ -277,18 +282,20 @@ TEST_F(NavAgentTest, TenCarsRoamingATownSeldomTouch) {
     }
     int contacts = 0;
     std::vector<std::vector<bool>> touching(10, std::vector<bool>(10, false));
-    runUntil(180, [] { return false; }, [&] {
-        for (int i = 0; i < 10; ++i)
-            for (int j = i + 1; j < 10; ++j) {
-                bool now = distance(cars[i]->object().position(), cars[j]->object().position()) < 10;
-                contacts += now && !touching[i][j];
-                touching[i][j] = now;
-            }
-    });
+    runUntil(
+        180, [] { return false; },
+        [&] {
+            for (int i = 0; i < 10; ++i)
+                for (int j = i + 1; j < 10; ++j) {
+                    bool now = distance(cars[i]->object().position(), cars[j]->object().position()) < 10;
+                    contacts += now && !touching[i][j];
+                    touching[i][j] = now;
+                }
+        });
     int trips = 0;
     for (Roamer* r : cars) trips += r->trips;
     EXPECT_LE(contacts, 5);  // with the crowd rules off, about 20
-    EXPECT_GT(trips, 40);  // nobody is stuck for long: about 6 trips each
+    EXPECT_GT(trips, 40);    // nobody is stuck for long: about 6 trips each
 }
 
 TEST_F(NavAgentTest, AgentWaitsForASurfaceAndPlansAgainWhenItIsReplaced) {

@@ -41,9 +41,8 @@ TEST(NavSurface, DrivableIsTheUnionOfTheAreasIncludingTurnedBoxes) {
         Vec2 p;
         bool drivable;
     } cases[] = {
-        {{25, 5}, true},    {{0.1f, 0.1f}, true}, {{25, 10.5f}, false}, {{-0.1f, 5}, false},
-        {{100, 0}, true},   {{110, -10}, true},   {{110, 10}, false},   {{60, 5}, false},
-        {{1e9f, 0}, false},
+        {{25, 5}, true},    {{0.1f, 0.1f}, true}, {{25, 10.5f}, false}, {{-0.1f, 5}, false}, {{100, 0}, true},
+        {{110, -10}, true}, {{110, 10}, false},   {{60, 5}, false},     {{1e9f, 0}, false},
     };
     for (const Case& c : cases) EXPECT_EQ(s.isDrivable(c.p), c.drivable) << c.p.x << ", " << c.p.y;
 }
@@ -53,10 +52,10 @@ TEST(NavSurface, NearestPointClampsOffSurfacePointsToTheClosestEdge) {
     struct Case {
         Vec3 in, out;
     } cases[] = {
-        {{50, 7, 30}, {50, 0, 20}},    // beside the first road, y dropped to the ground
-        {{50, 0, 10}, {50, 0, 10}},    // already drivable
-        {{60, 0, 60}, {80, 0, 60}},    // nearer the second road
-        {{-30, 0, -40}, {0, 0, 0}},    // beyond a corner
+        {{50, 7, 30}, {50, 0, 20}},  // beside the first road, y dropped to the ground
+        {{50, 0, 10}, {50, 0, 10}},  // already drivable
+        {{60, 0, 60}, {80, 0, 60}},  // nearer the second road
+        {{-30, 0, -40}, {0, 0, 0}},  // beyond a corner
     };
     for (const Case& c : cases) {
         Vec3 got = s.nearestPoint(c.in);
@@ -122,8 +121,8 @@ TEST(NavPathfinder, RouteAroundABlockOfATownGrid) {
     // The route keeps the edge margin away from the block's corners.
     for (size_t i = 1; i + 1 < path.points.size(); ++i) {
         Vec3 p = path.points[i];
-        float toCorner = std::min({distance(p, {12, 0, 12}), distance(p, {12, 0, 88}), distance(p, {88, 0, 12}),
-                                   distance(p, {88, 0, 88})});
+        float toCorner = std::min(
+            {distance(p, {12, 0, 12}), distance(p, {12, 0, 88}), distance(p, {88, 0, 12}), distance(p, {88, 0, 88})});
         EXPECT_GT(toCorner, 2.5f);
     }
 }

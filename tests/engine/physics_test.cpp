@@ -201,7 +201,7 @@ TEST_F(PhysicsTest, CollidersTakeTheObjectsScaleRotationAndCentre) {
 
     auto& cap = o.add<CapsuleCollider>(0.5f, 4.0f);
     WorldShape c = cap.worldShape();
-    EXPECT_NEAR(c.radius, 1, 1e-5);                       // 0.5 * max(x, z scale)
+    EXPECT_NEAR(c.radius, 1, 1e-5);                      // 0.5 * max(x, z scale)
     EXPECT_NEAR(distance(c.p0, c.p1), 4 * 3 - 2, 1e-4);  // height 12 minus the two caps
     auto& shortCap = o.add<CapsuleCollider>(1.0f, 0.5f);
     WorldShape sc = shortCap.worldShape();
@@ -425,8 +425,7 @@ TEST_F(PhysicsTest, HandlersMayDestroyAnythingDuringDelivery) {
         SceneObject& victim = other.object();
         scene.destroyNow(victim);
     };
-    for (auto* w : {&a, &b, &c})
-        w->get<Probe>()->onEnter = [&](Collider& other) { scene.destroyNow(other.object()); };
+    for (auto* w : {&a, &b, &c}) w->get<Probe>()->onEnter = [&](Collider& other) { scene.destroyNow(other.object()); };
     step();
     step();
     step();

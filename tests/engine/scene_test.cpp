@@ -37,8 +37,8 @@ TEST_F(SceneTest, LifecycleRunsInFrameOrder) {
     EXPECT_EQ(log, (std::vector<std::string>{"a:create", "a:enable"}));
     scene.step(0.1f);
     scene.step(0.1f);
-    EXPECT_EQ(log, (std::vector<std::string>{"a:create", "a:enable", "a:start", "a:frame", "a:after", "a:frame",
-                                             "a:after"}));
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"a:create", "a:enable", "a:start", "a:frame", "a:after", "a:frame", "a:after"}));
 }
 
 TEST_F(SceneTest, SpawnCreatesAfterTheTreeIsBuiltSoSpawnerCanSetFields) {

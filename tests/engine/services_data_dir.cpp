@@ -74,7 +74,7 @@ TEST(DataDir, ReportsADirectoryThatCannotBeMade) {
     EXPECT_NE(below.error.find("cannot create data directory " + (file / "sub").string()), std::string::npos);
 }
 
-} // namespace
+}  // namespace
 TEST(DataDirLock, OneHolderAtATimeAndFreeAgainWhenItEnds) {
     ft::testing::TempDir tmp;
     {
@@ -89,4 +89,4 @@ TEST(DataDirLock, OneHolderAtATimeAndFreeAgainWhenItEnds) {
     EXPECT_EQ(DataDirLock::acquire(tmp.path() / "missing").state(), DataDirLock::State::Unavailable);
 }
 
-} // namespace ft
+}  // namespace ft

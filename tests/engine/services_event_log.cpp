@@ -57,9 +57,10 @@ TEST(EventLog, AppendsOneLinePerEventAcrossRuns) {
     Analytics analytics(log);
     analytics.initialize();
     analytics.progressionEvent(ProgressionStatus::Start, "Game Play Scene");
-    EXPECT_EQ(readText(file),
-              "{\"kind\":\"attribution\",\"name\":\"af_event_start\",\"values\":{\"af_event_start\":\"Game Play Scene\"}}\n"
-              "{\"kind\":\"progression\",\"status\":\"Start\",\"name\":\"Game Play Scene\"}\n");
+    EXPECT_EQ(
+        readText(file),
+        "{\"kind\":\"attribution\",\"name\":\"af_event_start\",\"values\":{\"af_event_start\":\"Game Play Scene\"}}\n"
+        "{\"kind\":\"progression\",\"status\":\"Start\",\"name\":\"Game Play Scene\"}\n");
     EXPECT_EQ(log.events().size(), 1u);  // memory holds this run only
 }
 
@@ -104,5 +105,5 @@ TEST(EventLog, ALineTornByAnAbruptEndStaysApartFromTheNextRunsLines) {
     EXPECT_EQ(readText(file), whole);
 }
 
-} // namespace
-} // namespace ft
+}  // namespace
+}  // namespace ft

@@ -73,5 +73,5 @@ TEST(JsonWriter, RejectsMisuse) {
     EXPECT_FALSE(JsonWriter().beginArray().complete());
 }
 
-} // namespace
-} // namespace ft
+}  // namespace
+}  // namespace ft

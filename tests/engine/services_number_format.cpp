@@ -23,7 +23,7 @@ TEST(NumberFormat, Pattern2) {
         {12.345, "12.35"},  // binary value is just below the half; 15 digits make it a half
         {1.005, "1.01"},
         {2.675, "2.68"},
-        {0.125, ".13"},     // an exact half goes away from zero
+        {0.125, ".13"},  // an exact half goes away from zero
         {-1.5, "-1.5"},
         {-12.345, "-12.35"},
         {1234.0 / 1000.0, "1.23"},
@@ -89,5 +89,5 @@ TEST(NumberFormat, FloatDefault) {
     for (const auto& [v, expected] : cases) EXPECT_EQ(formatFloatDefault(v), expected) << v;
 }
 
-} // namespace
-} // namespace ft
+}  // namespace
+}  // namespace ft

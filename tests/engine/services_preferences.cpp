@@ -42,8 +42,8 @@ TEST(PreferencesText, RoundTripsEveryValueBitExactly) {
 }
 
 TEST(PreferencesText, WritesTheDocumentedFormat) {
-    PrefMap values{{"totalMoney", PrefValue::ofFloat(130)}, {"tLevel", PrefValue::ofInt(2)},
-                   {"odd key", PrefValue::ofFloat(0.5f)}};
+    PrefMap values{
+        {"totalMoney", PrefValue::ofFloat(130)}, {"tLevel", PrefValue::ofInt(2)}, {"odd key", PrefValue::ofFloat(0.5f)}};
     EXPECT_EQ(serialisePreferences(values),
               "faretown-prefs 1\n\"odd key\" float 0.5\ntLevel int 2\ntotalMoney float 130\nend\n");
 }
@@ -270,8 +270,8 @@ TEST(Preferences, AMissingSaveWithABackupLeftRestoresTheBackup) {
     Preferences next = Preferences::open(file, reports.reporter());
     EXPECT_EQ(next.getFloat("totalMoney", 0), 900);
     ASSERT_EQ(reports.lines.size(), 2u);
-    EXPECT_EQ(reports.lines[1], "faretown: save file " + file.string() + " is missing, restored the backup " +
-                                    file.string() + ".bak");
+    EXPECT_EQ(reports.lines[1],
+              "faretown: save file " + file.string() + " is missing, restored the backup " + file.string() + ".bak");
     next.setInt("tLevel", 2);
     EXPECT_EQ(Preferences::open(file, reports.reporter()).getFloat("totalMoney", 0), 900);
     EXPECT_EQ(reports.lines.size(), 2u);
@@ -302,7 +302,8 @@ TEST(Preferences, ASaveThatIsNoRegularFileOrTooLongIsSetAsideWithoutWaitingOrRea
     };
     const std::vector<Case> cases = {
         {"a FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }, "it is not a regular file"},
-        {"a link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }, "it is not a regular file"},
+        {"a link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
+         "it is not a regular file"},
         {"one byte too long",
          [](const fs::path& f) { writeText(f, "faretown-prefs 1\n" + std::string(kMaxSaveBytes, '\n') + "end\n"); },
          "it is longer than 1048576 bytes"},
@@ -357,5 +358,5 @@ TEST(Preferences, ReadOnlyItReadsTheSaveAndNeverWritesOrMovesAnything) {
     EXPECT_FALSE(fs::exists(file.string() + ".damaged-1"));
 }
 
-} // namespace
-} // namespace ft
+}  // namespace
+}  // namespace ft

@@ -38,4 +38,4 @@ inline void writeText(const std::filesystem::path& file, const std::string& text
     std::ofstream(file, std::ios::binary) << text;
 }
 
-} // namespace ft::testing
+}  // namespace ft::testing

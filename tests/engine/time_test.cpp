@@ -74,9 +74,9 @@ TEST_F(TimeTest, TimersRingInTheirFrameInDueThenScheduleOrderFromNearToFarAhead)
     // Same moments, moments inside one frame, up to far beyond a quarter of a minute; some arm a
     // follow-up that is due at once (same pass) or far ahead.
     const std::pair<float, float> table[] = {
-        {0.5f, -1}, {0.5f, -1}, {0.01f, -1}, {0, -1},     {1.0f / 60, 0}, {3, -1},  {16, -1},    {16.1f, 0},
-        {40, -1},   {25.5f, 20}, {7.25f, -1}, {16, -1},   {0.2f, 0.004f}, {0.3f, 30}, {59.9f, -1}, {0.5f, 0},
-        {0.51f, -1}, {0.505f, -1},      // inside one 1/64 s slot, the later one scheduled first
+        {0.5f, -1},    {0.5f, -1},     {0.01f, -1}, {0, -1},      {1.0f / 60, 0}, {3, -1},        {16, -1},
+        {16.1f, 0},    {40, -1},       {25.5f, 20}, {7.25f, -1},  {16, -1},       {0.2f, 0.004f}, {0.3f, 30},
+        {59.9f, -1},   {0.5f, 0},      {0.51f, -1}, {0.505f, -1},  // inside one 1/64 s slot, the later one scheduled first
         {20.001f, -1}, {4.5f, 15.51f},  // far ahead, then a nearer one arriving in the same slot
     };
     for (auto [delay, followUp] : table) {
@@ -121,7 +121,7 @@ TEST_F(TimeTest, PendingNamedTimersAreListedInFiringOrderWithoutCancelledOrDeadO
     auto& a = scene.create("a").add<Ticker>();
     auto& b = scene.create("b").add<Ticker>();
     auto& gone = scene.create("gone").add<Ticker>();
-    a.invoke(&Ticker::Tick, "Far", 100.0f);   // beyond the near slots
+    a.invoke(&Ticker::Tick, "Far", 100.0f);  // beyond the near slots
     a.invoke(&Ticker::Tick, "Soon", 0.5f);
     b.invoke(&Ticker::Tick, "Soon", 0.25f);
     b.invoke(&Ticker::Tick, "Dropped", 0.1f);
@@ -178,7 +178,10 @@ TEST_F(TimeTest, FloatTweenUpdateCallbacksAndStopAllLeavesItAlone) {
     auto& o = scene.create("o");
     float v = 60;
     int updates = 0;
-    scene.tweens().value(o, [&] { return v; }, [&](float x) { v = x; }, 0, 0.7f).onUpdate([&] { ++updates; });
+    scene.tweens()
+        .value(
+            o, [&] { return v; }, [&](float x) { v = x; }, 0, 0.7f)
+        .onUpdate([&] { ++updates; });
     scene.tweens().stopAll(o);
     scene.step(0.35f);
     EXPECT_GT(v, 0);

@@ -76,7 +76,7 @@ TEST_F(LayoutTest, LocalScaleShrinksAboutThePivotAndCarriesChildren) {
     Widget& button = widget(&root, {0, 0}, {0, 0}, {0, 0}, {100, 100}, {200, 100});
     Widget& label = widget(&button.object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50});
     button.object().setLocalScale(Vec3::uniform(0.5f));
-    expectRect(button.rect(), {100, 100, 100, 50});  // the pivot corner stays put
+    expectRect(button.rect(), {100, 100, 100, 50});   // the pivot corner stays put
     expectRect(label.rect(), {125, 112.5f, 50, 25});  // still centred in the shrunken button
     EXPECT_NEAR(label.pixelScale(), 0.5f, 1e-6f);
 }

@@ -31,7 +31,9 @@ TEST(MarkerLayout, MarkersSlideOffEveryRectAlongTheEdge) {
     for (const PlacedMarker& p : placed) standsFor += p.count;
     EXPECT_EQ(standsFor, static_cast<int>(markers.size()));
     for (const PlacedMarker& p : placed)
-        for (const Rect& r : hud) EXPECT_FALSE(covers(p.position, r, kScreen.size)) << p.position.x << "," << p.position.y << " count " << p.count;
+        for (const Rect& r : hud)
+            EXPECT_FALSE(covers(p.position, r, kScreen.size))
+                << p.position.x << "," << p.position.y << " count " << p.count;
 }
 
 TEST(MarkerLayout, AMarkerWithNoRectInTheWayStaysPut) {
@@ -68,13 +70,15 @@ TEST_P(MarkerCrowds, OverlappingMarkersMergeIntoOneWithTheirCount) {
 INSTANTIATE_TEST_SUITE_P(
     Edge, MarkerCrowds,
     ::testing::Values(
-        CrowdCase{"ThreeOfOneKind", {{{300, 40}, 0, 2, true}, {{330, 40}, 0, 2, true}, {{350, 40}, 0, 2, true}}, {{3, 2}}},
+        CrowdCase{
+            "ThreeOfOneKind", {{{300, 40}, 0, 2, true}, {{330, 40}, 0, 2, true}, {{350, 40}, 0, 2, true}}, {{3, 2}}},
         CrowdCase{"MixedKindsLoseTheirKey", {{{300, 40}, 0, 1, true}, {{340, 40}, 0, 2, true}}, {{2, -1}}},
         CrowdCase{"FarApartStayApart", {{{200, 40}, 0, 1, true}, {{500, 40}, 0, 2, true}}, {{1, 1}, {1, 2}}},
         // Either side of the loop's start, the bottom-left corner.
         CrowdCase{"ACrowdAcrossTheCorner", {{{40, 60}, 0, 4, true}, {{60, 40}, 0, 4, true}}, {{2, 4}}},
         CrowdCase{"TheDropOffNeverMerges",
-                  {{{400, 40}, 0, 9, false}, {{410, 40}, 0, 1, true}, {{420, 40}, 0, 1, true}}, {{1, 9}, {2, 1}}}),
+                  {{{400, 40}, 0, 9, false}, {{410, 40}, 0, 1, true}, {{420, 40}, 0, 1, true}},
+                  {{1, 9}, {2, 1}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

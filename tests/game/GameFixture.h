@@ -143,7 +143,9 @@ protected:
     void run(float seconds) { step(static_cast<int>(seconds * 60 + 0.5f)); }
 
     template <class T>
-    std::vector<T*> all() { return scene->components<T>(); }
+    std::vector<T*> all() {
+        return scene->components<T>();
+    }
 
     // A box collider of `size` centred at `centre` on `layer`; no body, like the town's ground.
     static ft::SceneObject& block(ft::Scene& s, const std::string& name, ft::Vec3 centre, ft::Vec3 size, int layer) {

@@ -42,14 +42,14 @@ protected:
     }
 };
 
-const ft::Vec2 kSky{100, 360};      // beyond the ground: a ray there hits nothing
+const ft::Vec2 kSky{100, 360};     // beyond the ground: a ray there hits nothing
 const ft::Vec2 kGround{640, 500};  // over the ground, away from everything else
 
 TEST_F(CameraTest, PinchChangesHeightWithinTheBounds) {
     struct Case {
         float start, speed, widen, expected;
     } cases[] = {
-        {200, 0.01f, 100, 199},    // spreading lowers the rig
+        {200, 0.01f, 100, 199},     // spreading lowers the rig
         {200, 0.01f, -50, 200.5f},  // pinching in raises it
         {100.5f, 0.01f, 100, 100},  // never below zoomOutMin
         {300, 0.01f, -100, 300},    // at zoomOutMax pinching in stays there
@@ -65,8 +65,8 @@ TEST_F(CameraTest, PinchChangesHeightWithinTheBounds) {
 }
 
 TEST_F(CameraTest, ScrollZoomsWithinTheBounds) {
-    for (auto [start, wheel, expected] : {std::tuple{200.0f, 1.0f, 198.0f}, {200.0f, -2.0f, 204.0f},
-                                          {101.0f, 3.0f, 100.0f}, {299.0f, -3.0f, 300.0f}}) {
+    for (auto [start, wheel, expected] :
+         {std::tuple{200.0f, 1.0f, 198.0f}, {200.0f, -2.0f, 204.0f}, {101.0f, 3.0f, 100.0f}, {299.0f, -3.0f, 300.0f}}) {
         SCOPED_TRACE(start + wheel);
         setHeight(start);
         input().scroll(wheel);
@@ -213,16 +213,14 @@ TEST_F(CameraTest, LookAtPanelTakesTheCameraOrientation) {
     }
 }
 
-
-
 TEST_F(CameraTest, KeptOverTheAreaTheViewCentreNeverLeavesIt) {
     pz->keepOverArea = true;
     pz->areaMin = {-50, 0, -50};
     pz->areaMax = {50, 0, 50};
     fingerDown(kSky);
     step();
-    fingerMove(kSky + ft::Vec2{100, 0});  // full deflection towards -z
-    run(3);                               // 180 units of pan: far past the area's edge
+    fingerMove(kSky + ft::Vec2{100, 0});        // full deflection towards -z
+    run(3);                                     // 180 units of pan: far past the area's edge
     EXPECT_NEAR(rig->position().z, -50, 0.1f);  // the camera looks (almost) straight down here
     EXPECT_NEAR(rig->position().x, 0, 0.1f);
     fingerUp(kSky);

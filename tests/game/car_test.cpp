@@ -72,7 +72,8 @@ TEST_F(CarFixture, CarNumberPicksTheClassAndTheOneBodyShown) {
         game::carController& car = spawnCar(row.number);
         step();
         EXPECT_EQ(car.CarState, row.state);
-        for (int i = 0; i < static_cast<int>(car.bus.size()); ++i) EXPECT_EQ(car.bus[i]->activeSelf(), i == row.body) << i;
+        for (int i = 0; i < static_cast<int>(car.bus.size()); ++i)
+            EXPECT_EQ(car.bus[i]->activeSelf(), i == row.body) << i;
         EXPECT_TRUE(car.object().child(0)->activeSelf());
         EXPECT_FALSE(car.infoPanel->activeSelf());
         EXPECT_EQ(car.infoPanel->localScale(), ft::Vec3{});
@@ -91,12 +92,14 @@ TEST_F(CarFixture, RoamingCarStopsAtItsParkingPointAndRoamsAgainThreeSecondsLate
     startFleet();
     game::carController& car = onlyCar();
     float stoppedAt = -1;
-    ASSERT_TRUE(runUntil([&] {
-        float d = ft::distance(car.object().position(), gc->parking_pos[car.targetNumber]->position());
-        if (agentOn(car)) EXPECT_GE(d, kParkingReach);
-        else stoppedAt = d;
-        return !agentOn(car);
-    }, 30));
+    ASSERT_TRUE(runUntil(
+        [&] {
+            float d = ft::distance(car.object().position(), gc->parking_pos[car.targetNumber]->position());
+            if (agentOn(car)) EXPECT_GE(d, kParkingReach);
+            else stoppedAt = d;
+            return !agentOn(car);
+        },
+        30));
     EXPECT_LT(stoppedAt, kParkingReach);
     EXPECT_GT(stoppedAt, kParkingReach - 0.5f);
     double stopped = now();
@@ -278,13 +281,15 @@ TEST_F(CarFixture, DropOffWaitsForThePathToEndNearTheDropLocation) {
     // A path right past the drop location, ending 50 beyond it: no drop-off on the way or after.
     drawStroke(car, {d.x - 50, 0, -6});
     double closest = 1e9;
-    ASSERT_TRUE(runUntil([&] {
-        if (car.drawPath->move) {
-            closest = std::min(closest, static_cast<double>(distance()));
-            EXPECT_TRUE(pathOn(car));
-        }
-        return !car.drawPath->move;
-    }, 6));
+    ASSERT_TRUE(runUntil(
+        [&] {
+            if (car.drawPath->move) {
+                closest = std::min(closest, static_cast<double>(distance()));
+                EXPECT_TRUE(pathOn(car));
+            }
+            return !car.drawPath->move;
+        },
+        6));
     EXPECT_LT(closest, kDropOffReach);
     run(1);
     EXPECT_GT(distance(), kDropOffReach);
@@ -325,16 +330,19 @@ TEST_F(CarFixture, ACarInAnIncompleteSceneStandsInsteadOfReadingPastItsLists) {
         const char* missing;
         std::function<void(game::GameController&)> strip;
     };
-    for (const Row& row : {Row{"parking, reset and drop points", [](game::GameController& g) {
-                               g.parking_pos.clear();
-                               g.resetLocation.clear();
-                               g.dropLocation.clear();
-                           }},
-                           Row{"icons and names", [](game::GameController& g) {
-                               g.drop_Icons.clear();
-                               g.location_Names.clear();
-                           }},
-                           Row{"the controller", [](game::GameController&) { game::GameController::Instance.reset(); }}}) {
+    for (const Row& row :
+         {Row{"parking, reset and drop points",
+              [](game::GameController& g) {
+                  g.parking_pos.clear();
+                  g.resetLocation.clear();
+                  g.dropLocation.clear();
+              }},
+          Row{"icons and names",
+              [](game::GameController& g) {
+                  g.drop_Icons.clear();
+                  g.location_Names.clear();
+              }},
+          Row{"the controller", [](game::GameController&) { game::GameController::Instance.reset(); }}}) {
         SCOPED_TRACE(row.missing);
         build();
         game::carController& car = spawnCar(0);

@@ -95,7 +95,7 @@ TEST_F(CrashTest, TouchingCarsAreBothWreckedAndComeBackInTheOrderOfRemoval) {
     }
     ASSERT_EQ(removed.size(), 2u);
     EXPECT_EQ(gc->rapirAbleCars, (std::vector<int>{removed[0], removed[1]}));  // car number = index here
-    EXPECT_EQ(effects("Hit"), 0u);  // the effects go with the cars
+    EXPECT_EQ(effects("Hit"), 0u);                                             // the effects go with the cars
 
     for (int k = 0; k < 2; ++k) {
         std::vector<carController*> back;
@@ -180,7 +180,7 @@ TEST_F(CrashTest, WreckWhileCarryingLosesThePassengerAndFreesTheDropAtOnce) {
     step();
     double crash = now();
     ASSERT_TRUE(wrecked(taxi));
-    EXPECT_FALSE(drop.activeSelf());  // another car may take it from now on
+    EXPECT_FALSE(drop.activeSelf());                              // another car may take it from now on
     EXPECT_EQ(all<game::OPController>().size(), passengers + 1);  // one new passenger, the rider still there
     EXPECT_TRUE(riderRef);
     EXPECT_FALSE(taxi.infoPanel->activeSelf());

@@ -19,7 +19,9 @@ int wornCount(const Pieces& list) {
     return static_cast<int>(std::count_if(list.begin(), list.end(), [](auto& p) { return p && p->activeSelf(); }));
 }
 
-bool oneOf(const std::vector<ft::Color>& list, ft::Color c) { return std::find(list.begin(), list.end(), c) != list.end(); }
+bool oneOf(const std::vector<ft::Color>& list, ft::Color c) {
+    return std::find(list.begin(), list.end(), c) != list.end();
+}
 
 }  // namespace
 
@@ -98,9 +100,8 @@ TEST_F(DressFixture, OnePieceOfEachKindAndTrousersShoesGlassesKeepTheirColours) 
 
 TEST_F(DressFixture, TheWholeBodyTakesTheDrawnSkinColour) {
     build();
-    const std::vector<ft::Material> skins = {{ft::Color::rgb(10, 20, 30), "a"},
-                                             {ft::Color::rgb(40, 50, 60), "b"},
-                                             {ft::Color::rgb(70, 80, 90), "c"}};
+    const std::vector<ft::Material> skins = {
+        {ft::Color::rgb(10, 20, 30), "a"}, {ft::Color::rgb(40, 50, 60), "b"}, {ft::Color::rgb(70, 80, 90), "c"}};
     auto threePartBody = [&](game::OPController& p) {
         p.bodyMats = skins;
         p.m_BodyMesh->materials = {{ft::Color::white(), ""}, {ft::Color::green(), ""}, {ft::Color{1, 0, 0, 1}, ""}};

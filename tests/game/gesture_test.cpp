@@ -9,8 +9,8 @@ using fixture::GameFixture;
 
 namespace {
 
-const ft::Vec2 kCentre{640, 360};    // on the test's button, over the ground
-const ft::Vec2 kSky{100, 360};       // beside the ground: a ray there hits nothing
+const ft::Vec2 kCentre{640, 360};     // on the test's button, over the ground
+const ft::Vec2 kSky{100, 360};        // beside the ground: a ray there hits nothing
 const ft::Vec2 kElsewhere{640, 100};  // off the button
 
 class GestureTest : public GameFixture {

@@ -28,10 +28,11 @@ TEST_F(HudLayoutTest, EveryButtonFitsInsideTheSafeAreaAndUnderAFingertip) {
         float cssWidth, cssHeight, ratio;
         ft::Screen::Insets safe;  // CSS pixels
     } cases[] = {
-        {320, 568, 2, {}},   {390, 844, 3, {0, 47, 0, 34}}, {844, 390, 3, {47, 0, 47, 21}},
-        {568, 320, 2, {}},   {1024, 1366, 2, {}},           {1366, 1024, 2, {}},
+        {320, 568, 2, {}}, {390, 844, 3, {0, 47, 0, 34}}, {844, 390, 3, {47, 0, 47, 21}},
+        {568, 320, 2, {}}, {1024, 1366, 2, {}},           {1366, 1024, 2, {}},
     };
-    const char* buttons[] = {"TaxiButton", "VanButton", "BusButton", "PeopleButton", "LeaderboardButton", "PauseButton"};
+    const char* buttons[] = {"TaxiButton",   "VanButton",         "BusButton",
+                             "PeopleButton", "LeaderboardButton", "PauseButton"};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.cssWidth << "x" << c.cssHeight);
         auto& screen = services.get<ft::Screen>();
@@ -40,7 +41,8 @@ TEST_F(HudLayoutTest, EveryButtonFitsInsideTheSafeAreaAndUnderAFingertip) {
         screen.dpiScale = c.ratio;
         screen.safeArea = {c.safe.left * c.ratio, c.safe.top * c.ratio, c.safe.right * c.ratio, c.safe.bottom * c.ratio};
         step(2);
-        ft::Rect safe{screen.safeArea.left, screen.safeArea.bottom, screen.width - screen.safeArea.left - screen.safeArea.right,
+        ft::Rect safe{screen.safeArea.left, screen.safeArea.bottom,
+                      screen.width - screen.safeArea.left - screen.safeArea.right,
                       screen.height - screen.safeArea.top - screen.safeArea.bottom};
         for (int b = 0; b < 6; ++b) {
             const char* name = buttons[b];

@@ -31,8 +31,8 @@ protected:
 TEST_F(LoadingTest, FillsInQuarterSecondFramesThenLoadsTheGameOnALaterFrame) {
     EXPECT_FALSE(services.find<ft::Analytics>()->initialized());
     const std::pair<float, const char*> frames[] = {
-        {0, "Loading %"}, {0.25f, "Loading 25%"}, {0.5f, "Loading 50%"}, {0.75f, "Loading 75%"},
-        {1, "Loading 75%"},  // the last step sets the fill only
+        {0, "Loading %"},       {0.25f, "Loading 25%"}, {0.5f, "Loading 50%"},
+        {0.75f, "Loading 75%"}, {1, "Loading 75%"},  // the last step sets the fill only
     };
     for (auto [amount, label] : frames) {
         manager->frame(0.25f);

@@ -80,13 +80,10 @@ TEST_F(ReadoutTest, IncomeIsTheFleetSizeRaisedWithTheSpeedUp) {
         float scale;
         const char* text;
     } cases[] = {
-        {1, 1, 1, 1, 1.0f, "$4 /SEC "},
-        {1, 1, 1, 1, 1.1f, "$4 /SEC "},    // at 1.1 the speed-up does not count yet
-        {1, 1, 1, 1, 2.1f, "$10 /SEC "},   // floor(2.6 * 4)
-        {1, 2, 3, 4, 1.5f, "$20 /SEC "},   // floor(2.0 * 10)
-        {0, 0, 0, 0, 2.1f, " "},
-        {-2, 1, 0, 0, 1.0f, " "},
-        {600, 300, 100, 0, 1.0f, "$1K /SEC "},
+        {1, 1, 1, 1, 1.0f, "$4 /SEC "},  {1, 1, 1, 1, 1.1f, "$4 /SEC "},  // at 1.1 the speed-up does not count yet
+        {1, 1, 1, 1, 2.1f, "$10 /SEC "},                                  // floor(2.6 * 4)
+        {1, 2, 3, 4, 1.5f, "$20 /SEC "},                                  // floor(2.0 * 10)
+        {0, 0, 0, 0, 2.1f, " "},         {-2, 1, 0, 0, 1.0f, " "},       {600, 300, 100, 0, 1.0f, "$1K /SEC "},
     };
     gc->setEnabled(false);  // the speed-up holds still instead of decaying
     for (const Case& c : cases) {
@@ -123,7 +120,7 @@ TEST_F(ReadoutTest, CoinRisesToAFixedBandOfHeightsAndGoes) {
         EXPECT_LE(last.y, 90);
         EXPECT_GE(last.x, 3);
         EXPECT_LE(last.x, 17.2f);
-        EXPECT_GT(biggest, 2.5f);  // grows on the way up
+        EXPECT_GT(biggest, 2.5f);                                            // grows on the way up
         EXPECT_NEAR(scene->time().time - arrived, 0.3, 1.5 * fixture::kDt);  // gone 0.3 s after landing
     }
 }

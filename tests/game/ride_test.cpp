@@ -117,8 +117,8 @@ TEST_F(RideFixture, DeliveredPassengerPaysTheFareWithCoinsAndIsReplaced) {
         float fare;
         const char* pop;
     };
-    for (const Row& row : {Row{0, 0, Choice::ZemoX, 0, 3, 100.7f, "+$100"},
-                           Row{4, 2, Choice::Premier, 3, 12, 2000.9f, "+$2K"}}) {
+    for (const Row& row :
+         {Row{0, 0, Choice::ZemoX, 0, 3, 100.7f, "+$100"}, Row{4, 2, Choice::Premier, 3, 12, 2000.9f, "+$2K"}}) {
         SCOPED_TRACE(row.coins);
         build();
         step();
@@ -194,10 +194,12 @@ TEST_F(RideFixture, DeliveredPassengerPaysTheFareWithCoinsAndIsReplaced) {
 
         // After its 7 s walk to the doorway it is gone, and a newcomer takes its place.
         ft::Vec3 last;
-        ASSERT_TRUE(runUntil([&] {
-            if (passenger) last = passenger->position();
-            return !passenger;
-        }, 4));
+        ASSERT_TRUE(runUntil(
+            [&] {
+                if (passenger) last = passenger->position();
+                return !passenger;
+            },
+            4));
         EXPECT_NEAR(now() - out, 7, 2 * fixture::kDt);
         EXPECT_NEAR(ft::distance(last, doorway), 0, 1e-3);
         auto people = all<game::OPController>();

@@ -47,9 +47,7 @@ protected:
     bool lit(const ShopRow& r) { return button(r).get<ft::Button>()->interactable; }
     bool outlined(const ShopRow& r) { return button(r).get<ft::Outline>()->enabled(); }
     float scale(const ShopRow& r) { return button(r).localScale().x; }
-    std::string label(const ShopRow& r, const char* child) {
-        return button(r).findChild(child)->get<ft::Text>()->text;
-    }
+    std::string label(const ShopRow& r, const char* child) { return button(r).findChild(child)->get<ft::Text>()->text; }
     void click(const ShopRow& r) { tapAt(button(r).get<ft::Widget>()->rect().centre()); }
     // Only this button's price is within reach of `money`.
     void onlyAffordable(const ShopRow& r, float money) {
@@ -107,7 +105,7 @@ TEST_F(ShopTest, LitButtonTakesTheHintForTheFirstPurchasesOnly) {
         int level;
         bool shown, moved;
     } cases[] = {
-        {&kTaxi, 0, true, true}, {&kVan, 4, true, true},    {&kBus, 4, true, true},    {&kPeople, 4, true, true},
+        {&kTaxi, 0, true, true},   {&kVan, 4, true, true},  {&kBus, 4, true, true},   {&kPeople, 4, true, true},
         {&kTaxi, 5, false, false}, {&kVan, 5, true, false}, {&kBus, 7, false, false}, {&kPeople, 5, false, false},
     };
     for (const Case& c : cases) {

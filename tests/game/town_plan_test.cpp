@@ -36,7 +36,8 @@ TEST(TownPlan, ResetPointsAreManyOnTheRoadsAndApart) {
         EXPECT_TRUE(onARoad(plan, a)) << a.x << ", " << a.z;
         for (size_t j = i + 1; j < plan.resets.size(); ++j)
             EXPECT_GE(ft::distance(a, plan.resets[j]), 20) << i << " and " << j;
-        for (ft::Vec3 park : plan.parking) EXPECT_GE(ft::distance(a, park), 20) << "reset " << i << " at a parking point";
+        for (ft::Vec3 park : plan.parking)
+            EXPECT_GE(ft::distance(a, park), 20) << "reset " << i << " at a parking point";
     }
 }
 

@@ -26,9 +26,7 @@ void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
     }
 }
 
-bool PhysicsWorld::layersCollide(int a, int b) const {
-    return (collideMask_[clampLayer(a)] & layerBit(b)) != 0;
-}
+bool PhysicsWorld::layersCollide(int a, int b) const { return (collideMask_[clampLayer(a)] & layerBit(b)) != 0; }
 
 // --- registration --------------------------------------------------------------------------------
 
@@ -104,7 +102,8 @@ void PhysicsWorld::removeBody(RigidBody& b) {
     if (it == bodies_.end() || it->second != &b) return;
     bodies_.erase(it);
     for (auto& comp : b.object().components())  // another body on the same object takes over
-        if (auto* other = isA<RigidBody>(*comp) ? static_cast<RigidBody*>(comp.get()) : nullptr; other && other->physics_ == owner_)
+        if (auto* other = isA<RigidBody>(*comp) ? static_cast<RigidBody*>(comp.get()) : nullptr;
+            other && other->physics_ == owner_)
             bodies_[&b.object()] = other;
 }
 
@@ -245,7 +244,7 @@ void PhysicsWorld::closeContact(uint32_t slot, bool intoPending) {
 }
 
 void PhysicsWorld::post(std::vector<Letter>& out, uint32_t gen, Kind kind, uint32_t slot, int side, int receiverSlot,
-                   int32_t collision) {
+                        int32_t collision) {
     const Contact& c = contacts_[slot];
     Letter l;
     l.kind = kind;
@@ -391,15 +390,14 @@ void PhysicsWorld::deliver(Letter& l) {
             to->send<&Hooks::collisionBegin>(static_cast<const Collision&>(col));
             break;
         }
-        case Kind::None:
-            break;
+        case Kind::None: break;
     }
 }
 
 // --- queries -------------------------------------------------------------------------------------
 
 std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
-                                           bool hitTriggers) {
+                                                bool hitTriggers) {
     if (!isFinite(origin) || !isFinite(direction) || !(maxDistance >= 0)) return std::nullopt;
     float len = direction.length();
     if (!(len > 1e-12f)) return std::nullopt;

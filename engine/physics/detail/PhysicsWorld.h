@@ -110,7 +110,7 @@ private:
     Physics* owner_;  // what colliders and bodies know as their system
     Scene* scene_ = nullptr;
     bool scanned_ = false;
-    bool fresh_ = false;          // proxies and grid match the collider list
+    bool fresh_ = false;           // proxies and grid match the collider list
     uint64_t freshFrame_ = ~0ull;  // scene frame of the last sync
     uint32_t collideMask_[kLayerCount];
     uint32_t nextSerial_ = 1;
@@ -133,7 +133,7 @@ private:
     size_t liveContacts_ = 0;
     // Letter lists carry a generation, so that a collider's exitLetters_ entries can tell which
     // list they index: pendingExits_ becomes the head of the next step's outbox_.
-    std::vector<Letter> outbox_;        // this step's letters, being delivered
+    std::vector<Letter> outbox_;  // this step's letters, being delivered
     size_t outboxNext_ = 0;
     uint32_t outboxGen_ = 0;
     std::vector<Letter> pendingExits_;  // exits of colliders that left, for the next step

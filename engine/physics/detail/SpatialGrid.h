@@ -180,7 +180,8 @@ std::optional<float> SpatialGrid::raycast(Vec3 origin, Vec3 d, float maxDistance
     const float lo[3] = {gridBounds_.min.x, gridBounds_.min.y, gridBounds_.min.z};
     const float hi[3] = {gridBounds_.max.x, gridBounds_.max.y, gridBounds_.max.z};
     for (int ax = 0; ax < 3; ++ax)
-        if (!std::isinf(id[ax])) tExit = std::min(tExit, std::max((lo[ax] - o[ax]) * id[ax], (hi[ax] - o[ax]) * id[ax]));
+        if (!std::isinf(id[ax]))
+            tExit = std::min(tExit, std::max((lo[ax] - o[ax]) * id[ax], (hi[ax] - o[ax]) * id[ax]));
 
     Vec3 p = origin + d * *enter;
     int32_t cx = std::clamp(cellOf(p.x), gx0_, gx1_), cz = std::clamp(cellOf(p.z), gz0_, gz1_);
@@ -195,7 +196,8 @@ std::optional<float> SpatialGrid::raycast(Vec3 origin, Vec3 d, float maxDistance
     float dz = d.z != 0 ? cellSize_ * std::fabs(inv.z) : inf;
     for (;;) {
         uint32_t b = bucketOf(cx, cz);
-        for (uint32_t e = bucketStart_[b]; e < bucketStart_[b + 1]; ++e) any |= offer(entries_[e], origin, inv, best, hit);
+        for (uint32_t e = bucketStart_[b]; e < bucketStart_[b + 1]; ++e)
+            any |= offer(entries_[e], origin, inv, best, hit);
         float next = std::min(tx, tz);
         if (next > best || next > tExit) break;
         if (tx < tz) {
