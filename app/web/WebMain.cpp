@@ -23,6 +23,8 @@
 #include "render/FrameDrawer.h"
 
 // Shows a line over the canvas, for a page that cannot start.
+// The bodies are JavaScript, which the formatter would break.
+// clang-format off
 EM_JS(void, ft_show_message, (const char* text), {
     var box = document.getElementById("message");
     if (box) {
@@ -36,7 +38,7 @@ EM_JS(void, ft_show_message, (const char* text), {
 EM_JS(void, ft_safe_area, (double* out), {
     var probe = document.getElementById("safe-area");
     var css = probe ? getComputedStyle(probe) : null;
-    var names = [ "paddingLeft", "paddingTop", "paddingRight", "paddingBottom" ];
+    var names = ["paddingLeft", "paddingTop", "paddingRight", "paddingBottom"];
     for (var i = 0; i < 4; i++) HEAPF64[(out >> 3) + i] = css ? (parseFloat(css[names[i]]) || 0) : 0;
 });
 
@@ -45,6 +47,7 @@ EM_JS(double, ft_fixed_ratio, (), {
     var r = parseFloat(new URLSearchParams(location.search).get("ratio"));
     return r > 0 && r <= 4 ? r : 0;
 });
+// clang-format on
 
 namespace app::web {
 

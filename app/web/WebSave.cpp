@@ -5,10 +5,12 @@
 #include <string>
 
 // Storage can be switched off or full; each call then answers as if nothing were kept.
+// The bodies are JavaScript, which the formatter would break.
+// clang-format off
 EM_JS(int, ft_storage_length, (const char* key), {
     try {
         var text = window.localStorage.getItem(UTF8ToString(key));
-        return text == = null ? -1 : lengthBytesUTF8(text);
+        return text === null ? -1 : lengthBytesUTF8(text);
     } catch (e) {
         return -2;
     }
@@ -32,7 +34,7 @@ EM_JS(int, ft_storage_set, (const char* key, const char* text), {
 EM_JS(int, ft_storage_move, (const char* from, const char* to), {
     try {
         var text = window.localStorage.getItem(UTF8ToString(from));
-        if (text == = null) return 0;
+        if (text === null) return 0;
         window.localStorage.setItem(UTF8ToString(to), text);
         window.localStorage.removeItem(UTF8ToString(from));
         return 1;
@@ -40,6 +42,7 @@ EM_JS(int, ft_storage_move, (const char* from, const char* to), {
         return 0;
     }
 });
+// clang-format on
 
 namespace app::web {
 
