@@ -18,6 +18,8 @@ constexpr float kEscapeSpeed = 4.0f;      // units/s while turning away: it edge
 constexpr float kGiveWayPatience = 2.0f;  // seconds held up before it stops giving way at crossings
 constexpr float kCrawlAfter = 5.0f;       // seconds held up before it creeps on regardless
 constexpr float kCrawlSpeed = 2.0f;       // units/s
+constexpr float kBackOffAfter = 1.0f;     // seconds boxed in before a careful agent backs off
+constexpr float kClearRoom = 0.25f;       // units of room ahead a careful agent keeps when creeping
 
 // The turn about y that points +z along the unit ground direction d (x/z), as Quat::lookRotation
 // would, from the half-angle formulas.
@@ -129,6 +131,7 @@ void NavAgent::plan(Vec2 from) {
     path_ = system_->findPath({from.x, 0, from.y}, destination_);
     plannedFor_ = ground(destination_);
     needPlan_ = false;
+    stalled_ = 0;
     ++planCount_;
     // Point 0 is where the agent stands; it heads for point 1.
     corner_ = std::min<size_t>(1, path_.points.size());
@@ -208,7 +211,8 @@ float NavAgent::giveWay(Vec2 pos, float dt, float wanted, const Avoidance& advic
     }
     // Avoidance slows, it does not forbid: after long enough it creeps on, so a jam ends (even
     // if by a slow knock) instead of holding every car that drives into it for good.
-    float limit = heldUp_ > kCrawlAfter ? std::max(advice.speedLimit, kCrawlSpeed) : advice.speedLimit;
+    bool mayCrawl = heldUp_ > kCrawlAfter && (!keepClear || advice.clearAhead > kClearRoom);
+    float limit = mayCrawl ? std::max(advice.speedLimit, kCrawlSpeed) : advice.speedLimit;
     if (escapeTime_ > 0) limit = std::min(limit, kEscapeSpeed);
     return std::min(wanted, limit);
 }
@@ -233,7 +237,7 @@ void NavAgent::drive(float dt) {
 
     Vec2 routeDir = normalized2(ground(pts[corner_]) - ground(pts[corner_ - 1]));
     if (routeDir.length() == 0) routeDir = heading_;
-    CrowdMember me{pos, heading_, currentSpeed_, speed, radius, true, givesWay()};
+    CrowdMember me{pos, heading_, currentSpeed_, speed, radius, halfLength, true, givesWay()};
     const float accel = std::max(acceleration, 0.01f);
     // Head for a point a little ahead on the route: the faster, the farther.
     Vec2 aim = lookAheadPoint(pos, std::clamp(currentSpeed_ * 0.3f, 1.5f, 3 * radius));
@@ -246,6 +250,7 @@ void NavAgent::drive(float dt) {
     float maxTurn = std::max(angularSpeed, 1.0f) * kDegToRad * dt;
     float angle = std::atan2(cross2(heading_, want), dot2(heading_, want));
     float turn = std::clamp(angle, -maxTurn, maxTurn);
+    const Vec2 oldHeading = heading_;
     heading_ = normalized2(rotate(heading_, turn));
 
     float wanted = giveWay(pos, dt, cruiseSpeed(pos, remaining, std::abs(angle - turn)), advice);
@@ -253,6 +258,17 @@ void NavAgent::drive(float dt) {
     currentSpeed_ = std::max(0.0f, std::clamp(wanted, currentSpeed_ - change, currentSpeed_ + change));
 
     float step = currentSpeed_ * dt;
+    // A careful agent stands rather than swing or push its body into another's.
+    if (keepClear && system_->crowd().closesIn(me, pos + heading_ * step, heading_, crowdIndex_)) {
+        currentSpeed_ = 0;
+        stalled_ += dt;
+        // It may still turn on the spot where that swings its body away; boxed in a while, it backs off.
+        if (system_->crowd().closesIn(me, pos, heading_, crowdIndex_)) heading_ = oldHeading;
+        Vec2 back = pos - heading_ * (kCrawlSpeed * dt);
+        if (stalled_ > kBackOffAfter && !system_->crowd().closesIn(me, back, heading_, crowdIndex_)) pos = back;
+        return moveTo(pos);
+    }
+    if (step > 0.5f * kCrawlSpeed * dt) stalled_ = 0;
     const Vec2 end = ground(pts.back());
     if (corner_ + 1 == n && (end - pos).length() <= step) {
         moveTo(end);

@@ -4,7 +4,8 @@
 // faster than its angular speed, keeps right on roads and gives way to other agents (NavCrowd.h).
 // Near the end of its route it does not swerve round an agent standing there: it stops behind it.
 // Held up by others for more than 5 s it creeps on at 2 units/s, so a jam ends (if need be with a
-// slow knock) rather than holding every car that drives into it for good.
+// slow knock) rather than holding every car that drives into it for good; with `keepClear` it
+// creeps only while the way ahead is clear of the others' bodies, and turns away instead.
 //
 // It moves the object on x/z and leaves its y alone. The game may call setDestination every frame:
 // a route is planned only when the destination has moved by more than 1 unit, or when a route cut
@@ -32,6 +33,8 @@ public:
     float stoppingDistance = 0;  // units, >= 0: it stops this far short of the destination
     float radius = 4;            // units, > 0: its size for avoidance
     bool autoBraking = true;     // brake so as to stop at the destination
+    float halfLength = 0;        // units, >= 0: how far its body reaches ahead; below radius counts as radius
+    bool keepClear = false;      // never knock another when held up: creep only into open room
 
     void setDestination(Vec3 target);
     Vec3 destination() const { return destination_; }
@@ -48,6 +51,8 @@ public:
     NavPathStatus pathStatus() const { return path_.status; }
     Vec3 velocity() const;  // units/s on the ground
     int planCount() const { return planCount_; }
+    // Seconds a `keepClear` agent has stood because moving on would knock another; 0 after a plan.
+    float stalledFor() const { return stalled_; }
 
     void onCreate();
     void onEnable();
@@ -87,6 +92,7 @@ private:
     float heldUp_ = 0;           // seconds others have kept it (nearly) standing while it wants to go
     Vec2 escapeDir_;             // while escapeTime_ > 0: the way it turns to get free
     float escapeTime_ = 0;
+    float stalled_ = 0;
     Vec2 heading_{0, 1};
     Vec2 facing_;  // the heading the object was last turned to
     float currentSpeed_ = 0;

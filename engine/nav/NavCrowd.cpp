@@ -29,7 +29,39 @@ bool tieBreak(Vec2 r, Vec2 mine, Vec2 theirs, int selfIndex, int other) {
     return theyAreOnMyRight != iAmOnTheirRight ? theyAreOnMyRight : selfIndex > other;
 }
 
+// Distance between the centre lines of two bodies: each a segment along its heading, as long as
+// its body reaches beyond the share of its radius that stands for its half width.
+float bodyGap(Vec2 p, Vec2 h, float over, Vec2 q, Vec2 k, float overQ) {
+    auto closest = [](Vec2 a, Vec2 b, Vec2 x) {
+        Vec2 ab = b - a;
+        float len2 = dot2(ab, ab);
+        float t = len2 > 0 ? std::clamp(dot2(x - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+        return (a + ab * t - x).length();
+    };
+    Vec2 a0 = p - h * over, a1 = p + h * over, b0 = q - k * overQ, b1 = q + k * overQ;
+    if (cross2(a1 - a0, b0 - a0) * cross2(a1 - a0, b1 - a0) < 0 &&
+        cross2(b1 - b0, a0 - b0) * cross2(b1 - b0, a1 - b0) < 0)
+        return 0;  // the lines cross
+    return std::min({closest(b0, b1, a0), closest(b0, b1, a1), closest(a0, a1, b0), closest(a0, a1, b1)});
+}
+
+float bodyReach(const CrowdMember& m) { return std::max(0.0f, m.halfLength - 0.4f * m.radius); }
+
 }  // namespace
+
+bool NavCrowd::closesIn(const CrowdMember& self, Vec2 position, Vec2 heading, int selfIndex) const {
+    bool closer = false;
+    const float reach = 2 * (maxRadius_ + std::max(self.halfLength, maxHalfLength_)) + 2;
+    forNear(self.position, reach, [&](const CrowdMember& o, int j) {
+        if (j == selfIndex || closer) return;
+        const float keep = 0.6f * (self.radius + o.radius) + settings.sideMargin;  // round the corners
+        float after = bodyGap(position, heading, bodyReach(self), o.position, o.heading, bodyReach(o));
+        if (after >= keep) return;
+        float before = bodyGap(self.position, self.heading, bodyReach(self), o.position, o.heading, bodyReach(o));
+        closer = after < before;
+    });
+    return closer;
+}
 
 int NavCrowd::cellOf(float v, float lo, int count) const {
     float f = std::floor((v - lo) / cellSize_);
@@ -39,7 +71,7 @@ int NavCrowd::cellOf(float v, float lo, int count) const {
 
 void NavCrowd::build() {
     cellSize_ = settings.cellSize > 0 ? settings.cellSize : 16;
-    maxRadius_ = maxSpeed_ = 0;
+    maxRadius_ = maxSpeed_ = maxHalfLength_ = 0;
     if (members_.empty()) return;
     Vec2 lo = members_[0].position, hi = lo;
     for (const CrowdMember& m : members_) {
@@ -47,6 +79,7 @@ void NavCrowd::build() {
         hi = {std::max(hi.x, m.position.x), std::max(hi.y, m.position.y)};
         maxRadius_ = std::max(maxRadius_, m.radius);
         maxSpeed_ = std::max(maxSpeed_, m.maxSpeed);
+        maxHalfLength_ = std::max(maxHalfLength_, m.halfLength);
     }
     // The grid covers the crowd itself; a crowd spread absurdly wide gets coarser cells.
     auto fit = [&] {
@@ -124,7 +157,13 @@ void NavCrowd::passOrFollow(const CrowdMember& self, const CrowdMember& o, Vec2 
     float along = dot2(r, h), side = dot2(r, right);
     const float sweep = touch + 0.5f * settings.sideMargin;
     if (along <= 0 || std::abs(side) >= sweep) return;
-    float gap = along - std::sqrt(std::max(0.0f, sweep * sweep - side * side)) - settings.sideMargin;
+    // A long body reaches past its disc: ahead for this one, along the line between for the other.
+    const float mineOver = std::max(0.0f, self.halfLength - self.radius);
+    const float theirOver =
+        std::max(0.0f, o.halfLength - o.radius) * std::abs(dot2(o.heading, r)) / std::sqrt(dot2(r, r));
+    float gap =
+        along - std::sqrt(std::max(0.0f, sweep * sweep - side * side)) - settings.sideMargin - mineOver - theirOver;
+    out.clearAhead = std::min(out.clearAhead, gap);
     if (gap > range) return;  // too far ahead to brake for yet
     gap = std::max(0.0f, gap);
     float limit;

@@ -8,6 +8,7 @@
 //     would stop at contact, braking no harder than its acceleration, and only within
 //     `lookAheadRadii` radii of contact. Slow agents therefore always stop in time, while a fast
 //     one (a car sent at speed into another) may not: avoidance never makes contact impossible.
+//     Bodies longer than their radius (`halfLength`) are kept apart by their length, nose to tail.
 //   - standing: an agent ahead on the route that stands (disabled, or with no path) is passed: the
 //     point steered for moves across the route, away from it, far enough to clear it.
 //   - oncoming: an agent ahead on the route heading the other way is passed on the right.
@@ -33,6 +34,7 @@ struct CrowdMember {
     float speed = 0;       // units/s now
     float maxSpeed = 0;    // units/s it is trying to drive at
     float radius = 1;      // units
+    float halfLength = 0;  // units: how far its body reaches ahead and behind; at most radius counts as radius
     bool moving = false;   // driving along a path (else it stands and is only an obstacle)
     bool givesWay = true;  // still gives way at crossings (an agent held up too long stops doing so)
 };
@@ -48,6 +50,7 @@ struct Avoidance {
     float speedLimit = std::numeric_limits<float>::max();  // units/s
     Vec2 sidestep;  // units to move the point steered for, across the route; zero when none
     Vec2 escape;    // unit, across the heading, away from the one it is nose to nose with; or zero
+    float clearAhead = std::numeric_limits<float>::max();  // units of room before the nearest one in front
 };
 
 class NavCrowd {
@@ -71,6 +74,10 @@ public:
     // `braking` units/s^2 (> 0).
     Avoidance advise(const CrowdMember& self, Vec2 aim, Vec2 routeDir, int selfIndex, float braking) const;
 
+    // Whether moving `self` to `position` facing `heading` brings its body nearer another's while
+    // they are about to touch: the last check of an agent that must not knock anyone.
+    bool closesIn(const CrowdMember& self, Vec2 position, Vec2 heading, int selfIndex) const;
+
 private:
     // Calls fn(member, index) for every member within `radius` of p.
     template <class Fn>
@@ -91,7 +98,7 @@ private:
     Vec2 origin_;
     float cellSize_ = 16;
     int cols_ = 0, rows_ = 0;
-    float maxRadius_ = 0, maxSpeed_ = 0;
+    float maxRadius_ = 0, maxSpeed_ = 0, maxHalfLength_ = 0;
 };
 
 template <class Fn>

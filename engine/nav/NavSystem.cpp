@@ -43,6 +43,7 @@ void NavSystem::beginFrame(Scene&) {
         m.speed = driving ? a->currentSpeed_ : 0.0f;
         m.maxSpeed = a->speed;
         m.radius = a->radius;
+        m.halfLength = a->halfLength;
         m.moving = driving && a->hasPath();
         m.givesWay = a->givesWay();
         a->crowdIndex_ = crowd_.add(m);

@@ -19,6 +19,7 @@ namespace game {
 namespace {
 constexpr float kRoamSpeed = 15;
 constexpr float kPathSpeed = 40;
+constexpr float kStalledFor = 2;  // seconds
 constexpr float kParkingReach = 6.116973f;
 constexpr double kDropOffReach = 22.48821;
 constexpr int kCarLayer = 6;
@@ -61,6 +62,9 @@ void carController::onStart() {
     if (auto* body = object().child(0)) body->setActive(true);
     for (size_t i = 0; i < bus.size(); ++i)
         if (bus[i]) bus[i]->setActive(static_cast<int>(i) == currentCarNumber);
+    // The agent keeps the shown body's length clear, nose to tail.
+    if (auto* shown = at(bus, currentCarNumber); shown && _agent)
+        if (auto* box = shown->get<ft::BoxCollider>()) _agent->halfLength = box->size.z * 0.5f;
     if (infoPanel) {
         infoPanel->setLocalScale({});
         infoPanel->setActive(false);
@@ -99,12 +103,16 @@ void carController::onFrame() {
         if (!park) return;
         _agent->setDestination(park->position());
         _agent->speed = kRoamSpeed;
+        _agent->keepClear = true;  // roaming cars never knock each other; drawn paths may crash
+        // Boxed in by another: roam somewhere else, by another way.
+        if (_agent->stalledFor() > kStalledFor) drawParkingPoint();
         if (ft::distance(object().position(), park->position()) < kParkingReach) ResetCar();
     } else if (drawPath->move) {
         auto& wp = drawPath->wayPoints;
         if (wp.size() > 1 && wp[1]) {
             _agent->setDestination(wp[1]->position());
             _agent->speed = kPathSpeed;
+            _agent->keepClear = false;
         }
     } else if (carMode == CarControlMode::Booked && infoPanel && infoPanel->activeSelf()) {
         ft::SceneObject* drop = at(g->dropLocation, crtDistanceNumber);

@@ -212,6 +212,41 @@ TEST_F(NavAgentTest, SentIntoAStandingAgentAFastOneHitsItASlowOneWaitsThenCreeps
     }
 }
 
+TEST_F(NavAgentTest, CarefulAgentHeldUpBehindAnotherNeverKnocksItsBody) {
+    // A roaming car queued behind one parked in its lane: it waits, and creeping on after a while
+    // must not close the last gap, measured by the bodies' length when they are longer than wide.
+    struct Case {
+        float halfLength;  // of both bodies
+        float behind;      // where the careful one stops, at the latest, behind the standing one
+    } cases[] = {{0, 10}, {7.2f, 14.4f}};
+    for (const Case& c : cases) {
+        Scene s(services);
+        s.addSystem<NavSystem>(NavSurface::build(navtown::road(400, 24)));
+        auto make = [&](Vec3 at) -> NavAgent& {
+            SceneObject& o = s.create("car");
+            o.setPosition(at);
+            o.setRotation(Quat::euler(0, 90, 0));
+            NavAgent& a = o.add<NavAgent>();
+            a.radius = 5;
+            a.halfLength = c.halfLength;
+            return a;
+        };
+        NavAgent& standing = make({150, 0, -6});
+        standing.setEnabled(false);
+        NavAgent& careful = make({20, 0, -6});
+        careful.speed = 15;
+        careful.keepClear = true;
+        careful.setDestination({150, 0, -6});
+        float closest = std::numeric_limits<float>::max();
+        for (float t = 0; t < 30; t += kDt) {
+            s.step(kDt);
+            closest = std::min(closest, distance(careful.object().position(), standing.object().position()));
+        }
+        EXPECT_GT(closest, c.behind) << "half length " << c.halfLength;
+        EXPECT_LT(closest, c.behind + 3) << "half length " << c.halfLength << ": it still drives up";
+    }
+}
+
 TEST_F(NavAgentTest, AgentsMeetingAtACrossingDoNotTouch) {
     NavSurfaceDesc d;
     d.areas = {NavArea::rect(0, -12, 400, 12), NavArea::rect(188, -200, 212, 200)};
