@@ -51,9 +51,8 @@ const browser = await launchChromium();
 
 // What a phone shows right after the town is up, and the first ride played by touch by
 // following the guide's finger. Returns the page's CDP touch helper for the checks after it.
-// `ride.seconds` bounds the ride; with `ride.required` false its outcome is printed, not checked
-// (landscape in software GL: the headless FirstRideTest plays it through the finger and checks it).
-async function firstMinute(page, context, label, ride = { seconds: 120, required: true }) {
+// The ride is given two minutes.
+async function firstMinute(page, context, label) {
   const state = () => page.evaluate(() => window.faretown.state());
   const nextFrame = () => page.evaluate(() => new Promise((done) => requestAnimationFrame(() => done())));
   const cdp = await context.newCDPSession(page);
@@ -84,14 +83,21 @@ async function firstMinute(page, context, label, ride = { seconds: 120, required
   const moneyBefore = s.totalMoney;
   let strokes = 0, offCentreSelected = null, shot = false;
   const rideStart = Date.now();
-  while (Date.now() - rideStart < ride.seconds * 1000) {
+  while (Date.now() - rideStart < 120000) {
     s = await state();
     if (s.totalMoney > moneyBefore || s.guide?.stage === "done") break;
+    // As a player would, read the finger's way once it holds still: the guide plans again while the
+    // car rolls, and a trace read mid-change leads off the road. Its start rides with the car.
+    const settled = await page.waitForFunction(() => {
+      const way = window.faretown.state().guide?.trace?.slice(1) ?? [];
+      const last = window.ftLastWay ?? [];
+      window.ftLastWay = way;
+      return way.length >= 1 && way.length === last.length &&
+             way.every(([x, y], i) => Math.hypot(x - last[i][0], y - last[i][1]) < 4);
+    }, null, { timeout: 3000, polling: 300 }).then(() => true, () => false);
+    s = await state();
     const trace = s.guide?.trace ?? [];
-    if (trace.length < 2) {
-      await page.waitForTimeout(150);
-      continue;
-    }
+    if (!settled || trace.length < 2) continue;
     const car = s.cars.find((c) => c.name === s.guide.car);
     const [x0, y0] = car && onScreen(car) ? [car.x, car.y] : trace[0];
     await touch("touchStart", [[x0 + 14, y0]]);
@@ -140,8 +146,7 @@ async function firstMinute(page, context, label, ride = { seconds: 120, required
   check(offCentreSelected === true, `${label}: a press 14 px off a car's centre selects it`);
   s = await state();
   const rode = `${strokes} strokes in ${((Date.now() - rideStart) / 1000).toFixed(1)} s, money ${moneyBefore} -> ${s.totalMoney}`;
-  if (ride.required) check(s.totalMoney > moneyBefore, `${label}: the first ride is completed by following the guide`, rode);
-  else console.log(`${label}: the first ride by following the guide ${s.totalMoney > moneyBefore ? "was completed" : "was not completed"} (${rode})`);
+  check(s.totalMoney > moneyBefore, `${label}: the first ride is completed by following the guide`, rode);
   return { state, nextFrame, touch };
 }
 
@@ -377,7 +382,9 @@ try {
   check(s.saveNotice === "Save was damaged: progress starts afresh" && s.totalMoney === 30,
         "the player is told on screen that progress starts afresh", `${JSON.stringify(s.saveNotice)}, $${s.totalMoney}`);
 
-  // Landscape, on a fresh save of its own: the same first minute.
+  // Landscape, on a fresh save of its own: the same first minute. The portrait page is put away
+  // first, as a phone turned on its side runs one page: two towns at once halve the frame rate.
+  await page.goto("about:blank");
   const wide = await phone(844, 390);
   const widePage = await wide.newPage();
   widePage.on("console", (m) => consoleLines.push(m.text()));
@@ -385,7 +392,7 @@ try {
   await widePage.goto(`${origin}/`);
   await townUp(widePage);
   const wideAt = Date.now();
-  await firstMinute(widePage, wide, "landscape", { seconds: 60, required: false });
+  await firstMinute(widePage, wide, "landscape");
   console.log(`landscape first minute: ${((Date.now() - wideAt) / 1000).toFixed(1)} s`);
   await wide.close();
 
