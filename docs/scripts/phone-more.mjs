@@ -1,6 +1,5 @@
-// Two more phone pictures, taken as frames in a row so the right moment can be picked by eye:
-// a ride with its beacon in view (fresh save, following the guide's finger) and a crash (save past
-// the first ride: one car drawn a short way and left standing, a second drawn to the same spot).
+// A phone ride taken as frames in a row, so the moment its drop-off comes into view can be picked
+// by eye: a fresh save, the guide's finger followed, a frame every half second while the car carries.
 // Usage: node docs/scripts/phone-more.mjs build/web/page OUTDIR
 import { join } from "node:path";
 import { launchChromium } from "../../web/test/phone.mjs";
@@ -43,9 +42,8 @@ async function open(prefs) {
   return { page, state, frame, stroke };
 }
 
-const which = process.argv[4] ?? "both";
 try {
-  if (which !== "crash") {
+  {
     const { page, state, stroke } = await open(null);
     let s = await state();
     const money = s.totalMoney, start = Date.now();
@@ -75,38 +73,6 @@ try {
       }
     }
     await page.close();
-  }
-  if (which !== "ride") {
-    const { page, state, stroke } = await open("faretown-prefs 1\nfirstRideDone int 1\nend\n");
-    // The fleet comes into town one car at a time: wait until two stand on the screen at once.
-    let s, free = [];
-    for (let t = 0; t < 60 && free.length < 2; t++) {
-      await sleep(500);
-      s = await state();
-      free = s.cars.filter((c) => c.onScreen && c.pressHits && c.ahead.onScreen && c.y > 120 && c.y < 700);
-    }
-    console.log("cars", JSON.stringify(free.map((c) => [c.name, c.mode, c.x | 0, c.y | 0])));
-    const carNamed = async (name) => (await state()).cars.find((c) => c.name === name);
-    if (free.length >= 2) {
-      let a = free[0];
-      const b0 = free.slice(1).sort((p, q) => Math.hypot(p.x - a.x, p.y - a.y) - Math.hypot(q.x - a.x, q.y - a.y))[0];
-      // The first car a short way along its road, where it stops and stands.
-      a = await carNamed(a.name);
-      await stroke([[a.x, a.y], [a.ahead.x, a.ahead.y], [2 * a.ahead.x - a.x, 2 * a.ahead.y - a.y]]);
-      console.log("a", JSON.stringify(await carNamed(a.name)));
-      await sleep(1500);
-      a = await carNamed(a.name);
-      const b = await carNamed(b0.name);
-      console.log("a stood", JSON.stringify(a), "b", JSON.stringify(b));
-      // The second drawn straight through the standing one.
-      await stroke([[b.x, b.y], [b.ahead.x, b.ahead.y], [a.x, a.y], [2 * a.x - b.ahead.x, 2 * a.y - b.ahead.y]]);
-      for (let i = 0; i < 30; i++) {
-        await sleep(150);
-        await page.screenshot({ path: join(outDir, `crash-${String(i).padStart(2, "0")}.png`) });
-        const now = await state();
-        console.log("crash", i, JSON.stringify(now.cars.filter((c) => c.name === a.name || c.name === b.name).map((c) => [c.name, c.mode, c.x | 0, c.y | 0, c.move])));
-      }
-    }
   }
 } finally {
   await browser.close();
