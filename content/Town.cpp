@@ -1,5 +1,8 @@
 #include "content/Town.h"
 
+#include <utility>
+#include <vector>
+
 #include "content/Palette.h"
 #include "content/Prefabs.h"
 #include "engine/nav/NavSystem.h"
@@ -157,7 +160,9 @@ TownObjects buildTown(Scene& s, const TownPlan& plan, game::GameController& gc) 
     for (const auto& route : plan.routes) {
         SceneObject& o = point(s, root, "Route " + std::to_string(k++), {});
         auto& spline = o.add<ft::RouteSpline>();
-        for (Vec3 p : route) spline.points.push_back({p.x, 0.3f, p.z});
+        std::vector<Vec3> points;
+        for (Vec3 p : route) points.push_back({p.x, 0.3f, p.z});
+        spline.setPoints(std::move(points));
         spline.rebuild();
         gc.routeSplines.emplace_back(spline);
     }

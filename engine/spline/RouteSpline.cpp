@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace ft {
 
@@ -20,10 +21,15 @@ Vec3 blend(Vec3 a, Vec3 b, float ta, float tb, float t) {
 
 }  // namespace
 
+void RouteSpline::setPoints(std::vector<Vec3> points) {
+    points_ = std::move(points);
+    ++version_;
+}
+
 void RouteSpline::rebuild() { buildTable(); }
 
 void RouteSpline::buildTable() const {
-    builtPoints_ = points;
+    builtVersion_ = version_;
     builtClosed_ = closed;
     built_ = true;
     table_.clear();
@@ -32,9 +38,9 @@ void RouteSpline::buildTable() const {
     table_.push_back({0, 0});
     Vec3 prev = evaluate(0);
     float total = 0;
-    const int n = static_cast<int>(builtPoints_.size());
+    const int n = static_cast<int>(points_.size());
     for (int i = 0; i < segments; ++i) {
-        float chord = distance(builtPoints_[i], builtPoints_[(i + 1) % n]);
+        float chord = distance(points_[i], points_[(i + 1) % n]);
         int samples = std::clamp(static_cast<int>(std::ceil(chord / kSampleSpacing)), kMinSamples, kMaxSamples);
         for (int k = 1; k <= samples; ++k) {
             float u = i + float(k) / samples;
@@ -47,18 +53,18 @@ void RouteSpline::buildTable() const {
 }
 
 void RouteSpline::ensureBuilt() const {
-    if (built_ && builtClosed_ == closed && builtPoints_ == points) return;
+    if (built_ && builtClosed_ == closed && builtVersion_ == version_) return;
     buildTable();
 }
 
 int RouteSpline::segmentCount() const {
-    int n = static_cast<int>(builtPoints_.size());
+    int n = static_cast<int>(points_.size());
     if (n < 2) return 0;
     return builtClosed_ ? n : n - 1;
 }
 
 Vec3 RouteSpline::evaluate(float u) const {
-    const auto& p = builtPoints_;
+    const auto& p = points_;
     int n = static_cast<int>(p.size());
     int segments = segmentCount();
     int i = std::clamp(static_cast<int>(std::floor(u)), 0, segments - 1);
@@ -99,8 +105,8 @@ float RouteSpline::toSegmentParameter(float t) const {
 
 Vec3 RouteSpline::pointAt(float t) const {
     ensureBuilt();
-    if (builtPoints_.empty()) return {};
-    if (table_.empty() || !std::isfinite(t)) return builtPoints_[0];
+    if (points_.empty()) return {};
+    if (table_.empty() || !std::isfinite(t)) return points_[0];
     return evaluate(toSegmentParameter(t));
 }
 
@@ -112,8 +118,8 @@ Vec3 RouteSpline::tangentAt(float t) const {
 
 RouteSpline::Pose RouteSpline::poseAt(float t) const {
     ensureBuilt();
-    if (builtPoints_.empty()) return {};
-    if (table_.empty() || !std::isfinite(t)) return {builtPoints_[0], {}};
+    if (points_.empty()) return {};
+    if (table_.empty() || !std::isfinite(t)) return {points_[0], {}};
     float u = toSegmentParameter(t);
     return {evaluate(u), tangentAtSegment(u)};
 }

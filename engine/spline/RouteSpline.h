@@ -3,8 +3,9 @@
 // nor overshoots at uneven spacing), measured by arc length: t = 0.5 is half way along by distance.
 //
 // Control points are in world space; the component's object only carries the route (moving it does
-// not move the curve). The curve passes through every point. After changing `points` or `closed`,
-// call rebuild(); queries also notice a change and rebuild on their own.
+// not move the curve). The curve passes through every point. After setPoints() or a change of
+// `closed`, call rebuild(); queries also notice a change and rebuild on their own: each setPoints()
+// stamps a new version, so a query checks a number, not the whole point list.
 #include <vector>
 
 #include "engine/math/Math.h"
@@ -14,8 +15,11 @@ namespace ft {
 
 class RouteSpline : public Component {
 public:
-    std::vector<Vec3> points;  // world space, in route order
-    bool closed = false;       // also joins the last point back to the first
+    bool closed = false;  // also joins the last point back to the first
+
+    const std::vector<Vec3>& points() const { return points_; }  // world space, in route order
+    void setPoints(std::vector<Vec3> points);
+    unsigned version() const { return version_; }  // changes with every setPoints()
 
     void rebuild();
 
@@ -42,9 +46,11 @@ private:
     float toSegmentParameter(float t) const;
     Vec3 tangentAtSegment(float u) const;
 
-    // Cache of the arc-length table, for the points it was made from.
+    std::vector<Vec3> points_;
+    unsigned version_ = 0;
+    // Cache of the arc-length table, for the version of the points it was made from.
     mutable std::vector<Sample> table_;
-    mutable std::vector<Vec3> builtPoints_;
+    mutable unsigned builtVersion_ = 0;
     mutable bool builtClosed_ = false;
     mutable bool built_ = false;
 };

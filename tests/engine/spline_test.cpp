@@ -19,7 +19,7 @@ struct SplineTest : ::testing::Test {
     // A route with very uneven spacing: a short hop, then a long bend.
     RouteSpline& route(bool closed = false) {
         auto& s = scene.create("route").add<RouteSpline>();
-        s.points = {{0, 0, 0}, {5, 0, 0}, {60, 0, 10}, {80, 0, 70}};
+        s.setPoints({{0, 0, 0}, {5, 0, 0}, {60, 0, 10}, {80, 0, 70}});
         s.closed = closed;
         s.rebuild();
         return s;
@@ -105,7 +105,7 @@ TEST_F(SplineTest, LoopWrapsToTheStartAndPingPongTurnsRoundAtTheEnds) {
 
 TEST_F(SplineTest, OffsetRadiusHoldsTheObjectToTheSideOfTheCurve) {
     auto& s = scene.create("straight").add<RouteSpline>();
-    s.points = {{0, 0, 0}, {0, 0, 100}};  // runs along +z; its right is +x
+    s.setPoints({{0, 0, 0}, {0, 0, 100}});  // runs along +z; its right is +x
     SplineFollower& f = walker(s, 0, SplineClamp::PingPong);
     f.setPosition(0.5f);
     for (float offset : {0.0f, 60.0f, -4.0f}) {
@@ -150,7 +150,19 @@ TEST_F(SplineTest, PoseIsThePointAndTangentOfTheSameT) {
         }
     }
     auto& one = scene.create("dot").add<RouteSpline>();
-    one.points = {{3, 0, 4}};
+    one.setPoints({{3, 0, 4}});
     EXPECT_EQ(one.poseAt(0.5f).point, (Vec3{3, 0, 4}));
     EXPECT_EQ(one.poseAt(0.5f).tangent, Vec3{});
+}
+
+TEST_F(SplineTest, QueriesFollowNewPointsAndClosingWithoutARebuild) {
+    RouteSpline& s = route();
+    EXPECT_EQ(s.pointAt(1), (Vec3{80, 0, 70}));
+    s.setPoints({{0, 0, 0}, {0, 0, 30}});
+    EXPECT_NEAR(s.length(), 30, 1e-3f);
+    EXPECT_LT(distance(s.pointAt(1), Vec3{0, 0, 30}), 1e-3f);
+    s.closed = true;  // there and back again
+    EXPECT_NEAR(s.length(), 60, 1e-2f);
+    s.setPoints({});
+    EXPECT_EQ(s.length(), 0);
 }

@@ -120,7 +120,7 @@ protected:
             point(s, "Faces", {0, 0, -10}, &spot);
             auto& route = point(s, "Route", {});
             auto& spline = route.add<ft::RouteSpline>();
-            spline.points = {{-40, 0.3f, 16}, {40, 0.3f, 16}};
+            spline.setPoints({{-40, 0.3f, 16}, {40, 0.3f, 16}});
             spline.rebuild();
             gc->routeSplines.emplace_back(spline);
             if (extra) extra(s, *gc);
