@@ -33,8 +33,9 @@ struct RidePair {
 };
 RidePair closestRidePair(ft::Scene& scene);
 
-// Glides the main camera so that `ground` shows at the centre of the screen.
-void frameOver(ft::Scene& scene, ft::Vec3 ground);
+// Glides the main camera over the middle of `a` and `b` (on the ground), keeping both in the part
+// of the screen the guide's hints leave clear.
+void frameOver(ft::Scene& scene, ft::Vec3 a, ft::Vec3 b);
 
 class StartView : public ft::Component {
 public:
