@@ -88,17 +88,14 @@ RidePair closestRidePair(ft::Scene& scene) {
     return best;
 }
 
-void frameOver(ft::Scene& scene, Vec3 a, Vec3 b) {
-    auto& gc = game::GameController::Instance;
-    if (!gc || &gc->scene() != &scene) return;
-    Inner r = innerOf(scene.service<ft::Screen>());
-    game::glideCameraTo(*gc, (a + b) * 0.5f, {a, b}, {r.minX, r.minY, r.maxX, r.maxY});
+void frameOver(ft::Scene& scene, Vec3 ground) {
+    if (auto& gc = game::GameController::Instance; gc && &gc->scene() == &scene) game::glideCameraTo(*gc, ground);
 }
 
 void StartView::onFrame() {
     waited_ += scene().deltaTime();
     RidePair pair = closestRidePair(scene());
-    if (pair.car) frameOver(scene(), pair.car->object().position(), pair.passenger->object().position());
+    if (pair.car) frameOver(scene(), (pair.car->object().position() + pair.passenger->object().position()) * 0.5f);
     if (pair.car || waited_ > giveUpAfter) setEnabled(false);
 }
 
@@ -247,7 +244,7 @@ void FirstRideGuide::reframe(const ft::Camera& cam) {
     Vec3 d = end - carAt;
     float reach = std::min(d.length(), 0.6f * height);
     Vec3 toward = d.length() > 1e-3f ? carAt + d * (reach / d.length()) : carAt;
-    frameOver(scene(), carAt, toward);
+    frameOver(scene(), (carAt + toward) * 0.5f);
 }
 
 void FirstRideGuide::moveFinger(const ft::Camera& cam) {

@@ -33,9 +33,8 @@ struct RidePair {
 };
 RidePair closestRidePair(ft::Scene& scene);
 
-// Glides the main camera over the middle of `a` and `b` (on the ground), keeping both in the part
-// of the screen the guide's hints leave clear.
-void frameOver(ft::Scene& scene, ft::Vec3 a, ft::Vec3 b);
+// Glides the main camera so that `ground` shows at the centre of the screen.
+void frameOver(ft::Scene& scene, ft::Vec3 ground);
 
 class StartView : public ft::Component {
 public:

@@ -14,8 +14,6 @@
 #include "engine/view/Camera.h"
 #include "engine/view/Screen.h"
 #include "game/core/GameController.h"
-#include "game/input/PanZoom.h"
-#include "game/passengers/OPController.h"
 #include "game/vehicles/carController.h"
 
 namespace {
@@ -100,58 +98,6 @@ TEST_P(FirstRideTest, FollowingTheGuideEarnsTheFirstFare) {
     EXPECT_EQ(session.runtime().services().get<ft::Preferences>().getInt(content::kGuideDoneKey, 0), 1);
     session.finish();
     fs::remove_all(dir);
-}
-
-// A fresh save in portrait: once the start view has settled, the ground at the bottom and top
-// middle of the screen is town (not a band of grass past its edge), and the pair is on screen.
-TEST(StartViewTest, PortraitViewStaysOverTheTown) {
-    for (unsigned seed : {6u, 37u}) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        const fs::path dir = fs::temp_directory_path() / ("faretown-start-view-" + std::to_string(seed));
-        fs::remove_all(dir);
-        app::Options options;
-        options.headless = true;
-        options.seed = seed;
-        options.dataDir = dir.string();
-        std::ostringstream out, err;
-        app::Session session(options, out, err);
-        ft::Screen& screen = session.runtime().services().get<ft::Screen>();
-        screen = ft::Screen{390 * 3, 844 * 3, 3};
-        std::string error;
-        ASSERT_TRUE(session.open(error)) << error;
-        while (!session.runtime().inGame()) session.frame(1.0f / 60);
-        ft::Scene& scene = *session.runtime().scene();
-        auto views = scene.components<content::StartView>();
-        ASSERT_NE(views.begin(), views.end());
-        for (int i = 0; i < 600 && (*views.begin())->enabled(); ++i) session.frame(1.0f / 60);
-        content::RidePair pair = content::closestRidePair(scene);
-        ASSERT_TRUE(pair.car);
-        for (int i = 0; i < 60; ++i) session.frame(1.0f / 60);  // the glide takes 0.6 s
-
-        const ft::Camera& cam = *ft::Camera::main(scene);
-        const game::PanZoom& pan = **scene.components<game::PanZoom>().begin();
-        const float margin = 1.5f;
-        auto groundAt = [&](float y) {
-            ft::Ray ray = cam.screenPointToRay({screen.width * 0.5f, y});
-            return ray.point(-ray.origin.y / ray.direction.y);
-        };
-        // The bottom edge holds the near side; the top looks deeper than the town is long, so only
-        // its place across the town is held.
-        ft::Vec3 bottom = groundAt(0), top = groundAt(screen.height);
-        EXPECT_GE(bottom.x, pan.areaMin.x - margin);
-        EXPECT_LE(bottom.x, pan.areaMax.x + margin);
-        for (ft::Vec3 g : {bottom, top}) {
-            EXPECT_GE(g.z, pan.areaMin.z - margin);
-            EXPECT_LE(g.z, pan.areaMax.z + margin);
-        }
-        for (const ft::SceneObject* o : {&pair.car->object(), &pair.passenger->object()}) {
-            ft::Vec3 p = cam.worldToScreenPoint(o->position());
-            EXPECT_TRUE(p.z > 0 && p.x > 0 && p.x < screen.width && p.y > 0 && p.y < screen.height)
-                << o->name << " at " << p.x << "," << p.y << "," << p.z;
-        }
-        session.finish();
-        fs::remove_all(dir);
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, FirstRideTest, ::testing::Values(Phone{390, 844}, Phone{844, 390}),
