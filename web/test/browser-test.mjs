@@ -51,7 +51,7 @@ const browser = await launchChromium();
 
 // What a phone shows right after the town is up, and the first ride played by touch by
 // following the guide's finger. Returns the page's CDP touch helper for the checks after it.
-// The ride is given four minutes, for a slow or busy machine.
+// The ride is given six minutes, for a slow or busy machine (a ride takes 30-115 s here).
 async function firstMinute(page, context, label) {
   const state = () => page.evaluate(() => window.faretown.state());
   const nextFrame = () => page.evaluate(() => new Promise((done) => requestAnimationFrame(() => done())));
@@ -83,7 +83,7 @@ async function firstMinute(page, context, label) {
   const moneyBefore = s.totalMoney;
   let strokes = 0, offCentreSelected = null, shot = false;
   const rideStart = Date.now();
-  while (Date.now() - rideStart < 240000) {
+  while (Date.now() - rideStart < 360000) {
     s = await state();
     if (s.totalMoney > moneyBefore || s.guide?.stage === "done") break;
     // As a player would, read the finger's way once it holds still: the guide plans again while the
