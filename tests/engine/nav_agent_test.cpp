@@ -15,6 +15,14 @@ namespace {
 
 constexpr float kDt = 1.0f / 60;
 
+// A car in the test road's lane, heading along it.
+NavAgent& laneCar(Scene& s, Vec3 at) {
+    SceneObject& o = s.create("car");
+    o.setPosition(at);
+    o.setRotation(Quat::euler(0, 90, 0));
+    return o.add<NavAgent>();
+}
+
 struct NavAgentTest : ::testing::Test {
     Services services;
     Scene scene{services};
@@ -191,12 +199,7 @@ TEST_F(NavAgentTest, SentIntoAStandingAgentAFastOneHitsItASlowOneWaitsThenCreeps
     for (const Case& c : cases) {
         Scene s(services);
         s.addSystem<NavSystem>(NavSurface::build(navtown::road(400, 24)));
-        auto make = [&](Vec3 at) -> NavAgent& {
-            SceneObject& o = s.create("car");
-            o.setPosition(at);
-            o.setRotation(Quat::euler(0, 90, 0));
-            return o.add<NavAgent>();
-        };
+        auto make = [&](Vec3 at) -> NavAgent& { return laneCar(s, at); };
         NavAgent& standing = make({150, 0, -6});
         standing.setEnabled(false);
         NavAgent& sent = make({20, 0, -6});
@@ -223,10 +226,7 @@ TEST_F(NavAgentTest, CarefulAgentHeldUpBehindAnotherNeverKnocksItsBody) {
         Scene s(services);
         s.addSystem<NavSystem>(NavSurface::build(navtown::road(400, 24)));
         auto make = [&](Vec3 at) -> NavAgent& {
-            SceneObject& o = s.create("car");
-            o.setPosition(at);
-            o.setRotation(Quat::euler(0, 90, 0));
-            NavAgent& a = o.add<NavAgent>();
+            NavAgent& a = laneCar(s, at);
             a.radius = 5;
             a.halfLength = c.halfLength;
             return a;
