@@ -6,10 +6,12 @@ add_compile_options(-mtail-call)
 add_link_options(-mtail-call)
 
 # Optimised builds: -O3 comes from the build type (and reaches the link); link-time optimisation
-# and 128-bit SIMD (every browser that runs tail calls has it) took the self-playing town from
-# 1.69 to 1.58 times the native time under Node.js.
-add_compile_options($<$<CONFIG:Release>:-flto> $<$<CONFIG:Release>:-msimd128>)
-add_link_options($<$<CONFIG:Release>:-flto> $<$<CONFIG:Release>:-msimd128>)
+# and 128-bit SIMD took the self-playing town from 1.69 to 1.58 times the native time under
+# Node.js, and non-trapping float-to-int and bulk memory a further 4-7% of the WebAssembly time.
+# Every browser that runs tail calls has all four.
+set(FT_WEB_FAST -flto -msimd128 -mnontrapping-fptoint -mbulk-memory)
+add_compile_options("$<$<CONFIG:Release>:${FT_WEB_FAST}>")
+add_link_options("$<$<CONFIG:Release>:${FT_WEB_FAST}>")
 
 if(NOT EXISTS ${EMSCRIPTEN_SYSROOT}/include/c++/v1/coroutine)
   # An older libc++ (Debian's emcc 3.1.6): app/web/compat fills in the C++20 parts it lacks.
