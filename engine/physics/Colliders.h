@@ -70,6 +70,11 @@ private:
     uint32_t slot_ = 0;                                 // index in the system's collider list
     uint32_t serial_ = 0;                               // changes at every registration, so old pairs are told apart
     std::vector<std::pair<uint64_t, uint32_t>> pairs_;  // its open pairs: (pair key, contact slot)
+    // Colliders without a body that have not moved lately sit in a grid of their own, kept
+    // between steps; the others are indexed again at every step.
+    bool still_ = false;
+    uint32_t proxy_ = 0;      // index in its set (still or moving) at the last sync
+    uint64_t stillFrom_ = 0;  // the first step at which it may be still again after it moved
     // Exit letters that name this collider as the other side, as (list generation, index), so
     // that they can go out at once when it is destroyed.
     std::vector<std::pair<uint32_t, uint32_t>> exitLetters_;

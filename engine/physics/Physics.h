@@ -6,8 +6,11 @@
 // Each fixed step:
 //   1. every enabled collider on an active object takes its world shape from the current
 //      transforms (bodies are kinematic: they are wherever their objects are);
-//   2. pairs are found through a spatial hash of ground cells, then tested exactly
-//      (sphere, capsule and box in every combination; boxes by the separating-axis test);
+//   2. pairs are found through spatial hashes of ground cells, then tested exactly
+//      (sphere, capsule and box in every combination; boxes by the separating-axis test).
+//      Colliders without a body that have not moved lately (the town) keep a hash of their own,
+//      rebuilt only when one of them comes, goes, moves, changes size, layer or trigger flag;
+//      the others are hashed again at every step;
 //   3. pairs are kept when their layers collide (setLayersCollide), at least one side has a body
 //      and the two sides are not of the same body;
 //   4. events are gathered, then delivered once pair finding is over.
@@ -27,7 +30,8 @@
 // (a spot disabled by the first passenger to reach it) gives no enter and no exit.
 //
 // Order within a step: exits of colliders that left since the last step; then enters, exits
-// and collisions in pair order; then stays. The order is the same in every run of the same world.
+// and collisions in pair order; then stays. The order is the same in every run of the same world,
+// whichever hash found each pair.
 //
 // Solid pairs (neither is a trigger, both have bodies): onCollisionBegin(const Collision&) once
 // when contact begins, delivered to each body's object. There are no stay or end callbacks; a
@@ -130,7 +134,8 @@ public:
         size_t colliders = 0;  // in the simulation
         size_t bodies = 0;
         size_t largeColliders = 0;  // too large for the cells, kept out of them
-        size_t boxPairs = 0;        // broadphase pairs with overlapping bounds, last step (of layers that meet)
+        size_t boxPairs = 0;        // broadphase pairs with overlapping bounds, last step (of layers that meet;
+                                    // of two still colliders, which never pair, none)
         size_t touchingPairs = 0;   // of those, pairs that passed the filters and the exact test
         size_t contacts = 0;        // open pairs after the last step
         size_t events = 0;          // callbacks sent in the last step

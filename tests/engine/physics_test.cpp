@@ -252,6 +252,134 @@ TEST_F(PhysicsTest, AStaticColliderMovedOrResizedIsSeenAtTheNextStep) {
     EXPECT_EQ(take(), (Log{"spot enter p", "p enter spot"}));
 }
 
+// The town's colliders sit in a grid kept between steps: every change to one of them must reach
+// rays, overlap queries and pairs at the next step, and still hold once a moved one has settled.
+TEST_F(PhysicsTest, ChangesToStillCollidersReachRaysOverlapsAndPairs) {
+    struct Case {
+        const char* what;
+        std::function<void(SceneObject&)> change;  // null: the wall is added now
+        bool there, moved;                         // hit where it was / where a moved one went
+    };
+    static constexpr Vec3 kAway{0, 0, 50};
+    const std::vector<Case> cases = {
+        {"untouched", [](SceneObject&) {}, true, false},
+        {"moved", [](SceneObject& o) { o.setPosition(o.position() + kAway); }, false, true},
+        {"moved by its parent", [](SceneObject& o) { o.parent()->setPosition(o.parent()->position() + kAway); }, false,
+         true},
+        {"shrunk",
+         [](SceneObject& o) {
+             o.get<BoxCollider>()->size = {1, 1, 1};
+         },
+         false, false},
+        {"disabled", [](SceneObject& o) { o.get<BoxCollider>()->setEnabled(false); }, false, false},
+        {"deactivated", [](SceneObject& o) { o.setActive(false); }, false, false},
+        {"destroyed", [&](SceneObject& o) { scene.destroyNow(o); }, false, false},
+        {"on a layer rays and the probe skip", [](SceneObject& o) { o.layer = kIgnoreRaycastLayer; }, false, false},
+        {"added", nullptr, true, false},
+    };
+    auto x = [](size_t k) { return 100.0f * float(k); };
+    auto wall = [&](size_t k) -> SceneObject* {
+        auto& holder = scene.create("holder");
+        holder.setPosition({x(k), 0, 0});
+        auto& w = scene.create("wall", &holder);
+        w.layer = kCarLayer;
+        w.add<BoxCollider>(Vec3{8, 4, 8});
+        return &w;
+    };
+    std::vector<SceneObject*> walls, probes;
+    for (size_t k = 0; k < cases.size(); ++k) {
+        walls.push_back(cases[k].change ? wall(k) : nullptr);
+        auto& probe = car("probe", {x(k), 0, 10}, {2, 2, 2});
+        probe.add<SphereCollider>(7.0f).isTrigger = true;  // reaches a unit into the wall
+        probes.push_back(&probe);
+    }
+    auto& visitor = car("visitor", {x(1) + 3, 0, 53}, {2, 2, 2});  // where the moved wall goes
+    visitor.add<SphereCollider>(3.0f).isTrigger = true;
+    auto visits = [&] {
+        Log v;
+        for (auto& line : take())
+            if (line.rfind("visitor", 0) == 0) v.push_back(line);
+        return v;
+    };
+    auto settle = [&] {
+        for (int i = 0; i < 60; ++i) step();
+    };
+    auto rayHits = [&](size_t k, float z) {
+        auto hit = physics.raycast({x(k), 50, z}, {0, -1, 0}, 100, kDefaultRaycastLayers, false);
+        return hit && hit->collider->object().name == "wall";  // a shrunk wall is missed at z = 2
+    };
+    auto overlaps = [&](size_t k) {
+        return physics.findOverlap(*probes[k]->get<SphereCollider>(), layerBit(kCarLayer),
+                                   [](Collider& c) { return c.object().name == "wall"; }) != nullptr;
+    };
+    settle();
+    take();
+
+    // One change at a time, so that no other change rebuilds what this one should.
+    for (size_t k = 0; k < cases.size(); ++k) {
+        SCOPED_TRACE(cases[k].what);
+        if (cases[k].change) cases[k].change(*walls[k]);
+        else wall(k);
+        step();
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_EQ(rayHits(k, 2), cases[k].there) << round;
+            EXPECT_EQ(overlaps(k), cases[k].there) << round;
+            EXPECT_EQ(rayHits(k, 52), cases[k].moved) << round;
+            if (round == 0 && k == 1) {
+                EXPECT_EQ(visits(), (Log{"visitor enter wall"}));  // the moved wall came onto it
+            }
+            settle();
+        }
+        take();
+    }
+    visitor.setPosition({x(1) + 3, 0, 80});
+    step();
+    visitor.setPosition({x(1) + 3, 0, 53});
+    step();
+    EXPECT_EQ(visits(), (Log{"visitor exit wall", "visitor enter wall"}));  // the settled wall, met again
+}
+
+// Whether a collider without a body sits in the still grid or is indexed again at every step
+// (it was moved, if only onto its own place), its pairs open in the same order.
+TEST(PhysicsOrder, NewPairsComeInTheSameOrderWhetherTheirCollidersAreStillOrMoving) {
+    auto run = [](bool nudgeSpots) {
+        Log log;
+        Services services;
+        Scene scene{services};
+        scene.addSystem<Physics>();
+        scene.setFixedDeltaTime(0.02f);
+        std::mt19937 rng(5);
+        std::uniform_real_distribution<float> pos(-40, 40), vel(-20, 20);
+        std::vector<SceneObject*> spots;
+        for (int i = 0; i < 60; ++i) {
+            auto& o = scene.create("s" + std::to_string(i));
+            o.setPosition({pos(rng), 0, pos(rng)});
+            o.add<SphereCollider>(3.0f).isTrigger = true;
+            o.add<Probe>(&log, o.name);
+            spots.push_back(&o);
+        }
+        std::vector<std::pair<SceneObject*, Vec3>> movers;
+        for (int i = 0; i < 40; ++i) {
+            auto& o = scene.create("m" + std::to_string(i));
+            o.setPosition({pos(rng), 0, pos(rng)});
+            o.add<BoxCollider>(Vec3{3, 2, 5});
+            o.add<RigidBody>();
+            o.add<Probe>(&log, o.name);
+            movers.push_back({&o, {vel(rng), 0, vel(rng)}});
+        }
+        for (int f = 0; f < 60; ++f) {
+            for (auto& [o, v] : movers) o->setPosition(o->position() + v * 0.02f);
+            if (nudgeSpots)
+                for (auto* s : spots) s->setPosition(s->position());
+            scene.step(0.02f);
+        }
+        return log;
+    };
+    Log still = run(false);
+    EXPECT_GT(still.size(), 100u);
+    EXPECT_EQ(still, run(true));
+}
+
 TEST_F(PhysicsTest, DisablingATriggerEndsItsPairsAndEnablingItAgainEntersAgain) {
     auto& s = spot("spot", {0, 0, 0});
     walker("p", {1, 0, 0});

@@ -6,6 +6,12 @@
 
 namespace ft::detail {
 
+namespace {
+// Fixed steps a collider without a body stays in the moving set after it last moved, so that
+// one moved now and then does not rebuild the still set at every step.
+constexpr uint64_t kSettleSteps = 30;
+}  // namespace
+
 PhysicsWorld::PhysicsWorld(Physics& owner) : owner_(&owner) {
     for (auto& m : collideMask_) m = kAllLayers;
 }
@@ -24,6 +30,7 @@ void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
         collideMask_[a] &= ~(1u << b);
         collideMask_[b] &= ~(1u << a);
     }
+    stillFresh_ = false;  // which still colliders take part in pairs may have changed
 }
 
 bool PhysicsWorld::layersCollide(int a, int b) const { return (collideMask_[clampLayer(a)] & layerBit(b)) != 0; }
@@ -49,6 +56,8 @@ void PhysicsWorld::addCollider(Collider& c) {
     c.physics_ = owner_;
     c.slot_ = static_cast<uint32_t>(colliders_.size());
     c.serial_ = nextSerial_++;
+    c.still_ = false;
+    c.stillFrom_ = 0;  // joins the still set at the next sync, unless it has a body
     c.pairs_.clear();
     colliders_.push_back(&c);
     fresh_ = false;
@@ -62,6 +71,8 @@ void PhysicsWorld::removeCollider(Collider& c) {
     colliders_.pop_back();
     c.physics_ = nullptr;
     fresh_ = false;
+    if (c.still_) stillFresh_ = false;
+    c.still_ = false;
     while (!c.pairs_.empty()) {
         auto [key, slot] = c.pairs_.back();
         if (slot < contacts_.size() && contacts_[slot].live && contacts_[slot].key == key) closeContact(slot, true);
@@ -116,46 +127,65 @@ SceneObject* PhysicsWorld::bodyObjectOf(SceneObject& o) const {
 
 // --- sync ----------------------------------------------------------------------------------------
 
-void PhysicsWorld::sync() {
-    size_t n = colliders_.size();
-    proxies_.resize(n);
-    bounds_.resize(n);
-    pairable_.resize(n);
-    const uint64_t hierarchy = scene_ ? scene_->hierarchyVersion() : 0;
-    for (size_t i = 0; i < n; ++i) {
-        Collider* c = colliders_[i];
-        SceneObject& o = c->object();
-        Proxy& p = proxies_[i];
-        p.collider = c;
-        p.serial = c->serial_;
-        p.layer = clampLayer(o.layer);
-        p.trigger = c->isTrigger;
-        if (c->bodyCacheHierarchy_ != hierarchy || c->bodyCacheBodies_ != bodiesVersion_) {
-            c->bodyCache_ = bodyObjectOf(o);
-            c->bodyCacheHierarchy_ = hierarchy;
-            c->bodyCacheBodies_ = bodiesVersion_;
-        }
-        p.bodyObject = c->bodyCache_;
-        // Most colliders (the town itself) have not moved since the last step: keep their shapes.
-        Collider::ShapeInputs inputs = c->shapeInputs();
-        if (!c->shapeCached_ || o.chainMoveStamp() > c->shapeStamp_ || !(inputs == c->shapeInputs_)) {
-            c->shapeCache_ = c->worldShape(WorldTransform::of(o));
-            c->boundsCache_ = c->shapeCache_.bounds();
-            c->shapeInputs_ = inputs;
-            c->shapeStamp_ = SceneObject::latestMoveStamp();
-            c->shapeCached_ = true;
-        }
-        p.shape = c->shapeCache_;
-        bounds_[i] = c->boundsCache_;
-        // A collider whose layer meets no layer can never pair: the broadphase passes over it.
-        pairable_[i] = collideMask_[p.layer] != 0;
+bool PhysicsWorld::refresh(Collider& c, uint64_t hierarchy) {
+    SceneObject& o = c.object();
+    if (c.bodyCacheHierarchy_ != hierarchy || c.bodyCacheBodies_ != bodiesVersion_) {
+        c.bodyCache_ = bodyObjectOf(o);
+        c.bodyCacheHierarchy_ = hierarchy;
+        c.bodyCacheBodies_ = bodiesVersion_;
     }
-    grid_.build(bounds_, &pairable_);
+    // Most colliders (the town itself) have not moved since the last step: keep their shapes.
+    Collider::ShapeInputs inputs = c.shapeInputs();
+    if (c.shapeCached_ && o.chainMoveStamp() <= c.shapeStamp_ && inputs == c.shapeInputs_) return false;
+    bool changed = c.shapeCached_;
+    c.shapeCache_ = c.worldShape(WorldTransform::of(o));
+    c.boundsCache_ = c.shapeCache_.bounds();
+    c.shapeInputs_ = inputs;
+    c.shapeStamp_ = SceneObject::latestMoveStamp();
+    c.shapeCached_ = true;
+    return changed;
+}
+
+void PhysicsWorld::addProxy(ProxySet& set, Collider& c) {
+    c.proxy_ = static_cast<uint32_t>(set.size());
+    int layer = clampLayer(c.object().layer);
+    set.proxies.push_back({&c, c.serial_, layer, c.isTrigger, c.bodyCache_, c.shapeCache_});
+    set.bounds.push_back(c.boundsCache_);
+    // A collider whose layer meets no layer can never pair: the broadphase passes over it.
+    set.pairable.push_back(collideMask_[layer] != 0);
+}
+
+void PhysicsWorld::rebuildStill() {
+    still_.clear();
+    for (Collider* c : colliders_)
+        if (c->still_) addProxy(still_, *c);
+    still_.build();
+    stillFresh_ = true;
+}
+
+void PhysicsWorld::sync() {
+    const uint64_t hierarchy = scene_ ? scene_->hierarchyVersion() : 0;
+    moving_.clear();
+    for (Collider* c : colliders_) {
+        if (refresh(*c, hierarchy)) c->stillFrom_ = step_ + kSettleSteps;
+        bool still = !c->bodyCache_ && step_ >= c->stillFrom_;
+        if (still != c->still_) {
+            c->still_ = still;
+            stillFresh_ = false;
+        } else if (still && stillFresh_) {
+            // Unmoved, but its layer or trigger flag may have been set since the still set was built.
+            const Proxy& p = still_.proxies[c->proxy_];
+            stillFresh_ = p.layer == clampLayer(c->object().layer) && p.trigger == c->isTrigger;
+        }
+        if (!still) addProxy(moving_, *c);
+    }
+    if (!stillFresh_) rebuildStill();
+    moving_.build();
     fresh_ = true;
     freshFrame_ = scene_ ? static_cast<uint64_t>(scene_->time().frame) : 0;
-    stats_.colliders = n;
+    stats_.colliders = colliders_.size();
     stats_.bodies = bodies_.size();
-    stats_.largeColliders = grid_.largeCount();
+    stats_.largeColliders = still_.grid.largeCount() + moving_.grid.largeCount();
 }
 
 void PhysicsWorld::ensureFresh() {
@@ -268,6 +298,54 @@ void PhysicsWorld::post(std::vector<Letter>& out, uint32_t gen, Kind kind, uint3
     out.push_back(std::move(l));
 }
 
+void PhysicsWorld::considerPair(const Proxy* a, const Aabb& boundsA, const Proxy* b, const Aabb& boundsB) {
+    ++stats_.boxPairs;
+    if (!pairWanted(*a, *b) || !shapesOverlap(a->shape, b->shape)) return;
+    ++stats_.touchingPairs;
+    bool trigger = a->trigger || b->trigger;
+    uint64_t key = a->serial < b->serial ? pairKey(a->serial, b->serial) : pairKey(b->serial, a->serial);
+    if (uint32_t slot = pairIndex_.find(key); slot != PairTable::kNone && contacts_[slot].trigger == trigger) {
+        contacts_[slot].stamp = step_;  // stays go out after the letters, straight from the open pairs
+        return;
+    }
+    size_t entries = still_.grid.cellEntryCount() + moving_.grid.cellEntryCount();
+    auto order = moving_.grid.pairOrder(a->collider->slot_, boundsA, b->collider->slot_, boundsB, entries);
+    if (a->serial > b->serial) std::swap(a, b);
+    newPairs_.push_back({order, key, a, b});
+}
+
+void PhysicsWorld::openNewPair(const NewPair& p) {
+    const Proxy* a = p.a;
+    const Proxy* b = p.b;
+    bool trigger = a->trigger || b->trigger;
+    if (uint32_t slot = pairIndex_.find(p.key); slot != PairTable::kNone)
+        closeContact(slot, false);  // the pair changed kind: a collider became or stopped being a trigger
+    uint32_t slot = openContact(*a, *b, p.key, trigger);
+    if (trigger) {
+        for (int s = 0; s < 2; ++s)
+            for (int r = 0; r < 2; ++r)
+                if (contacts_[slot].receiver[s][r].get()) post(outbox_, outboxGen_, Kind::Enter, slot, s, r);
+        return;
+    }
+    std::optional<Manifold> found = shapesContact(a->shape, b->shape);
+    Manifold m = found ? *found : Manifold{};
+    if (!found) m.points.push_back((a->shape.center + b->shape.center) * 0.5f);
+    const Proxy* side[2] = {a, b};
+    for (int s = 0; s < 2; ++s) {
+        // The list's entries are kept from step to step, with the memory of their contacts.
+        if (collisionCount_ == collisions_.size()) collisions_.emplace_back();
+        Collision& col = collisions_[collisionCount_++];
+        col.contacts.clear();
+        col.collider = side[1 - s]->collider;
+        col.otherBodyObject = side[1 - s]->bodyObject;
+        col.thisCollider = side[s]->collider;
+        Vec3 n = s == 0 ? -m.normal : m.normal;  // from the other side towards this one
+        for (Vec3 pt : m.points) col.contacts.push_back({pt, n});
+        post(outbox_, outboxGen_, Kind::Collision, slot, s, contacts_[slot].receiver[s][1].get() ? 1 : 0,
+             static_cast<int32_t>(collisionCount_ - 1));
+    }
+}
+
 void PhysicsWorld::fixedStep(Scene& scene, float) {
     attach(scene);
     sync();
@@ -282,48 +360,23 @@ void PhysicsWorld::fixedStep(Scene& scene, float) {
     pendingGen_ = nextGen_++;
     collisionCount_ = 0;
 
-    grid_.forEachPair([&](uint32_t i, uint32_t j) {
-        ++stats_.boxPairs;
-        const Proxy* a = &proxies_[i];
-        const Proxy* b = &proxies_[j];
-        if (!pairWanted(*a, *b) || !shapesOverlap(a->shape, b->shape)) return;
-        ++stats_.touchingPairs;
-        if (a->serial > b->serial) std::swap(a, b);
-        bool trigger = a->trigger || b->trigger;
-        uint64_t key = pairKey(a->serial, b->serial);
-        if (uint32_t slot = pairIndex_.find(key); slot != PairTable::kNone) {
-            Contact& c = contacts_[slot];
-            if (c.trigger == trigger) {
-                c.stamp = step_;  // stays go out after the letters, straight from the open pairs
-                return;
-            }
-            closeContact(slot, false);  // the pair changed kind: a collider became or stopped being a trigger
-        }
-        uint32_t slot = openContact(*a, *b, key, trigger);
-        if (trigger) {
-            for (int s = 0; s < 2; ++s)
-                for (int r = 0; r < 2; ++r)
-                    if (contacts_[slot].receiver[s][r].get()) post(outbox_, outboxGen_, Kind::Enter, slot, s, r);
-            return;
-        }
-        std::optional<Manifold> found = shapesContact(a->shape, b->shape);
-        Manifold m = found ? *found : Manifold{};
-        if (!found) m.points.push_back((a->shape.center + b->shape.center) * 0.5f);
-        const Proxy* side[2] = {a, b};
-        for (int s = 0; s < 2; ++s) {
-            // The list's entries are kept from step to step, with the memory of their contacts.
-            if (collisionCount_ == collisions_.size()) collisions_.emplace_back();
-            Collision& col = collisions_[collisionCount_++];
-            col.contacts.clear();
-            col.collider = side[1 - s]->collider;
-            col.otherBodyObject = side[1 - s]->bodyObject;
-            col.thisCollider = side[s]->collider;
-            Vec3 n = s == 0 ? -m.normal : m.normal;  // from the other side towards this one
-            for (Vec3 p : m.points) col.contacts.push_back({p, n});
-            post(outbox_, outboxGen_, Kind::Collision, slot, s, contacts_[slot].receiver[s][1].get() ? 1 : 0,
-                 static_cast<int32_t>(collisionCount_ - 1));
-        }
+    // Moving colliders meet each other through their grid, and the still ones through the still
+    // grid: a still collider has no body, so only a moving one with a body can pair with it.
+    moving_.grid.forEachPair([&](uint32_t i, uint32_t j) {
+        considerPair(&moving_.proxies[i], moving_.bounds[i], &moving_.proxies[j], moving_.bounds[j]);
     });
+    if (still_.size() > 0)
+        for (uint32_t m = 0; m < moving_.size(); ++m) {
+            const Proxy& p = moving_.proxies[m];
+            if (!p.bodyObject || !moving_.pairable[m]) continue;
+            still_.grid.anyOverlapping(moving_.bounds[m], true, [&](uint32_t s) {
+                considerPair(&p, moving_.bounds[m], &still_.proxies[s], still_.bounds[s]);
+                return false;
+            });
+        }
+    std::sort(newPairs_.begin(), newPairs_.end());
+    for (const NewPair& p : newPairs_) openNewPair(p);
+    newPairs_.clear();
 
     forEachLiveContact([&](uint32_t slot) {
         if (contacts_[slot].stamp != step_) closeContact(slot, false);
@@ -403,20 +456,23 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
     if (!(len > 1e-12f)) return std::nullopt;
     Vec3 d = direction / len;
     ensureFresh();
-    if (proxies_.empty()) return std::nullopt;
-    int64_t bestIndex = -1;
+    const Proxy* bestProxy = nullptr;
     ShapeRayHit best;
-    grid_.raycast(origin, d, maxDistance, [&](uint32_t i, float within) -> std::optional<float> {
-        const Proxy& p = proxies_[i];
-        if (!(layerMask & (1u << p.layer)) || (p.trigger && !hitTriggers)) return std::nullopt;
-        auto h = raycastShape(p.shape, origin, d, within);
-        if (!h) return std::nullopt;
-        bestIndex = i;
-        best = *h;
-        return h->distance;
-    });
-    if (bestIndex < 0) return std::nullopt;
-    const Proxy& p = proxies_[bestIndex];
+    // The still set first; the moving one then looks only as far as the nearest hit so far.
+    for (const ProxySet* set : {&still_, &moving_}) {
+        float within = bestProxy ? best.distance : maxDistance;
+        set->grid.raycast(origin, d, within, [&](uint32_t i, float upTo) -> std::optional<float> {
+            const Proxy& p = set->proxies[i];
+            if (!(layerMask & (1u << p.layer)) || (p.trigger && !hitTriggers)) return std::nullopt;
+            auto h = raycastShape(p.shape, origin, d, upTo);
+            if (!h) return std::nullopt;
+            bestProxy = &p;
+            best = *h;
+            return h->distance;
+        });
+    }
+    if (!bestProxy) return std::nullopt;
+    const Proxy& p = *bestProxy;
     RaycastHit hit;
     hit.point = origin + d * best.distance;
     hit.normal = best.normal;
@@ -428,21 +484,27 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
 
 Collider* PhysicsWorld::findOverlap(const Collider& probe, uint32_t layerMask, OverlapFilter accept) {
     ensureFresh();
-    if (probe.physics_ != owner_ || probe.slot_ >= proxies_.size()) return nullptr;
-    const Proxy& me = proxies_[probe.slot_];
+    if (probe.physics_ != owner_) return nullptr;
+    const ProxySet& home = probe.still_ ? still_ : moving_;
+    if (probe.proxy_ >= home.size() || home.proxies[probe.proxy_].collider != &probe) return nullptr;
+    const Proxy& me = home.proxies[probe.proxy_];
+    const Aabb& box = home.bounds[probe.proxy_];
     Collider* found = nullptr;
-    // Layers that meet some layer are in the pair index, built every step; the ray index of
-    // every collider is built on demand.
+    // Layers that meet some layer are in the grids' pair index, built with them; the ray index
+    // of every collider is built on demand.
     bool pairable = true;
     for (uint32_t m = layerMask; m != 0; m &= m - 1) pairable &= collideMask_[std::countr_zero(m)] != 0;
-    grid_.anyOverlapping(bounds_[probe.slot_], pairable, [&](uint32_t i) {
-        const Proxy& p = proxies_[i];
-        if (p.collider == &probe || !(layerMask & (1u << p.layer))) return false;
-        if (me.bodyObject && p.bodyObject == me.bodyObject) return false;
-        if (!shapesOverlap(me.shape, p.shape) || !accept(*p.collider)) return false;
-        found = p.collider;
-        return true;
-    });
+    for (const ProxySet* set : {&moving_, &still_}) {
+        bool any = set->grid.anyOverlapping(box, pairable, [&](uint32_t i) {
+            const Proxy& p = set->proxies[i];
+            if (p.collider == &probe || !(layerMask & (1u << p.layer))) return false;
+            if (me.bodyObject && p.bodyObject == me.bodyObject) return false;
+            if (!shapesOverlap(me.shape, p.shape) || !accept(*p.collider)) return false;
+            found = p.collider;
+            return true;
+        });
+        if (any) break;
+    }
     return found;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// What the physics system keeps behind its interface: the proxies of the last sync, the grid,
-// the open pairs and the letters of their events. Only engine/physics and its tests see it.
+// What the physics system keeps behind its interface: the proxies of the last sync and their
+// grids, the open pairs and the letters of their events. Only engine/physics and its tests see it.
 #include <bit>
 #include <cstdint>
 #include <optional>
@@ -33,10 +33,11 @@ public:
     void setLayersCollide(int a, int b, bool collide);
     bool layersCollide(int a, int b) const;
     void setCellSize(float size) {
-        grid_.setCellSize(size);
-        fresh_ = false;
+        still_.grid.setCellSize(size);
+        moving_.grid.setCellSize(size);
+        fresh_ = stillFresh_ = false;
     }
-    float cellSize() const { return grid_.cellSize(); }
+    float cellSize() const { return moving_.grid.cellSize(); }
     std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
                                       bool hitTriggers);
     void syncTransforms();
@@ -62,6 +63,33 @@ private:
         bool trigger;
         SceneObject* bodyObject;  // null: no body
         WorldShape shape;
+    };
+
+    // Colliders in a grid of their own. The town's colliders (no body, not moved for a while)
+    // are a still set rebuilt only when one of them changes; the rest a moving set, rebuilt at
+    // every step.
+    struct ProxySet {
+        std::vector<Proxy> proxies;
+        std::vector<Aabb> bounds;
+        std::vector<uint8_t> pairable;  // per proxy: its layer meets some layer
+        SpatialGrid grid;
+        size_t size() const { return proxies.size(); }
+        void clear() {
+            proxies.clear();
+            bounds.clear();
+            pairable.clear();
+        }
+        void build() { grid.build(bounds, &pairable); }
+    };
+
+    // A pair found open for the first time in this step. New pairs go out in one order whichever
+    // set found them: the order of one grid over every collider.
+    struct NewPair {
+        SpatialGrid::PairOrder order;
+        uint64_t key;
+        const Proxy* a;  // the lower serial
+        const Proxy* b;
+        bool operator<(const NewPair& o) const { return order < o.order; }
     };
 
     // An open pair, in a slot of contacts_. Side 0 has the lower serial. receivers[s][0] is side
@@ -95,6 +123,13 @@ private:
     void scanScene();
     void ensureFresh();
     void sync();
+    // Brings the collider's cached body object and world shape up to date; true when it moved or
+    // changed size since they were made.
+    bool refresh(Collider& c, uint64_t hierarchy);
+    void addProxy(ProxySet& set, Collider& c);
+    void rebuildStill();
+    void considerPair(const Proxy* a, const Aabb& boundsA, const Proxy* b, const Aabb& boundsB);
+    void openNewPair(const NewPair& p);
     SceneObject* bodyObjectOf(SceneObject& o) const;
     bool pairWanted(const Proxy& a, const Proxy& b) const;
     uint32_t openContact(const Proxy& a, const Proxy& b, uint64_t key, bool trigger);
@@ -118,11 +153,10 @@ private:
 
     std::vector<Collider*> colliders_;
     std::unordered_map<const SceneObject*, RigidBody*> bodies_;
-    std::vector<Proxy> proxies_;
-    std::vector<Aabb> bounds_;
-    std::vector<uint8_t> pairable_;  // per proxy: its layer meets some layer
-    uint64_t bodiesVersion_ = 0;     // bumped whenever a body comes or goes
-    SpatialGrid grid_;
+    uint64_t bodiesVersion_ = 0;  // bumped whenever a body comes or goes
+    ProxySet still_, moving_;
+    bool stillFresh_ = false;  // the still set matches its colliders, their layers and the layer matrix
+    std::vector<NewPair> newPairs_;
 
     std::vector<Contact> contacts_;
     std::vector<uint32_t> freeContacts_;

@@ -24,12 +24,19 @@ int32_t SpatialGrid::cellOf(float v) const {
     return i - (c < static_cast<float>(i));
 }
 
-uint32_t SpatialGrid::bucketOf(int32_t cx, int32_t cz) const {
+uint32_t SpatialGrid::hashCell(int32_t cx, int32_t cz) {
     uint32_t h = static_cast<uint32_t>(cx) * 0x9E3779B1u ^ (static_cast<uint32_t>(cz) * 0x85EBCA77u);
     h ^= h >> 15;
     h *= 0x2C1B3C6Du;
     h ^= h >> 12;
-    return h & bucketMask_;
+    return h;
+}
+
+// About one bucket per entry keeps buckets short.
+uint32_t SpatialGrid::bucketCountFor(size_t cellEntries) {
+    uint32_t buckets = 64;
+    while (buckets < cellEntries) buckets <<= 1;
+    return buckets;
 }
 
 SpatialGrid::Cells SpatialGrid::cellsOf(const Aabb& b) const {
@@ -79,11 +86,10 @@ void SpatialGrid::build(const std::vector<Aabb>& boxes, const std::vector<uint8_
         }
     }
 
-    // Counting sort of (bucket, item) entries: about one bucket per entry keeps buckets short.
-    // The bucket count comes from every item, pairable or not, so pairs come in the same order
-    // whichever items take part.
-    uint32_t buckets = 64;
-    while (buckets < total) buckets <<= 1;
+    // Counting sort of (bucket, item) entries. The bucket count comes from every item, pairable
+    // or not, so pairs come in the same order whichever items take part.
+    cellEntries_ = total;
+    uint32_t buckets = bucketCountFor(total);
     bucketMask_ = buckets - 1;
     rayIndexBuilt_ = false;
     fillBuckets(pairStart_, pairEntries_, true);
@@ -93,6 +99,26 @@ void SpatialGrid::build(const std::vector<Aabb>& boxes, const std::vector<uint8_
     pairItems_.clear();
     for (size_t i = 0; i < n; ++i)
         if (!pairable_ || (*pairable_)[i]) pairItems_.push_back(static_cast<uint32_t>(i));
+}
+
+SpatialGrid::PairOrder SpatialGrid::pairOrder(uint32_t i, const Aabb& a, uint32_t j, const Aabb& b,
+                                              size_t cellEntries) const {
+    const Aabb* lo = &a;
+    const Aabb* hi = &b;
+    if (i > j) std::swap(i, j), std::swap(lo, hi);
+    auto large = [this](const Aabb& box) {
+        Cells c = cellsOf(box);
+        return c.x0 > c.x1;
+    };
+    bool largeI = large(*lo), largeJ = large(*hi);
+    if (largeI || largeJ) {  // after every cell pair, at the turn of the first large item, then by the other
+        uint32_t turn = largeI ? i : j, other = largeI ? j : i;
+        return {(uint64_t(1) << 32) | turn, other};
+    }
+    // In the bucket of the cell where the overlap starts, then by item.
+    uint32_t mask = bucketCountFor(cellEntries) - 1;
+    uint32_t bucket = hashCell(cellOf(std::max(lo->min.x, hi->min.x)), cellOf(std::max(lo->min.z, hi->min.z))) & mask;
+    return {bucket, (uint64_t(i) << 32) | j};
 }
 
 void SpatialGrid::fillBuckets(std::vector<uint32_t>& start, std::vector<uint32_t>& entries, bool pairsOnly) const {

@@ -30,6 +30,16 @@ public:
     void build(const std::vector<Aabb>& boxes, const std::vector<uint8_t>* pairable = nullptr);
     size_t itemCount() const { return boxes_ ? boxes_->size() : 0; }
     size_t largeCount() const { return large_.size(); }
+    size_t cellEntryCount() const { return cellEntries_; }  // cells covered by the items that sit in cells
+
+    // Where forEachPair would report the pair of items i and j with these boxes, were they in a
+    // grid of `cellEntries` cell entries in all: pairs found in several grids are put in the order
+    // one grid over all of them would give. Compares in that order; meaningful for reported pairs.
+    struct PairOrder {
+        uint64_t major = 0, minor = 0;
+        auto operator<=>(const PairOrder&) const = default;
+    };
+    PairOrder pairOrder(uint32_t i, const Aabb& a, uint32_t j, const Aabb& b, size_t cellEntries) const;
 
     // Calls f(i, j), i < j, once for every pair of items whose boxes overlap.
     template <class F>
@@ -52,7 +62,9 @@ private:
         int32_t x0, z0, x1, z1;  // inclusive; x0 > x1 marks a large item
     };
     int32_t cellOf(float v) const;
-    uint32_t bucketOf(int32_t cx, int32_t cz) const;
+    static uint32_t hashCell(int32_t cx, int32_t cz);
+    uint32_t bucketOf(int32_t cx, int32_t cz) const { return hashCell(cx, cz) & bucketMask_; }
+    static uint32_t bucketCountFor(size_t cellEntries);
     Cells cellsOf(const Aabb& b) const;
     void fillBuckets(std::vector<uint32_t>& start, std::vector<uint32_t>& entries, bool pairsOnly) const;
     void ensureRayIndex() const;
@@ -75,6 +87,7 @@ private:
     mutable bool rayIndexBuilt_ = false;
     mutable std::vector<uint32_t> fill_;  // scratch for filling buckets
     uint32_t bucketMask_ = 0;
+    size_t cellEntries_ = 0;
     Aabb gridBounds_{};  // union of the boxes that sit in cells
     int32_t gx0_ = 0, gz0_ = 0, gx1_ = -1, gz1_ = -1;
     mutable std::vector<uint32_t> seen_;  // per item: the last query that offered it
