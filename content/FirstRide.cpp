@@ -147,7 +147,10 @@ void FirstRideGuide::planTrace(Vec3 to) {
     trace_.clear();
     auto* nav = scene().system<ft::NavSystem>();
     Vec3 from = car_->object().position();
-    if (nav) trace_ = nav->findPath(from, to).points;
+    if (nav) {
+        nav->findPath(from, to, plan_);
+        trace_.assign(plan_.points.begin(), plan_.points.end());
+    }
     if (trace_.empty()) trace_ = {from, to};
     trace_.front() = from;
 }
@@ -253,7 +256,8 @@ void FirstRideGuide::moveFinger(const ft::Camera& cam) {
     // The trace as seen: from the car until it leaves the inner screen or goes behind a building.
     // Long straight pieces are walked in short steps, so the trace reaches the edge of the view.
     screenTrace_.clear();
-    std::vector<Vec3> ground;  // the same points in the town, for the line drawn along the way
+    std::vector<Vec3>& ground = groundTrace_;
+    ground.clear();
     auto seen = [&](Vec3 p, Vec2& out) {
         Vec3 s = cam.worldToScreenPoint(p);
         out = {s.x, s.y};

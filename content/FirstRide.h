@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/math/Math.h"
+#include "engine/nav/NavPath.h"
 #include "engine/scene/Component.h"
 
 namespace ft {
@@ -78,6 +79,10 @@ private:
     ft::Ref<game::OPController> passenger_;
     std::vector<ft::Vec3> trace_;
     std::vector<ft::Vec2> screenTrace_;
+    // Kept between frames so the guide's frames allocate nothing: the last route query, and the
+    // trace's points in the town for the line drawn along the way.
+    ft::NavPath plan_;
+    std::vector<ft::Vec3> groundTrace_;
     float glide_ = 0;  // seconds left of the camera's glide
     ft::Vec3 lastEye_;
     float playerPan_ = 0;  // seconds the camera stays the player's after their pan or zoom

@@ -7,14 +7,11 @@ namespace ft {
 
 namespace {
 
-struct Sample {
-    Vec2 at, dir;  // point on the route and the route's direction there
-    float along;   // distance from the start of the route
-};
+using Sample = LaneScratch::Sample;
 
 // Points along the route: every vertex, plus one every `spacing` units on long legs.
-std::vector<Sample> resample(const std::vector<Vec2>& route, float spacing) {
-    std::vector<Sample> out;
+void resample(const std::vector<Vec2>& route, float spacing, std::vector<Sample>& out) {
+    out.clear();
     float along = 0;
     Vec2 prevDir;
     for (size_t i = 0; i + 1 < route.size(); ++i) {
@@ -33,12 +30,16 @@ std::vector<Sample> resample(const std::vector<Vec2>& route, float spacing) {
         along += len;
         prevDir = dir;
     }
-    return out;
 }
 
 }  // namespace
 
 void keepToLane(const NavSurface& surface, std::vector<Vec2>& route) {
+    LaneScratch scratch;
+    keepToLane(surface, route, scratch);
+}
+
+void keepToLane(const NavSurface& surface, std::vector<Vec2>& route, LaneScratch& scratch) {
     const float offset = surface.laneOffset();
     if (offset <= 0 || route.size() < 2) return;
     float total = 0;
@@ -59,9 +60,11 @@ void keepToLane(const NavSurface& surface, std::vector<Vec2>& route) {
         return c >= 0 && surface.routable(c);
     };
 
-    std::vector<Vec2> out{route.front()};
+    std::vector<Vec2>& out = scratch.out;
+    out.assign(1, route.front());
     Vec2 lastOnRoute = route.front();  // the previous sample's own place on the route
-    for (const Sample& s : resample(route, spacing)) {
+    resample(route, spacing, scratch.samples);
+    for (const Sample& s : scratch.samples) {
         float weight = std::min({1.0f, s.along / ramp, (total - s.along) / ramp});
         Vec2 chosen = s.at;
         if (weight > 0) {
@@ -85,7 +88,7 @@ void keepToLane(const NavSurface& surface, std::vector<Vec2>& route) {
     }
     if (out.back() != lastOnRoute && !sees(out.back(), route.back())) out.push_back(lastOnRoute);
     out.push_back(route.back());
-    route = std::move(out);
+    route.swap(out);  // both buffers stay for the next route
 }
 
 }  // namespace ft

@@ -17,4 +17,16 @@ namespace ft {
 // as they are (a drawn path's short hops go where the player drew them).
 void keepToLane(const NavSurface& surface, std::vector<Vec2>& route);
 
+// The same, with working memory kept by the caller between routes, so routes after the first
+// allocate nothing.
+struct LaneScratch {
+    struct Sample {
+        Vec2 at, dir;  // point on the route and the route's direction there
+        float along;   // distance from the start of the route
+    };
+    std::vector<Sample> samples;
+    std::vector<Vec2> out;
+};
+void keepToLane(const NavSurface& surface, std::vector<Vec2>& route, LaneScratch& scratch);
+
 }  // namespace ft

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/nav/NavLanes.h"
-
 namespace ft {
 
 namespace {
@@ -18,13 +16,13 @@ bool sameDirection(Vec2 a, Vec2 b) {
 NavPathfinder::NavPathfinder(const NavSurface& surface, NavSearchLimits limits_)
     : limits(limits_), surface_(surface), search_(surface) {}
 
-std::vector<Vec2> NavPathfinder::pull(const std::vector<Vec2>& v, float startSlack, float endSlack) const {
+void NavPathfinder::pull(const std::vector<Vec2>& v, float startSlack, float endSlack, std::vector<Vec2>& out) const {
     const Vec2 start = v.front(), end = v.back();
     auto sees = [&](Vec2 a, Vec2 b) {
         return surface_.hasLineOfSight(a, b, std::max(0.0f, startSlack - (a - start).length()),
                                        std::max(0.0f, endSlack - (b - end).length()));
     };
-    std::vector<Vec2> out{start};
+    out.assign(1, start);
     Vec2 anchor = start;
     size_t n = v.size();
     for (size_t i = 0; i + 1 < n;) {
@@ -45,13 +43,20 @@ std::vector<Vec2> NavPathfinder::pull(const std::vector<Vec2>& v, float startSla
         if ((anchor - out.back()).length() > 1e-3f) out.push_back(anchor);
         i = j;
     }
-    return out;
 }
 
 NavPath NavPathfinder::findPath(Vec3 from, Vec3 to) {
     NavPath path;
+    findPath(from, to, path);
+    return path;
+}
+
+void NavPathfinder::findPath(Vec3 from, Vec3 to, NavPath& path) {
+    path.points.clear();
+    path.status = NavPathStatus::None;
+    path.expandedCells = 0;
     const NavSurface& s = surface_;
-    if (s.empty()) return path;
+    if (s.empty()) return;
     const float cs = s.cellSize();
     auto at = [&](Vec2 p) { return Vec3{p.x, s.height(), p.y}; };
     Vec2 start = s.nearestPoint(ground(from)), goal = s.nearestPoint(ground(to));
@@ -61,9 +66,9 @@ NavPath NavPathfinder::findPath(Vec3 from, Vec3 to) {
     int startCell = s.nearestRoutableCell(start, nearRing);
     if (startCell < 0) startCell = s.nearestRoutableCell(start, anyRing);
     if (startCell < 0) {  // nothing on the surface is routable (the margin leaves no room)
-        path.points = {at(start)};
+        path.points.push_back(at(start));
         path.status = NavPathStatus::Unreachable;
-        return path;
+        return;
     }
     const int region = s.region(startCell);
     int goalCell = s.nearestRoutableCell(goal, nearRing);
@@ -83,7 +88,8 @@ NavPath NavPathfinder::findPath(Vec3 from, Vec3 to) {
     }
 
     // Start, the cells where the search turned, then the end; collinear runs merged.
-    std::vector<Vec2> corners{start};
+    std::vector<Vec2>& corners = corners_;
+    corners.assign(1, start);
     for (int c : cells_) {
         Vec2 p = s.cellCenter(c);
         if (p == corners.back()) continue;
@@ -94,11 +100,10 @@ NavPath NavPathfinder::findPath(Vec3 from, Vec3 to) {
     if (corners.back() != goal) corners.push_back(goal);
 
     auto slack = [&](Vec2 p, int cell) { return (s.cellCenter(cell) - p).length() + cs; };
-    std::vector<Vec2> route = pull(corners, slack(start, startCell), slack(goal, found.reached));
-    keepToLane(s, route);
-    path.points.reserve(route.size());
-    for (Vec2 p : route) path.points.push_back(at(p));
-    return path;
+    pull(corners, slack(start, startCell), slack(goal, found.reached), route_);
+    keepToLane(s, route_, lanes_);
+    path.points.reserve(route_.size());
+    for (Vec2 p : route_) path.points.push_back(at(p));
 }
 
 }  // namespace ft

@@ -24,10 +24,15 @@ void NavSystem::setSurface(NavSurface surface) {
 }
 
 NavPath NavSystem::findPath(Vec3 from, Vec3 to) {
-    NavPath path = pathfinder_->findPath(from, to);
+    NavPath path;
+    findPath(from, to, path);
+    return path;
+}
+
+void NavSystem::findPath(Vec3 from, Vec3 to, NavPath& path) {
+    pathfinder_->findPath(from, to, path);
     ++stats_.pathsPlanned;
     stats_.cellsExpanded += path.expandedCells;
-    return path;
 }
 
 void NavSystem::beginFrame(Scene&) {

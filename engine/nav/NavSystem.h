@@ -28,8 +28,9 @@ public:
     const NavSurface& surface() const { return *surface_; }
     unsigned surfaceVersion() const { return surfaceVersion_; }
 
-    // A route query, counted in stats().
+    // A route query, counted in stats(); the second form reuses `path`'s memory.
     NavPath findPath(Vec3 from, Vec3 to);
+    void findPath(Vec3 from, Vec3 to, NavPath& path);
     NavSearchLimits& searchLimits() { return pathfinder_->limits; }
 
     NavCrowd& crowd() { return crowd_; }
