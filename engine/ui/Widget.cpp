@@ -15,24 +15,31 @@ Vec2 mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
 
 }  // namespace
 
+const Widget::Links& Widget::links() const {
+    const uint64_t version = scene().structureVersion();
+    if (linksVersion_ == version) return links_;
+    linksVersion_ = version;
+    links_ = {};
+    links_.own = object().get<Canvas>();
+    if (links_.own) return links_;
+    // The parent is the nearest widget above; a canvas above it (with or without a widget of its
+    // own) stands for the whole screen.
+    for (SceneObject* o = object().parent(); o; o = o->parent()) {
+        if ((links_.parent = o->get<Widget>())) break;
+        if ((links_.above = o->get<Canvas>())) break;
+    }
+    return links_;
+}
+
 Widget::Layout Widget::layout() const {
     const Screen& screen = scene().service<Screen>();
     Rect whole{0, 0, screen.width, screen.height};
-    if (auto* canvas = object().get<Canvas>()) return {whole, {1, 1}, {}, canvas->scaleFactor(screen)};
+    const Links& up = links();
+    if (up.own) return {whole, {1, 1}, {}, up.own->scaleFactor(screen)};
 
-    // The parent is the nearest widget above; a canvas above it (with or without a widget of its
-    // own) stands for the whole screen.
     Layout p{whole, {1, 1}, {}, 1};
-    for (SceneObject* o = object().parent(); o; o = o->parent()) {
-        if (auto* w = o->get<Widget>()) {
-            p = w->layout();
-            break;
-        }
-        if (auto* canvas = o->get<Canvas>()) {
-            p.unit = canvas->scaleFactor(screen);
-            break;
-        }
-    }
+    if (up.parent) p = up.parent->layout();
+    else if (up.above) p.unit = up.above->scaleFactor(screen);
     Vec2 anchorLow = p.rect.min() + mul(anchorMin, {p.rect.width, p.rect.height});
     Vec2 anchorHigh = p.rect.min() + mul(anchorMax, {p.rect.width, p.rect.height});
     Vec2 size = anchorHigh - anchorLow + sizeDelta * p.unit;

@@ -9,11 +9,15 @@
 // when there is none). The object's local scale (x, y) then scales the rect about its pivot, and
 // the scales of parent widgets apply to their children too, so a pulsing button takes its labels
 // with it. Draw order and hit testing follow the hierarchy depth-first: later siblings are on top.
+#include <cstdint>
+
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Rect.h"
 
 namespace ft {
+
+class Canvas;
 
 class Widget : public Component {
 public:
@@ -38,6 +42,18 @@ private:
         float unit = 1;  // screen pixels per reference pixel of the canvas
     };
     Layout layout() const;
+
+    // What the layout reads from the hierarchy: the canvas on this object, else the nearest widget
+    // above and the canvas above that stands for the screen. Looked up again only when the scene's
+    // tree has changed (a destroy changes it too, so the pointers never outlive their targets).
+    struct Links {
+        const Canvas* own = nullptr;
+        const Widget* parent = nullptr;
+        const Canvas* above = nullptr;  // only when no widget comes first
+    };
+    const Links& links() const;
+    mutable Links links_;
+    mutable uint64_t linksVersion_ = UINT64_MAX;
 };
 
 }  // namespace ft

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Widget.h"
@@ -115,4 +117,44 @@ TEST_F(LayoutTest, KeptDrawOrderFollowsChangesOfTheTree) {
     scene.destroyNow(a.object());  // gone
     EXPECT_TRUE(same());
     EXPECT_EQ(kept.of(scene).back(), &c);
+}
+
+// The layout keeps what it found above a widget; every change of the tree that moves its parent
+// widget is seen at the next rect.
+TEST_F(LayoutTest, RectsFollowAWidgetMovedOrItsParentDestroyed) {
+    services.get<Screen>() = {1080, 1920, 1};
+    canvas.referenceResolution = {1080, 1920};
+    Widget& left = widget(&root, {0, 0}, {0, 0}, {0, 0}, {200, 300}, {400, 400});
+    Widget& right = widget(&root, {1, 1}, {1, 1}, {1, 1}, {0, 0}, {400, 400});
+    SceneObject& holder = scene.create("holder", &left.object());  // no widget of its own yet
+    Widget& child = widget(&holder, {0, 0}, {0, 0}, {0, 0}, {10, 10}, {50, 50});
+    expectRect(child.rect(), {210, 310, 50, 50});
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        Rect want;
+    };
+    const Step steps[] = {
+        {"moved under the other panel", [&] { holder.setParent(&right.object()); }, {690, 1530, 50, 50}},
+        {"a widget added on the way up",
+         [&] {
+             Widget& w = holder.add<Widget>();
+             w.anchorMin = w.anchorMax = w.pivot = {0, 0};
+             w.anchoredPosition = {100, 100};
+         },
+         {790, 1630, 50, 50}},
+        {"its parent widget destroyed after it moved out",
+         [&] {
+             child.object().setParent(&left.object());
+             scene.destroyNow(holder);
+         },
+         {210, 310, 50, 50}},
+        {"hung from the canvas through a plain object",
+         [&] { child.object().setParent(&scene.create("plain", &root)); }, {10, 10, 50, 50}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.change);
+        s.apply();
+        expectRect(child.rect(), s.want);
+    }
 }
