@@ -1,8 +1,9 @@
 // Navigation costs in grid towns (roads 24 wide every 100 units, 2-unit cells): building the
-// surface, one route query across a 600 x 600 town, and whole frames of N agents roaming to
-// random places.
+// surface, one route query across a 600 x 600 town, whole frames of N agents roaming to random
+// places, and the crowd's advice alone for 1,000 cars packed ever more densely.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/nav/NavAgent.h"
@@ -112,5 +113,44 @@ BENCHMARK(BM_NavCrowdFrame)
     ->Args({1000, 600})
     ->Args({1000, 1900})
     ->Unit(benchmark::kMicrosecond);
+
+// The crowd's part of a frame for 1,000 moving cars (the game's size and speed) spread over a square
+// range(0) units across: each gets its advice and makes its careful last check, as a car does every
+// frame. The cost per car should stay flat as the square shrinks and each car has more others near.
+void BM_NavCrowdAdvise(benchmark::State& state) {
+    const float side = static_cast<float>(state.range(0));
+    NavCrowd crowd;
+    Random rng(5);
+    for (int k = 0; k < 1000; ++k) {
+        CrowdMember m;
+        m.position = {rng.real(0, side), rng.real(0, side)};
+        float a = rng.real(0, 2 * kPi);
+        m.heading = {std::cos(a), std::sin(a)};
+        m.speed = m.maxSpeed = 15;
+        m.radius = 5;
+        m.halfLength = 6;
+        m.moving = true;
+        crowd.add(m);
+    }
+    crowd.build();
+    const auto& members = crowd.members();
+    const float step = 15.0f / 60;
+    for (auto _ : state)
+        for (int i = 0; i < static_cast<int>(members.size()); ++i) {
+            const CrowdMember& m = members[i];
+            Avoidance a = crowd.advise(m, m.position + m.heading * 4, m.heading, i, 60);
+            benchmark::DoNotOptimize(a);
+            benchmark::DoNotOptimize(crowd.closesIn(m, m.position + m.heading * step, m.heading, i));
+        }
+    // How many others lie within the reach a car looks across, on average.
+    const float reach = 41.5f;
+    long long near = 0;
+    for (const CrowdMember& m : members)
+        for (const CrowdMember& o : members) near += &o != &m && (o.position - m.position).length() <= reach;
+    state.counters["others_in_reach"] = double(near) / double(members.size());
+    state.counters["s_per_car"] = benchmark::Counter(double(members.size()) * double(state.iterations()),
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_NavCrowdAdvise)->Arg(1000)->Arg(520)->Arg(260)->Arg(130)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -122,6 +122,7 @@ void NavAgent::onFrame() {
     }
     if (sys->surface().empty()) return;
     replanCooldown_ = std::max(0.0f, replanCooldown_ - dt);
+    if (asleep()) return;
     if (needPlan_ && hasDestination_) plan(ground(object().position()));
     if (hasPath()) drive(dt);
     else brakeToStop(dt);

@@ -45,6 +45,10 @@ public:
     void warp(Vec3 position);
 
     bool hasPath() const { return corner_ < path_.points.size(); }
+    // Parked or stopped: standing, with no route to follow and none to plan. Its frame then ends at
+    // once until it is given a destination (or warped, or its surface is replaced); where it stands,
+    // others still drive round it or wait for it.
+    bool asleep() const { return !needPlan_ && !hasPath() && currentSpeed_ <= 0; }
     // The points still ahead: the next one first, the end of the route last.
     std::span<const Vec3> remainingPath() const;
     float remainingDistance() const;  // along the route; 0 without one

@@ -50,17 +50,21 @@ float bodyReach(const CrowdMember& m) { return std::max(0.0f, m.halfLength - 0.4
 }  // namespace
 
 bool NavCrowd::closesIn(const CrowdMember& self, Vec2 position, Vec2 heading, int selfIndex) const {
-    bool closer = false;
-    const float reach = 2 * (maxRadius_ + std::max(self.halfLength, maxHalfLength_)) + 2;
-    forNear(self.position, reach, [&](const CrowdMember& o, int j) {
-        if (j == selfIndex || closer) return;
+    // No point of a body lies farther from its centre than its reach, so only those this near can touch.
+    const float apart = 0.6f * (self.radius + maxRadius_) + settings.sideMargin + bodyReach(self) + maxBodyReach_;
+    Neighbours near;
+    const int count = nearest(position, apart + 0.01f, selfIndex, near);
+    for (int i = 0; i < count; ++i) {
+        const CrowdMember& o = members_[near[i].index];
         const float keep = 0.6f * (self.radius + o.radius) + settings.sideMargin;  // round the corners
+        const float touching = keep + bodyReach(self) + bodyReach(o) + 0.01f;
+        if (near[i].distance2 > touching * touching) continue;
         float after = bodyGap(position, heading, bodyReach(self), o.position, o.heading, bodyReach(o));
-        if (after >= keep) return;
+        if (after >= keep) continue;
         float before = bodyGap(self.position, self.heading, bodyReach(self), o.position, o.heading, bodyReach(o));
-        closer = after < before;
-    });
-    return closer;
+        if (after < before) return true;
+    }
+    return false;
 }
 
 int NavCrowd::cellOf(float v, float lo, int count) const {
@@ -71,7 +75,7 @@ int NavCrowd::cellOf(float v, float lo, int count) const {
 
 void NavCrowd::build() {
     cellSize_ = settings.cellSize > 0 ? settings.cellSize : 16;
-    maxRadius_ = maxSpeed_ = maxHalfLength_ = 0;
+    maxRadius_ = maxSpeed_ = maxBodyReach_ = 0;
     if (members_.empty()) return;
     Vec2 lo = members_[0].position, hi = lo;
     for (const CrowdMember& m : members_) {
@@ -79,7 +83,7 @@ void NavCrowd::build() {
         hi = {std::max(hi.x, m.position.x), std::max(hi.y, m.position.y)};
         maxRadius_ = std::max(maxRadius_, m.radius);
         maxSpeed_ = std::max(maxSpeed_, m.maxSpeed);
-        maxHalfLength_ = std::max(maxHalfLength_, m.halfLength);
+        maxBodyReach_ = std::max(maxBodyReach_, bodyReach(m));
     }
     // The grid covers the crowd itself; a crowd spread absurdly wide gets coarser cells.
     auto fit = [&] {
@@ -101,16 +105,65 @@ void NavCrowd::build() {
         ++cellStart_[memberCell_[i] + 1];
     }
     for (size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
-    sorted_.resize(members_.size());
     sortedPosition_.resize(members_.size());
     sortedIndex_.resize(members_.size());
     fill_.assign(cellStart_.begin(), cellStart_.end() - 1);
     for (size_t i = 0; i < members_.size(); ++i) {
         uint32_t k = fill_[memberCell_[i]]++;
-        sorted_[k] = members_[i];
         sortedPosition_[k] = members_[i].position;
         sortedIndex_[k] = static_cast<uint32_t>(i);
     }
+}
+
+int NavCrowd::nearest(Vec2 p, float radius, int skip, Neighbours& out) const {
+    if (cellStart_.empty() || !std::isfinite(p.x) || !std::isfinite(p.y) || !(radius >= 0)) return 0;
+    auto before = [](const Neighbour& a, const Neighbour& b) {
+        return a.distance2 < b.distance2 || (a.distance2 == b.distance2 && a.index < b.index);
+    };
+    int count = 0;
+    float limit = radius * radius;  // the farthest a member may be and still be kept
+    auto consider = [&](int cell) {
+        for (uint32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
+            Vec2 d = sortedPosition_[k] - p;
+            Neighbour n{static_cast<int>(sortedIndex_[k]), dot2(d, d)};
+            if (n.distance2 > limit || n.index == skip) continue;
+            if (count == kMaxNeighbours) {
+                if (!before(n, out[count - 1])) continue;
+                --count;  // the farthest kept one makes room
+            }
+            int i = count++;
+            for (; i > 0 && before(n, out[i - 1]); --i) out[i] = out[i - 1];
+            out[i] = n;
+            if (count == kMaxNeighbours) limit = out[count - 1].distance2;
+        }
+    };
+    // Square rings of cells round p's cell, inner ones first, until a ring lies wholly beyond the
+    // farthest member still wanted. Measured from p's place on the grid's box, which no member
+    // is nearer to than to p, so a point outside the grid is served too.
+    const Vec2 q{std::clamp(p.x, origin_.x, origin_.x + cols_ * cellSize_),
+                 std::clamp(p.y, origin_.y, origin_.y + rows_ * cellSize_)};
+    const int cx = cellOf(q.x, origin_.x, cols_), cz = cellOf(q.y, origin_.y, rows_);
+    const int rings = std::max({cx, cols_ - 1 - cx, cz, rows_ - 1 - cz});
+    const float slack = 1e-3f * cellSize_;  // for rounding in the cell a member was put in
+    for (int ring = 0; ring <= rings; ++ring) {
+        if (ring > 0) {
+            float inside =
+                std::min({q.x - (origin_.x + (cx - ring + 1) * cellSize_), origin_.x + (cx + ring) * cellSize_ - q.x,
+                          q.y - (origin_.y + (cz - ring + 1) * cellSize_), origin_.y + (cz + ring) * cellSize_ - q.y}) -
+                slack;
+            if (inside > 0 && inside * inside > limit) break;
+        }
+        const int x0 = std::max(cx - ring, 0), x1 = std::min(cx + ring, cols_ - 1);
+        for (int z = std::max(cz - ring, 0); z <= std::min(cz + ring, rows_ - 1); ++z) {
+            if (z == cz - ring || z == cz + ring) {
+                for (int x = x0; x <= x1; ++x) consider(z * cols_ + x);
+            } else {
+                if (cx - ring >= 0) consider(z * cols_ + cx - ring);
+                if (cx + ring < cols_) consider(z * cols_ + cx + ring);
+            }
+        }
+    }
+    return count;
 }
 
 Avoidance NavCrowd::advise(const CrowdMember& self, Vec2 aim, Vec2 routeDir, int selfIndex, float braking) const {
@@ -121,16 +174,18 @@ Avoidance NavCrowd::advise(const CrowdMember& self, Vec2 aim, Vec2 routeDir, int
         self.radius + maxRadius_ + 1 + settings.sideMargin +
         std::max(range + self.radius + maxRadius_ + 2, settings.yieldHorizon * (self.maxSpeed + maxSpeed_));
 
-    forNear(self.position, reach, [&](const CrowdMember& o, int j) {
-        if (j == selfIndex) return;
+    Neighbours near;
+    const int count = nearest(self.position, reach, selfIndex, near);
+    for (int i = 0; i < count; ++i) {
+        const int j = near[i].index;
+        const CrowdMember& o = members_[j];
         const Vec2 r = o.position - self.position;
-        const float d2 = dot2(r, r), touch = self.radius + o.radius;
-        const float band = touch + settings.sideMargin;  // keep this far beside others when passing
-        const float passClear = band + 1;
-        const float near = range + touch + passClear;  // beyond this only giving way can matter
-        if (d2 < near * near) passOrFollow(self, o, r, aim, routeDir, braking, out);
+        const float touch = self.radius + o.radius;
+        const float passClear = touch + settings.sideMargin + 1;
+        const float close = range + touch + passClear;  // beyond this only giving way can matter
+        if (near[i].distance2 < close * close) passOrFollow(self, o, r, aim, routeDir, braking, out);
         giveWayTo(self, o, r, selfIndex, j, braking, out);
-    });
+    }
     return out;
 }
 

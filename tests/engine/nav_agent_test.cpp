@@ -133,6 +133,33 @@ TEST_F(NavAgentTest, DisabledAgentStandsAndOnEnableAttachesWhereItWasMoved) {
     EXPECT_LT(distance(a.object().position(), {60, 0, 0}), 0.1f);
 }
 
+TEST_F(NavAgentTest, SleepingAgentIsSeenWhereItWasPushedAndWakesWhenGivenADestination) {
+    town(navtown::road(400, 24));
+    NavAgent& parked = laneCar(scene, {150, 0, -6});
+    NavAgent& passing = laneCar(scene, {20, 0, -6});
+    passing.speed = 15;
+    passing.setDestination({300, 0, -6});
+    runUntil(0.2f, [] { return false; });
+    ASSERT_TRUE(parked.asleep());
+    EXPECT_FALSE(passing.asleep());
+
+    // Pushed into the lane ahead while it sleeps: the other car meets it there, not where it lay.
+    parked.object().setPosition({80, 0, -6});
+    float closest = std::numeric_limits<float>::max();
+    runUntil(
+        20, [&] { return arrived(passing); }, [&] { closest = std::min(closest, gap(passing, parked)); });
+    EXPECT_TRUE(arrived(passing));
+    EXPECT_GT(closest, passing.radius + parked.radius);
+    EXPECT_EQ(parked.object().position(), (Vec3{80, 0, -6}));
+    EXPECT_TRUE(passing.asleep());
+
+    parked.setDestination({300, 0, -6});
+    EXPECT_FALSE(parked.asleep());
+    runUntil(2, [] { return false; });
+    EXPECT_GT(parked.object().position().x, 90);
+    EXPECT_GT(parked.velocity().length(), 5);
+}
+
 TEST_F(NavAgentTest, TwoAgentsHeadOnAlongOneRoadKeepRightAndPass) {
     town(navtown::road(400, 24));
     NavAgent& a = car({20, 0, 0}, 90, 15);
