@@ -6,8 +6,36 @@
 
 namespace ft {
 
+Tween& Tween::onUpdate(std::function<void()> fn) {
+    owner_->giveBack(onUpdate_);
+    onUpdate_ = owner_->box(std::move(fn));
+    return *this;
+}
+
+Tween& Tween::onComplete(std::function<void()> fn) {
+    owner_->giveBack(onComplete_);
+    onComplete_ = owner_->box(std::move(fn));
+    return *this;
+}
+
+Tween::Callback Tweens::box(std::function<void()> fn) {
+    if (!fn) return nullptr;
+    if (spareBoxes_.empty()) return std::make_unique<std::function<void()>>(std::move(fn));
+    Tween::Callback b = std::move(spareBoxes_.back());
+    spareBoxes_.pop_back();
+    *b = std::move(fn);
+    return b;
+}
+
+void Tweens::giveBack(Tween::Callback& b) {
+    if (!b) return;
+    *b = nullptr;  // what the callback holds goes now, as when the box was freed
+    spareBoxes_.push_back(std::move(b));
+}
+
 Tween& Tweens::add(Tween::Kind kind, SceneObject& target, float duration) {
     Tween& t = pending_.emplace_back();
+    t.owner_ = this;
     t.kind_ = kind;
     t.id_ = TweenId{nextId_++};
     t.duration_ = duration;
@@ -81,11 +109,19 @@ void Tweens::advance(float dt) {
             if (t.onComplete_) {
                 auto fn = std::move(t.onComplete_);
                 (*fn)();
+                giveBack(fn);
             }
         }
     }
     // A pass over every tween only when one has ended: most frames none does.
-    if (anyKilled_) std::erase_if(active_, [](const Tween& t) { return t.killed_; });
+    if (anyKilled_) {
+        for (Tween& t : active_)
+            if (t.killed_) {
+                giveBack(t.onUpdate_);
+                giveBack(t.onComplete_);  // stopped before it completed
+            }
+        std::erase_if(active_, [](const Tween& t) { return t.killed_; });
+    }
     anyKilled_ = std::any_of(pending_.begin(), pending_.end(), [](const Tween& t) { return t.killed_; });
 }
 

@@ -23,16 +23,12 @@ struct TweenId {
     bool operator==(const TweenId&) const = default;
 };
 
+class Tweens;
+
 class Tween {
 public:
-    Tween& onUpdate(std::function<void()> fn) {
-        onUpdate_ = boxed(std::move(fn));
-        return *this;
-    }
-    Tween& onComplete(std::function<void()> fn) {
-        onComplete_ = boxed(std::move(fn));
-        return *this;
-    }
+    Tween& onUpdate(std::function<void()> fn);
+    Tween& onComplete(std::function<void()> fn);
     Tween& ease(Ease e) {
         ease_ = e;
         return *this;
@@ -61,11 +57,10 @@ private:
         Ends() : point{} {}
     } ends_;
     std::function<void(float)> set_;
-    // Callbacks are boxed so an idle one costs a pointer in the per-frame walk.
+    // Callbacks are boxed so an idle one costs a pointer in the per-frame walk; the boxes are the
+    // owner's, handed back when the tween ends.
     using Callback = std::unique_ptr<std::function<void()>>;
-    static Callback boxed(std::function<void()> fn) {
-        return fn ? std::make_unique<std::function<void()>>(std::move(fn)) : nullptr;
-    }
+    Tweens* owner_ = nullptr;
     Callback onUpdate_, onComplete_;
 };
 
@@ -91,8 +86,13 @@ public:
     void clear();
 
 private:
+    friend class Tween;
     Tween& add(Tween::Kind kind, SceneObject& target, float duration);
     void apply(Tween& t, float eased);
+    // A box for a callback, emptied ones reused, so tweens coming and going allocate no boxes.
+    Tween::Callback box(std::function<void()> fn);
+    void giveBack(Tween::Callback& box);
+    std::vector<Tween::Callback> spareBoxes_;
     std::vector<Tween> active_;
     std::deque<Tween> pending_;
     bool anyKilled_ = false;  // some tween is marked killed and still listed

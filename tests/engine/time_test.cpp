@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -189,6 +191,29 @@ TEST_F(TimeTest, FloatTweenUpdateCallbacksAndStopAllLeavesItAlone) {
     scene.step(0.35f);
     EXPECT_FLOAT_EQ(v, 0);
     EXPECT_EQ(updates, 2);
+}
+
+// Callbacks of ended tweens are let go at once (what they hold goes with them), and the tweens
+// that come after run their own.
+TEST_F(TimeTest, EndedTweensLetTheirCallbacksGoAndLaterOnesRunTheirOwn) {
+    auto& o = scene.create("o");
+    auto held = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = held;
+    std::vector<std::string> ran;
+    TweenId stopped = scene.tweens().move(o, {1, 0, 0}, 1).onComplete([held, &ran] { ran.push_back("stopped"); }).id();
+    scene.tweens().scale(o, {2, 2, 2}, 0.1f).onUpdate([held] {}).onComplete([&ran] { ran.push_back("first"); });
+    held.reset();
+    scene.step(0.2f);
+    EXPECT_FALSE(watch.expired());  // the stopped-to-be tween still holds it
+    scene.tweens().stop(stopped);
+    scene.step(0.1f);
+    EXPECT_TRUE(watch.expired());
+    for (const char* name : {"second", "third"}) {
+        std::string n = name;
+        scene.tweens().scale(o, {1, 1, 1}, 0.1f).onComplete([n, &ran] { ran.push_back(n); });
+        scene.step(0.2f);
+    }
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "second", "third"}));
 }
 
 TEST_F(TimeTest, LookAtTweenFacesThePoint) {
