@@ -48,8 +48,10 @@ Decimal exactDecimal(double v) {
     std::snprintf(buf, sizeof buf, "%.*e", precision, std::fabs(v));
     std::string_view text(buf);
     std::size_t e = text.find('e');
-    d.digits.reserve(e);
-    for (std::size_t i = 0; i < e; ++i)
+    // Trailing zeros are left out as the digits are copied, so a short number stays in the
+    // string's own small buffer instead of allocating for the hundreds of zeros printed.
+    std::size_t end = text.find_last_not_of("0.", e - 1) + 1;
+    for (std::size_t i = 0; i < end; ++i)
         if (text[i] != '.') d.digits += text[i];
     d.pointPos = std::atoi(buf + e + 1) + 1;
     trimZeros(d);
