@@ -1,8 +1,11 @@
 // Whole frames of the game's town, stepped headless the way the app steps it (this frame's input
 // snapshot, then the scene at 1/60 s), after a few seconds of warm-up: the default start (three
-// cars), the town after many purchases (about 40 cars, 40 passengers), and fleets of 10, 100 and
-// 1,000 cars with as many passengers. The fleet comes from the save's level keys, as when a
-// player returns; extra passengers come the way the game adds them.
+// cars), the same with the first ride's guide at work, the town after many purchases (about 40
+// cars, 40 passengers), and fleets of 10 to 1,000 cars with as many passengers. The fleet comes
+// from the save's level keys, as when a player returns; extra passengers come the way the game
+// adds them. Besides the time, each case counts heap allocations per frame, over all frames and
+// over the steady frames alone (those that make no object and start none: a passenger or effect
+// spawned allocates its objects, and its components as they start).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -26,16 +29,26 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int kWarmUpFrames = 4 * 60;
-constexpr int kMaxFillFrames = 120 * 60;
+// A big fleet is let in before the clock starts: cars come in one at a time, 0.15 s apart, each
+// at one of the 60 reset points with no car within 20 units. This town jams at about 800 cars
+// (most of them standing), and then every reset point has a car by it: the fill ends when the
+// whole fleet is in, or when no car has come in for a game minute, or after ten game minutes.
+// cars_at_start and cars_at_end say how many the frame ran with; cars_waiting how many are
+// still in line.
+constexpr int kFillStallFrames = 60 * 60;
+constexpr int kMaxFillFrames = 600 * 60;
 
 struct Fleet {
     int taxis, vans, buses;
     int passengers;  // at least; 0 keeps the starting crowd
+    bool crashes = true;
+    bool guideDone = true;  // false: a new player, with the first ride's guide at work
+    bool operator==(const Fleet&) const = default;
 };
 
 class Town {
 public:
-    explicit Town(const Fleet& fleet, bool crashes = true) {
+    explicit Town(const Fleet& fleet) {
         services_.emplace<Random>(1);
         auto& screen = services_.get<Screen>();
         screen.width = 1280;
@@ -46,14 +59,14 @@ public:
         prefs.setInt("tLevel", fleet.taxis);
         prefs.setInt("vLevel", fleet.vans);
         prefs.setInt("bLevel", fleet.buses);
-        // A returning player: the first ride's guide is long done.
-        prefs.setInt(content::kGuideDoneKey, 1);
+        // A returning player, unless asked: the first ride's guide is long done.
+        if (fleet.guideDone) prefs.setInt(content::kGuideDoneKey, 1);
         game::GameController::Instance.reset();
         scene_ = std::make_unique<Scene>(services_, "Town");
         scene_->populate(content::buildGameScene);
         // A thousand cars in this town cannot roam long without touching: without crashes the
         // fleet stays whole, so the frame is measured with every car in it.
-        if (!crashes) scene_->system<Physics>()->setLayersCollide(kCarLayer, kCarLayer, false);
+        if (!fleet.crashes) scene_->system<Physics>()->setLayersCollide(kCarLayer, kCarLayer, false);
         step();  // the controller starts and spawns the fleet
         auto& gc = *game::GameController::Instance;
         for (int n = passengers(); n < fleet.passengers; ++n) gc.AddOPChatracter();
@@ -70,30 +83,71 @@ public:
     Scene& scene() { return *scene_; }
     int cars() const { return static_cast<int>(scene_->components<game::carController>().size()); }
     int passengers() const { return static_cast<int>(scene_->components<game::OPController>().size()); }
+    int waiting() const { return static_cast<int>(game::GameController::Instance->carEntry().waiting()); }
+
+    // Warm-up, then the fill (see kMaxFillFrames).
+    void fill() {
+        int stalled = 0;
+        for (int f = 0; f < kWarmUpFrames || (waiting() > 0 && stalled < kFillStallFrames && f < kMaxFillFrames); ++f) {
+            int before = cars();
+            step();
+            stalled = cars() > before ? 0 : stalled + 1;
+        }
+    }
 
 private:
     Services services_;
     std::unique_ptr<Scene> scene_;
 };
 
-void runTown(benchmark::State& state, const Fleet& fleet, bool crashes = true) {
-    Town town(fleet, crashes);
-    // Cars come into the town one at a time where a reset point is free: a big fleet is let in
-    // before the clock starts, or as much of it as the town takes in two game minutes.
-    const int want = fleet.taxis + fleet.vans + fleet.buses;
-    for (int f = 0; f < kWarmUpFrames || (town.cars() < want && f < kMaxFillFrames); ++f) town.step();
+// One town at a time (the game controller is the scene's one instance), kept from one run of a
+// case to the next: Google Benchmark runs a case several times while it settles the iteration
+// count, and a big fleet's fill takes minutes.
+Town& townFor(const Fleet& fleet) {
+    static std::unique_ptr<Town> town;
+    static Fleet built{};
+    if (!town || !(built == fleet)) {
+        town.reset();
+        town = std::make_unique<Town>(fleet);
+        town->fill();
+        built = fleet;
+    }
+    return *town;
+}
+
+void runTown(benchmark::State& state, const Fleet& fleet) {
+    Town& town = townFor(fleet);
+    Scene& scene = town.scene();
     state.counters["cars_at_start"] = town.cars();
     state.counters["passengers_at_start"] = town.passengers();
-    uint64_t allocs = bench::allocationCount();
-    for (auto _ : state) town.step();
+    uint64_t allocs = bench::allocationCount(), steadyAllocs = 0;
+    int64_t steadyFrames = 0;
+    uint64_t madeBefore = scene.objectsMade();
+    for (auto _ : state) {
+        uint64_t made = scene.objectsMade(), before = bench::allocationCount();
+        town.step();
+        // Steady: no object made in this frame, nor in the last one (where this frame starts it).
+        if (scene.objectsMade() == madeBefore) {
+            steadyAllocs += bench::allocationCount() - before;
+            ++steadyFrames;
+        }
+        madeBefore = made;
+    }
     state.counters["allocs_per_frame"] = double(bench::allocationCount() - allocs) / double(state.iterations());
+    state.counters["steady_allocs_per_frame"] = steadyFrames ? double(steadyAllocs) / double(steadyFrames) : 0.0;
+    state.counters["steady_frames"] = double(steadyFrames) / double(state.iterations());
     state.counters["cars_at_end"] = town.cars();
-    state.counters["contacts"] = static_cast<double>(town.scene().system<Physics>()->stats().contacts);
-    state.counters["objects"] = static_cast<double>(town.scene().objectCount());
+    state.counters["cars_waiting"] = town.waiting();
+    state.counters["contacts"] = static_cast<double>(scene.system<Physics>()->stats().contacts);
+    state.counters["objects"] = static_cast<double>(scene.objectCount());
 }
 
 void BM_TownDefault(benchmark::State& state) { runTown(state, {1, 1, 1, 0}); }
 BENCHMARK(BM_TownDefault)->Unit(benchmark::kMicrosecond);
+
+// A new player's start: the guide plans its way now and then and traces it on screen every frame.
+void BM_TownFirstRide(benchmark::State& state) { runTown(state, {1, 1, 1, 0, true, false}); }
+BENCHMARK(BM_TownFirstRide)->Unit(benchmark::kMicrosecond);
 
 void BM_TownManyPurchases(benchmark::State& state) { runTown(state, {14, 13, 13, 40}); }
 BENCHMARK(BM_TownManyPurchases)->Unit(benchmark::kMicrosecond);
@@ -101,7 +155,7 @@ BENCHMARK(BM_TownManyPurchases)->Unit(benchmark::kMicrosecond);
 // n cars split over the three classes, and n passengers; cars do not crash into each other.
 void BM_TownFleet(benchmark::State& state) {
     int n = static_cast<int>(state.range(0));
-    runTown(state, {n - 2 * (n / 3), n / 3, n / 3, n}, false);
+    runTown(state, {n - 2 * (n / 3), n / 3, n / 3, n, false});
 }
 BENCHMARK(BM_TownFleet)->Arg(10)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

@@ -17,6 +17,7 @@ SceneObject& Scene::create(std::string name, SceneObject* parent) {
     SceneObject& ref = *obj;
     ref.index_ = objects_.size();
     objects_.push_back(std::move(obj));
+    ++objectsMade_;
     ++structureVersion_;
     if (parent && !parent->destroyed()) {
         ref.parent_ = parent;

@@ -127,6 +127,9 @@ public:
 
     const SceneObject::List& roots() const { return roots_; }
     size_t objectCount() const { return objects_.size(); }
+    // Objects made since the scene began, destroyed ones included: a frame that leaves it as it
+    // was made no object.
+    uint64_t objectsMade() const { return objectsMade_; }
     // Live objects by name, depth-first from the roots: a parent comes before its children.
     SceneObject* find(std::string_view name) const;
     std::vector<SceneObject*> findAll(std::string_view name) const;
@@ -212,6 +215,7 @@ private:
     mutable std::vector<TypeList*> typeListsInUse_;
     uint64_t hierarchyVersion_ = 0;
     uint64_t structureVersion_ = 0;
+    uint64_t objectsMade_ = 0;
     int spawnDepth_ = 0;
     bool unloading_ = false;
     bool paused_ = false;
