@@ -21,7 +21,8 @@ bool free(ft::Scene& scene, ft::Vec3 p) {
 std::optional<CarEntry::Entry> CarEntry::next(ft::Scene& scene, const std::vector<ft::Ref<ft::SceneObject>>& points) {
     const ft::FrameTime& now = scene.time();
     if (waiting_.empty() || now.time - lastTime_ < kGap - 1e-6) return std::nullopt;
-    std::vector<ft::Vec3> open;
+    std::vector<ft::Vec3>& open = open_;
+    open.clear();
     for (auto& p : points)
         if (p && free(scene, p->position())) open.push_back(p->position());
     if (open.empty()) return std::nullopt;

@@ -36,6 +36,7 @@ private:
     };
     std::deque<Waiting> waiting_;
     double lastTime_ = -1e9;
+    std::vector<ft::Vec3> open_;  // the free points of the last look, kept for the next
 };
 
 }  // namespace game
