@@ -122,10 +122,14 @@ int NavCrowd::nearest(Vec2 p, float radius, int skip, Neighbours& out) const {
     };
     int count = 0;
     float limit = radius * radius;  // the farthest a member may be and still be kept
-    auto consider = [&](int cell) {
-        for (uint32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
-            Vec2 d = sortedPosition_[k] - p;
-            Neighbour n{static_cast<int>(sortedIndex_[k]), dot2(d, d)};
+    const Vec2* position = sortedPosition_.data();
+    const uint32_t* index = sortedIndex_.data();
+    const uint32_t* start = cellStart_.data();
+    // The members of cells `first` to `last` of one row, which lie together in the sorted lists.
+    auto consider = [&](int first, int last) {
+        for (uint32_t k = start[first], end = start[last + 1]; k < end; ++k) {
+            Vec2 d = position[k] - p;
+            Neighbour n{static_cast<int>(index[k]), dot2(d, d)};
             if (n.distance2 > limit || n.index == skip) continue;
             if (count == kMaxNeighbours) {
                 if (!before(n, out[count - 1])) continue;
@@ -143,7 +147,10 @@ int NavCrowd::nearest(Vec2 p, float radius, int skip, Neighbours& out) const {
     const Vec2 q{std::clamp(p.x, origin_.x, origin_.x + cols_ * cellSize_),
                  std::clamp(p.y, origin_.y, origin_.y + rows_ * cellSize_)};
     const int cx = cellOf(q.x, origin_.x, cols_), cz = cellOf(q.y, origin_.y, rows_);
-    const int rings = std::max({cx, cols_ - 1 - cx, cz, rows_ - 1 - cz});
+    // Only the cells that overlap the square round p within `radius`.
+    const int wx0 = cellOf(p.x - radius, origin_.x, cols_), wx1 = cellOf(p.x + radius, origin_.x, cols_);
+    const int wz0 = cellOf(p.y - radius, origin_.y, rows_), wz1 = cellOf(p.y + radius, origin_.y, rows_);
+    const int rings = std::max({cx - wx0, wx1 - cx, cz - wz0, wz1 - cz});
     const float slack = 1e-3f * cellSize_;  // for rounding in the cell a member was put in
     for (int ring = 0; ring <= rings; ++ring) {
         if (ring > 0) {
@@ -153,13 +160,14 @@ int NavCrowd::nearest(Vec2 p, float radius, int skip, Neighbours& out) const {
                 slack;
             if (inside > 0 && inside * inside > limit) break;
         }
-        const int x0 = std::max(cx - ring, 0), x1 = std::min(cx + ring, cols_ - 1);
-        for (int z = std::max(cz - ring, 0); z <= std::min(cz + ring, rows_ - 1); ++z) {
+        const int x0 = std::max(cx - ring, wx0), x1 = std::min(cx + ring, wx1);
+        for (int z = std::max(cz - ring, wz0); z <= std::min(cz + ring, wz1); ++z) {
+            const int row = z * cols_;
             if (z == cz - ring || z == cz + ring) {
-                for (int x = x0; x <= x1; ++x) consider(z * cols_ + x);
+                if (x0 <= x1) consider(row + x0, row + x1);
             } else {
-                if (cx - ring >= 0) consider(z * cols_ + cx - ring);
-                if (cx + ring < cols_) consider(z * cols_ + cx + ring);
+                if (cx - ring >= wx0) consider(row + cx - ring, row + cx - ring);
+                if (cx + ring <= wx1) consider(row + cx + ring, row + cx + ring);
             }
         }
     }
