@@ -32,10 +32,13 @@ void trimZeros(Decimal& d) {
 
 // The exact decimal value of a finite double. glibc's printf prints exact digits at any
 // precision, so we ask for enough significant digits to cover every fraction bit.
-Decimal exactDecimal(double v) {
-    Decimal d;
+// Into `d`, whose memory is reused: the formats below share one kept Decimal, so the HUD's texts,
+// made every frame, allocate nothing once it has grown to the longest expansion.
+void exactDecimal(double v, Decimal& d) {
     d.negative = std::signbit(v);
-    if (v == 0) return d;
+    d.digits.clear();
+    d.pointPos = 0;
+    if (v == 0) return;
     int binExp;
     std::frexp(v, &binExp);
     // Fraction digits needed: one per fraction bit of the 53-bit significand; integer digits:
@@ -55,6 +58,10 @@ Decimal exactDecimal(double v) {
         if (text[i] != '.') d.digits += text[i];
     d.pointPos = std::atoi(buf + e + 1) + 1;
     trimZeros(d);
+}
+
+Decimal& scratchDecimal() {
+    thread_local Decimal d;
     return d;
 }
 
@@ -113,7 +120,8 @@ namespace {
 // The custom patterns: `significant` digits, then `places` decimals, no leading zero, "" for 0.
 std::string customPattern(double v, int significant, int places) {
     if (!std::isfinite(v)) return nonFiniteText(v);
-    Decimal d = exactDecimal(v);
+    Decimal& d = scratchDecimal();
+    exactDecimal(v, d);
     roundToSignificant(d, significant);
     roundToPlaces(d, places);
     if (d.isZero()) return "";
@@ -128,7 +136,8 @@ std::string formatPattern0(float v) { return customPattern(v, 7, 0); }
 
 std::string formatFloatDefault(float v) {
     if (!std::isfinite(v)) return nonFiniteText(v);
-    Decimal d = exactDecimal(v);
+    Decimal& d = scratchDecimal();
+    exactDecimal(v, d);
     roundToSignificant(d, 7);
     if (d.isZero()) return "0";
     int exponent = d.pointPos - 1;
