@@ -43,7 +43,6 @@ struct Fleet {
     int passengers;  // at least; 0 keeps the starting crowd
     bool crashes = true;
     bool guideDone = true;  // false: a new player, with the first ride's guide at work
-    bool operator==(const Fleet&) const = default;
 };
 
 class Town {
@@ -100,23 +99,9 @@ private:
     std::unique_ptr<Scene> scene_;
 };
 
-// One town at a time (the game controller is the scene's one instance), kept from one run of a
-// case to the next: Google Benchmark runs a case several times while it settles the iteration
-// count, and a big fleet's fill takes minutes.
-Town& townFor(const Fleet& fleet) {
-    static std::unique_ptr<Town> town;
-    static Fleet built{};
-    if (!town || !(built == fleet)) {
-        town.reset();
-        town = std::make_unique<Town>(fleet);
-        town->fill();
-        built = fleet;
-    }
-    return *town;
-}
-
 void runTown(benchmark::State& state, const Fleet& fleet) {
-    Town& town = townFor(fleet);
+    Town town(fleet);
+    town.fill();
     Scene& scene = town.scene();
     state.counters["cars_at_start"] = town.cars();
     state.counters["passengers_at_start"] = town.passengers();
@@ -143,20 +128,25 @@ void runTown(benchmark::State& state, const Fleet& fleet) {
 }
 
 void BM_TownDefault(benchmark::State& state) { runTown(state, {1, 1, 1, 0}); }
-BENCHMARK(BM_TownDefault)->Unit(benchmark::kMicrosecond);
+// Each case runs a set number of frames (about a second here): left to choose, Google Benchmark
+// would run a case several times over, and each run would fill its town again.
+BENCHMARK(BM_TownDefault)->Iterations(60000)->Unit(benchmark::kMicrosecond);
 
 // A new player's start: the guide plans its way now and then and traces it on screen every frame.
 void BM_TownFirstRide(benchmark::State& state) { runTown(state, {1, 1, 1, 0, true, false}); }
-BENCHMARK(BM_TownFirstRide)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TownFirstRide)->Iterations(60000)->Unit(benchmark::kMicrosecond);
 
 void BM_TownManyPurchases(benchmark::State& state) { runTown(state, {14, 13, 13, 40}); }
-BENCHMARK(BM_TownManyPurchases)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TownManyPurchases)->Iterations(15000)->Unit(benchmark::kMicrosecond);
 
 // n cars split over the three classes, and n passengers; cars do not crash into each other.
 void BM_TownFleet(benchmark::State& state) {
     int n = static_cast<int>(state.range(0));
     runTown(state, {n - 2 * (n / 3), n / 3, n / 3, n, false});
 }
-BENCHMARK(BM_TownFleet)->Arg(10)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TownFleet)->Arg(10)->Iterations(50000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TownFleet)->Arg(100)->Iterations(6000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TownFleet)->Arg(300)->Iterations(1500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TownFleet)->Arg(1000)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
