@@ -157,8 +157,14 @@ void PhysicsWorld::addProxy(ProxySet& set, Collider& c) {
 
 void PhysicsWorld::rebuildStill() {
     still_.clear();
-    for (Collider* c : colliders_)
-        if (c->still_) addProxy(still_, *c);
+    stillLayers_ = stillPairLayers_ = 0;
+    for (Collider* c : colliders_) {
+        if (!c->still_) continue;
+        addProxy(still_, *c);
+        uint32_t bit = 1u << still_.proxies.back().layer;
+        stillLayers_ |= bit;
+        if (still_.pairable.back()) stillPairLayers_ |= bit;
+    }
     still_.build();
     stillFresh_ = true;
 }
@@ -365,15 +371,14 @@ void PhysicsWorld::fixedStep(Scene& scene, float) {
     moving_.grid.forEachPair([&](uint32_t i, uint32_t j) {
         considerPair(&moving_.proxies[i], moving_.bounds[i], &moving_.proxies[j], moving_.bounds[j]);
     });
-    if (still_.size() > 0)
-        for (uint32_t m = 0; m < moving_.size(); ++m) {
-            const Proxy& p = moving_.proxies[m];
-            if (!p.bodyObject || !moving_.pairable[m]) continue;
-            still_.grid.anyOverlapping(moving_.bounds[m], true, [&](uint32_t s) {
-                considerPair(&p, moving_.bounds[m], &still_.proxies[s], still_.bounds[s]);
-                return false;
-            });
-        }
+    for (uint32_t m = 0; m < moving_.size() && stillPairLayers_ != 0; ++m) {
+        const Proxy& p = moving_.proxies[m];
+        if (!p.bodyObject || !(collideMask_[p.layer] & stillPairLayers_)) continue;
+        still_.grid.anyOverlapping(moving_.bounds[m], true, [&](uint32_t s) {
+            considerPair(&p, moving_.bounds[m], &still_.proxies[s], still_.bounds[s]);
+            return false;
+        });
+    }
     std::sort(newPairs_.begin(), newPairs_.end());
     for (const NewPair& p : newPairs_) openNewPair(p);
     newPairs_.clear();
@@ -460,6 +465,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
     ShapeRayHit best;
     // The still set first; the moving one then looks only as far as the nearest hit so far.
     for (const ProxySet* set : {&still_, &moving_}) {
+        if (set == &still_ && !(layerMask & stillLayers_)) continue;
         float within = bestProxy ? best.distance : maxDistance;
         set->grid.raycast(origin, d, within, [&](uint32_t i, float upTo) -> std::optional<float> {
             const Proxy& p = set->proxies[i];
@@ -495,6 +501,7 @@ Collider* PhysicsWorld::findOverlap(const Collider& probe, uint32_t layerMask, O
     bool pairable = true;
     for (uint32_t m = layerMask; m != 0; m &= m - 1) pairable &= collideMask_[std::countr_zero(m)] != 0;
     for (const ProxySet* set : {&moving_, &still_}) {
+        if (set == &still_ && !(layerMask & stillLayers_)) break;
         bool any = set->grid.anyOverlapping(box, pairable, [&](uint32_t i) {
             const Proxy& p = set->proxies[i];
             if (p.collider == &probe || !(layerMask & (1u << p.layer))) return false;

@@ -156,6 +156,9 @@ private:
     uint64_t bodiesVersion_ = 0;  // bumped whenever a body comes or goes
     ProxySet still_, moving_;
     bool stillFresh_ = false;  // the still set matches its colliders, their layers and the layer matrix
+    // Layer bits of the still colliders, and of those that take part in pairs: most queries and
+    // moving colliders have nothing to look for among them (the town meets no layer).
+    uint32_t stillLayers_ = 0, stillPairLayers_ = 0;
     std::vector<NewPair> newPairs_;
 
     std::vector<Contact> contacts_;
