@@ -2,11 +2,14 @@
 // 5 to 10 units across) moving over 600 x 600 units.
 //
 //   BM_PhysicsStep      moving every body, then one fixed step (sync, pairs, events)
+//   BM_PhysicsStepAmongStanding  the same among standing boxes without bodies (a town's
+//                       buildings and kerbs, on a layer that meets no layer, as the game's are)
 //   BM_PhysicsSync      the per-frame resync a query makes when nothing else did
 //   BM_PhysicsRaycast   one camera-like ray from above, through the grid
 //   BM_RaycastAllShapes the same rays tested against every collider, for comparison
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
@@ -36,7 +39,7 @@ struct Town {
     long events = 0;
     std::mt19937 rng{12345};
 
-    explicit Town(int n) {
+    explicit Town(int n, int standing = 0) {
         std::uniform_real_distribution<float> pos(-kHalf, kHalf), size(5, 10), speed(-10, 10), ang(0, 360);
         for (int i = 0; i < n; ++i) {
             auto& o = scene.create("b");
@@ -52,6 +55,16 @@ struct Town {
             o.add<Counter>(&events);
             bodies.push_back(&o);
             velocity.push_back({speed(rng), 0, speed(rng)});
+        }
+        // Standing boxes in rows across the town, out of every pair: rays still meet them.
+        if (standing > 0)
+            for (int l = 0; l < kLayerCount; ++l) physics.setLayersCollide(kDefaultLayer, l, false);
+        int side = int(std::ceil(std::sqrt(float(standing))));
+        float step = side > 0 ? 2 * kHalf / float(side) : 0;
+        for (int i = 0; i < standing; ++i) {
+            auto& o = scene.create("standing");
+            o.setPosition({-kHalf + step * (float(i % side) + 0.5f), 0, -kHalf + step * (float(i / side) + 0.5f)});
+            o.add<BoxCollider>(Vec3{step * 0.6f, 8, step * 0.6f});
         }
         physics.fixedStep(scene, 0.02f);
     }
@@ -91,6 +104,18 @@ void BM_PhysicsStep(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_PhysicsStep)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_PhysicsStepAmongStanding(benchmark::State& state) {
+    Town town(int(state.range(0)), int(state.range(1)));
+    for (auto _ : state) {
+        town.move(0.02f);
+        town.physics.fixedStep(town.scene, 0.02f);
+    }
+    report(state, town.physics);
+    state.counters["colliders"] = double(town.physics.stats().colliders);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_PhysicsStepAmongStanding)->Args({100, 2000})->Args({1000, 2000})->Unit(benchmark::kMicrosecond);
 
 void BM_PhysicsSync(benchmark::State& state) {
     Town town(int(state.range(0)));
