@@ -15,6 +15,7 @@
 #include "engine/view/Screen.h"
 #include "game/core/CameraFocus.h"
 #include "game/core/GameController.h"
+#include "game/input/PanZoom.h"
 #include "game/passengers/OPController.h"
 #include "game/vehicles/CarPathDraw.h"
 #include "game/vehicles/carController.h"
@@ -29,11 +30,11 @@ namespace {
 
 constexpr float kReplanEvery = 0.25f;  // seconds: the car moves on while the finger waits
 constexpr float kTraceStep = 8;        // world units between the trace's visibility checks
-constexpr float kGlide = 0.7f;
-constexpr float kLeaveViewAlone =
-    4;  // seconds after the player's own pan or zoom         // seconds a CameraMove takes, and a moment to settle
-constexpr float kPressHold = 0.35f;  // seconds the finger rests on the car before it moves
-constexpr float kEndHold = 0.6f;     // and at the end of the trace
+constexpr float kGlide = 0.7f;         // seconds a CameraMove takes, and a moment to settle
+constexpr float kLeaveViewAlone = 4;   // seconds after the player's own pan or zoom
+constexpr float kShortestWay = 0.15f;  // of the screen's short side: a shown way shorter is no stroke
+constexpr float kPressHold = 0.35f;    // seconds the finger rests on the car before it moves
+constexpr float kEndHold = 0.6f;       // and at the end of the trace
 
 bool wants(const game::OPController& p, const game::carController& car) {
     return static_cast<int>(p.Current_Choice) == static_cast<int>(car.CarState);
@@ -67,6 +68,65 @@ bool clearView(ft::Scene& scene, const ft::Camera& cam, Vec3 ground) {
     return !hit || hit->bodyObject->layer != 0 || hit->distance >= length - 4;
 }
 
+// The point `reach` along the way, or its end.
+Vec3 alongTrace(const std::vector<Vec3>& way, float reach) {
+    for (size_t i = 1; i < way.size(); ++i) {
+        float piece = ft::distance(way[i - 1], way[i]);
+        if (piece >= reach) return way[i - 1] + (way[i] - way[i - 1]) * (piece > 0 ? reach / piece : 0);
+        reach -= piece;
+    }
+    return way.empty() ? Vec3{} : way.back();
+}
+
+// Whether the camera, slid by `shift`, sees every point within the middle of the screen's clear part.
+bool wellInView(const ft::Camera& cam, std::initializer_list<Vec3> points, Vec3 shift) {
+    const ft::Screen& s = cam.scene().service<ft::Screen>();
+    Inner r = innerOf(s);
+    // The middle 80%: the guide frames again only when a point leaves the clear part, so a start
+    // view that keeps them there is not undone at once.
+    float mx = 0.1f * (r.maxX - r.minX), my = 0.1f * (r.maxY - r.minY);
+    Inner middle{r.minX + mx, r.minY + my, r.maxX - mx, r.maxY - my};
+    for (Vec3 p : points)
+        if (!inside(middle, s, cam.worldToScreenPoint(p - shift))) return false;
+    return true;
+}
+
+// The start view's place: the middle of the car and its passenger, moved towards the town as far
+// as both stay well in view, so a slanted portrait view near the town's edge does not open on a
+// band of grass.
+Vec3 startPlace(ft::Scene& scene, Vec3 car, Vec3 passenger) {
+    Vec3 place = (car + passenger) * 0.5f;
+    ft::Camera* cam = ft::Camera::main(scene);
+    auto pans = scene.components<game::PanZoom>();
+    Vec3 centre;
+    if (!cam || pans.empty() || !game::viewCentre(scene, centre)) return place;
+    const game::PanZoom& pan = *pans.front();
+    const ft::Screen& s = scene.service<ft::Screen>();
+    float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
+    // The ground at the middle of each screen edge, from the view's centre (the glide only slides).
+    Vec3 lo{}, hi{};
+    for (Vec2 edge : {Vec2{w * 0.5f, 0}, Vec2{w * 0.5f, h}, Vec2{0, h * 0.5f}, Vec2{w, h * 0.5f}}) {
+        ft::Ray ray = cam->screenPointToRay(edge);
+        if (ray.direction.y > -1e-3f) continue;  // above the horizon: no edge to hold on that side
+        Vec3 d = ray.point(-ray.origin.y / ray.direction.y) - centre;
+        lo = {std::min(lo.x, d.x), 0, std::min(lo.z, d.z)};
+        hi = {std::max(hi.x, d.x), 0, std::max(hi.z, d.z)};
+    }
+    // Each side held over the town, and where the view is deeper than the town, only to its middle.
+    auto axis = [](float v, float areaMin, float areaMax, float below, float above) {
+        float mid = (areaMin + areaMax) * 0.5f;
+        return std::clamp(v, std::min(areaMin - below, mid), std::max(areaMax - above, mid));
+    };
+    Vec3 kept{axis(place.x, pan.areaMin.x, pan.areaMax.x, lo.x, hi.x), place.y,
+              axis(place.z, pan.areaMin.z, pan.areaMax.z, lo.z, hi.z)};
+    if (!wellInView(*cam, {car, passenger}, place - centre)) return place;  // too far apart to keep both
+    if (wellInView(*cam, {car, passenger}, kept - centre)) return kept;
+    float t = 0;
+    for (float step = 0.5f; step > 1.0f / 64; step *= 0.5f)
+        if (wellInView(*cam, {car, passenger}, place + (kept - place) * (t + step) - centre)) t += step;
+    return place + (kept - place) * t;
+}
+
 }  // namespace
 
 RidePair closestRidePair(ft::Scene& scene) {
@@ -95,7 +155,8 @@ void frameOver(ft::Scene& scene, Vec3 ground) {
 void StartView::onFrame() {
     waited_ += scene().deltaTime();
     RidePair pair = closestRidePair(scene());
-    if (pair.car) frameOver(scene(), (pair.car->object().position() + pair.passenger->object().position()) * 0.5f);
+    if (pair.car)
+        frameOver(scene(), startPlace(scene(), pair.car->object().position(), pair.passenger->object().position()));
     if (pair.car || waited_ > giveUpAfter) setEnabled(false);
 }
 
@@ -203,6 +264,7 @@ void FirstRideGuide::onFrame() {
     if (stage_ == Stage::Boarding || held || driving) {
         screenTrace_.clear();
         clock_ = 0;
+        replan_ = 0;  // the car will stand somewhere else: plan afresh before showing the way again
         show(false);
         if (caption) caption->object().setActive(true);
         return;
@@ -238,15 +300,22 @@ void FirstRideGuide::reframe(const ft::Camera& cam) {
     // way since the view last moved for it.
     float height = std::max(cam.object().position().y, 1.0f);
     bool cameOn = !framed_ || ft::distance(carAt, framedCar_) > 0.3f * height;
-    if (carSeen && (endSeen || !cameOn)) return;
+    // A way that leaves the view just past the car (round a corner at the edge, say) gives no path
+    // to draw even though car and target are both seen: that view is framed again too.
+    // Once per place of the car: where the new view does not help either, the short way is shown.
+    bool reframeShort = cutShort_ && (!framed_ || ft::distance(carAt, framedCar_) > 1);
+    if (carSeen && (endSeen || !cameOn) && !reframeShort) return;
     if (glide_ > 0 || playerPan_ > 0) return;
     glide_ = kGlide;
     framed_ = true;
     framedCar_ = carAt;
-    // The car and the target when both fit; otherwise the car and the way towards the target.
+    // The car and the target when both fit; otherwise the car and the way towards the target: as
+    // the crow flies, or along the roads where they first lead off the other way.
     Vec3 d = end - carAt;
     float reach = std::min(d.length(), 0.6f * height);
     Vec3 toward = d.length() > 1e-3f ? carAt + d * (reach / d.length()) : carAt;
+    if (reframeShort) toward = alongTrace(trace_, reach);
+    cutShort_ = false;
     frameOver(scene(), (carAt + toward) * 0.5f);
 }
 
@@ -264,7 +333,9 @@ void FirstRideGuide::moveFinger(const ft::Camera& cam) {
         return inside(inner, screen, s) && clearView(scene(), cam, p);
     };
     Vec2 here;
+    cutShort_ = false;
     if (trace_.empty() || !seen(trace_[0], here)) return show(false);
+    bool cut = false;
     screenTrace_.push_back(here);
     ground.push_back(trace_[0]);
     for (size_t i = 1; i < trace_.size(); ++i) {
@@ -275,6 +346,7 @@ void FirstRideGuide::moveFinger(const ft::Camera& cam) {
         for (int k = 1; k <= steps; ++k) {
             Vec3 p = from + (to - from) * (static_cast<float>(k) / static_cast<float>(steps));
             if (!seen(p, here)) {
+                cut = true;
                 if (k > 1) {
                     screenTrace_.push_back(lastSeen);
                     ground.push_back(lastGround);
@@ -294,12 +366,13 @@ void FirstRideGuide::moveFinger(const ft::Camera& cam) {
         line->setPointCount(static_cast<int>(ground.size()));
         for (size_t i = 0; i < ground.size(); ++i) line->setPoint(static_cast<int>(i), ground[i] + Vec3{0, 1.2f, 0});
     }
+    float length = 0;
+    for (size_t i = 1; i < screenTrace_.size(); ++i) length += (screenTrace_[i] - screenTrace_[i - 1]).length();
+    cutShort_ = cut && length < kShortestWay * std::min(screen.width, screen.height);
     if (screenTrace_.size() < 2) {
         clock_ = 0;
         return show(false);
     }
-    float length = 0;
-    for (size_t i = 1; i < screenTrace_.size(); ++i) length += (screenTrace_[i] - screenTrace_[i - 1]).length();
     float travel = length / std::max(speed * screen.height, 1.0f);
     clock_ += scene().time().unscaledDeltaTime;
     if (clock_ > kPressHold + travel + kEndHold) clock_ = 0;

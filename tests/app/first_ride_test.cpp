@@ -14,6 +14,7 @@
 #include "engine/view/Camera.h"
 #include "engine/view/Screen.h"
 #include "game/core/GameController.h"
+#include "game/input/PanZoom.h"
 #include "game/vehicles/carController.h"
 
 namespace {
@@ -25,29 +26,62 @@ struct Phone {
     float width, height;  // CSS pixels, at ratio 3
 };
 
-class FirstRideTest : public ::testing::TestWithParam<Phone> {};
+// A fresh save played headless on a phone's screen, up to the town's first frames.
+class PhoneSession {
+public:
+    PhoneSession(Phone phone, uint32_t seed)
+        : dir_(fs::temp_directory_path() /
+               ("faretown-first-ride-" + std::to_string(int(phone.width)) + "-" + std::to_string(seed))) {
+        fs::remove_all(dir_);
+        app::Options options;
+        options.headless = true;
+        options.seed = seed;
+        options.dataDir = dir_.string();
+        session_ = std::make_unique<app::Session>(options, out_, err_);
+        screen() = ft::Screen{phone.width * 3, phone.height * 3, 3};
+        std::string error;
+        opened_ = session_->open(error);
+        EXPECT_TRUE(opened_) << error;
+        while (opened_ && !session_->runtime().inGame()) step();
+        step(2);
+    }
+    ~PhoneSession() {
+        if (opened_) session_->finish();
+        fs::remove_all(dir_);
+    }
+    void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) session_->frame(1.0f / 60);
+    }
+    bool opened() const { return opened_; }
+    app::Session& session() { return *session_; }
+    ft::Scene& scene() { return *session_->runtime().scene(); }
+    ft::Screen& screen() { return session_->runtime().services().get<ft::Screen>(); }
+
+private:
+    fs::path dir_;
+    std::ostringstream out_, err_;
+    std::unique_ptr<app::Session> session_;
+    bool opened_ = false;
+};
+
+// Towns that once stranded the guide: 13 in portrait showed a way round a corner at the screen's
+// edge with car and drop-off both in view; 123 in landscape had the way first lead away from a
+// far drop-off, out of the view the guide framed towards it.
+struct Ride {
+    Phone phone;
+    uint32_t seed;
+};
+
+class FirstRideTest : public ::testing::TestWithParam<Ride> {};
 
 TEST_P(FirstRideTest, FollowingTheGuideEarnsTheFirstFare) {
-    const Phone phone = GetParam();
-    const fs::path dir = fs::temp_directory_path() / ("faretown-first-ride-" + std::to_string(int(phone.width)));
-    fs::remove_all(dir);
-    app::Options options;
-    options.headless = true;
-    options.seed = 11;
-    options.dataDir = dir.string();
-    std::ostringstream out, err;
-    app::Session session(options, out, err);
-    ft::Screen& screen = session.runtime().services().get<ft::Screen>();
-    screen = ft::Screen{phone.width * 3, phone.height * 3, 3};
-    std::string error;
-    ASSERT_TRUE(session.open(error)) << error;
+    PhoneSession phone(GetParam().phone, GetParam().seed);
+    ASSERT_TRUE(phone.opened());
+    app::Session& session = phone.session();
+    ft::Screen& screen = phone.screen();
     ft::Input& input = session.runtime().services().get<ft::Input>();
-    auto step = [&](int frames = 1) {
-        for (int i = 0; i < frames; ++i) session.frame(1.0f / 60);
-    };
-    while (!session.runtime().inGame()) step();
-    ft::Scene& scene = *session.runtime().scene();
-    step(2);
+    auto step = [&](int frames = 1) { phone.step(frames); };
+    ft::Scene& scene = phone.scene();
     game::GameController& gc = *game::GameController::Instance;
     auto guides = scene.components<content::FirstRideGuide>();
     ASSERT_NE(guides.begin(), guides.end());
@@ -89,6 +123,7 @@ TEST_P(FirstRideTest, FollowingTheGuideEarnsTheFirstFare) {
             }
             at = to;
         }
+        step(10);  // the fingertip rests at the end a moment before it lifts, as a player's does
         input.pointerUp(1, at.x, at.y);
         step(30);
         frame += 30;
@@ -96,13 +131,38 @@ TEST_P(FirstRideTest, FollowingTheGuideEarnsTheFirstFare) {
     EXPECT_EQ(guide.stage(), Stage::Done) << log.str();
     EXPECT_GT(gc.totalMoney, money) << log.str();
     EXPECT_EQ(session.runtime().services().get<ft::Preferences>().getInt(content::kGuideDoneKey, 0), 1);
-    session.finish();
-    fs::remove_all(dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(Phones, FirstRideTest, ::testing::Values(Phone{390, 844}, Phone{844, 390}),
+INSTANTIATE_TEST_SUITE_P(Phones, FirstRideTest,
+                         ::testing::Values(Ride{{390, 844}, 11}, Ride{{844, 390}, 11}, Ride{{390, 844}, 13},
+                                           Ride{{844, 390}, 13}, Ride{{390, 844}, 123}, Ride{{844, 390}, 123}),
                          [](const auto& info) {
-                             return info.param.width < info.param.height ? "Portrait" : "Landscape";
+                             const Ride& r = info.param;
+                             return std::string(r.phone.width < r.phone.height ? "Portrait" : "Landscape") + "Seed" +
+                                    std::to_string(r.seed);
                          });
+
+// Seed 1 starts with its ride near the town's near edge: a portrait view centred on it showed a
+// third of the screen as grass below the town.
+TEST(StartViewTest, PortraitViewNearTheEdgeShowsTownDownToTheShop) {
+    PhoneSession phone({390, 844}, 1);
+    ASSERT_TRUE(phone.opened());
+    phone.step(120);  // the glide is done
+    ft::Scene& scene = phone.scene();
+    const ft::Camera& cam = *ft::Camera::main(scene);
+    const game::PanZoom& pan = **scene.components<game::PanZoom>().begin();
+    const ft::Screen& screen = phone.screen();
+    // Just above the shop row (screen y runs up from the bottom), in the middle of the width.
+    ft::Ray ray = cam.screenPointToRay({screen.width * 0.5f, screen.height * 0.15f});
+    ASSERT_LT(ray.direction.y, 0);
+    ft::Vec3 ground = ray.point(-ray.origin.y / ray.direction.y);
+    EXPECT_GE(ground.x, pan.areaMin.x);
+    EXPECT_LE(ground.x, pan.areaMax.x);
+    // And the ride is still in view for the guide.
+    auto guide = *scene.components<content::FirstRideGuide>().begin();
+    ASSERT_TRUE(guide->car());
+    ft::Vec3 car = cam.worldToScreenPoint(guide->car()->object().position());
+    EXPECT_TRUE(car.z > 0 && car.y > 0 && car.y < screen.height * 0.8f);
+}
 
 }  // namespace

@@ -121,6 +121,8 @@ async function firstMinute(page, context, label) {
       await page.screenshot({ path: screenshot });
       shot = true;
     }
+    // The fingertip rests at the end a moment before it lifts, as a player's does.
+    for (let i = 0; i < 6; i++) await nextFrame();
     await touch("touchEnd", []);
     strokes++;
     if (process.env.FT_DEBUG) {
