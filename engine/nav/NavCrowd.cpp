@@ -141,35 +141,32 @@ int NavCrowd::nearest(Vec2 p, float radius, int skip, Neighbours& out) const {
             if (count == kMaxNeighbours) limit = out[count - 1].distance2;
         }
     };
-    // Square rings of cells round p's cell, inner ones first, until a ring lies wholly beyond the
-    // farthest member still wanted. Measured from p's place on the grid's box, which no member
-    // is nearer to than to p, so a point outside the grid is served too.
+    // First the block of cells round p's own; then, unless that already holds the nearest ones for
+    // certain, the rest of the square that `radius` covers. Distances are bounded from p's place
+    // on the grid's box, which no member is nearer to than to p, so a point outside is served too.
     const Vec2 q{std::clamp(p.x, origin_.x, origin_.x + cols_ * cellSize_),
                  std::clamp(p.y, origin_.y, origin_.y + rows_ * cellSize_)};
     const int cx = cellOf(q.x, origin_.x, cols_), cz = cellOf(q.y, origin_.y, rows_);
-    // Only the cells that overlap the square round p within `radius`.
     const int wx0 = cellOf(p.x - radius, origin_.x, cols_), wx1 = cellOf(p.x + radius, origin_.x, cols_);
     const int wz0 = cellOf(p.y - radius, origin_.y, rows_), wz1 = cellOf(p.y + radius, origin_.y, rows_);
-    const int rings = std::max({cx - wx0, wx1 - cx, cz - wz0, wz1 - cz});
-    const float slack = 1e-3f * cellSize_;  // for rounding in the cell a member was put in
-    for (int ring = 0; ring <= rings; ++ring) {
-        if (ring > 0) {
-            float inside =
-                std::min({q.x - (origin_.x + (cx - ring + 1) * cellSize_), origin_.x + (cx + ring) * cellSize_ - q.x,
-                          q.y - (origin_.y + (cz - ring + 1) * cellSize_), origin_.y + (cz + ring) * cellSize_ - q.y}) -
-                slack;
-            if (inside > 0 && inside * inside > limit) break;
+    const int bx0 = std::max(cx - 1, wx0), bx1 = std::min(cx + 1, wx1);
+    const int bz0 = std::max(cz - 1, wz0), bz1 = std::min(cz + 1, wz1);
+    for (int z = bz0; z <= bz1; ++z) consider(z * cols_ + bx0, z * cols_ + bx1);
+    if (count == kMaxNeighbours) {
+        const float slack = 1e-3f * cellSize_;  // for rounding in the cell a member was put in
+        float inside = std::min({q.x - (origin_.x + (cx - 1) * cellSize_), origin_.x + (cx + 2) * cellSize_ - q.x,
+                                 q.y - (origin_.y + (cz - 1) * cellSize_), origin_.y + (cz + 2) * cellSize_ - q.y}) -
+                       slack;
+        if (inside > 0 && inside * inside > limit) return count;
+    }
+    for (int z = wz0; z <= wz1; ++z) {
+        const int row = z * cols_;
+        if (z < bz0 || z > bz1) {
+            consider(row + wx0, row + wx1);
+            continue;
         }
-        const int x0 = std::max(cx - ring, wx0), x1 = std::min(cx + ring, wx1);
-        for (int z = std::max(cz - ring, wz0); z <= std::min(cz + ring, wz1); ++z) {
-            const int row = z * cols_;
-            if (z == cz - ring || z == cz + ring) {
-                if (x0 <= x1) consider(row + x0, row + x1);
-            } else {
-                if (cx - ring >= wx0) consider(row + cx - ring, row + cx - ring);
-                if (cx + ring <= wx1) consider(row + cx + ring, row + cx + ring);
-            }
-        }
+        if (wx0 < bx0) consider(row + wx0, row + bx0 - 1);
+        if (bx1 < wx1) consider(row + bx1 + 1, row + wx1);
     }
     return count;
 }
