@@ -27,7 +27,10 @@ using ft::Vec3;
 namespace {
 
 constexpr float kSlab = 1.0f;        // thickness of the ground colliders under roads and pavements
-constexpr float kBeaconHeight = 70;  // seen from anywhere over the town, zoomed out or not
+// Seen from anywhere over the town, zoomed out or not; from a phone's steep view a column
+// foreshortens, so it is tall and wide and wears a ring of light on top.
+constexpr float kBeaconHeight = 110;
+constexpr float kBeaconWidth = 10;
 
 SceneObject& slab(Scene& s, SceneObject& parent, const std::string& name, const Rect& r, float top, int layer,
                   const char* kind, Color c) {
@@ -121,8 +124,13 @@ TownObjects buildTown(Scene& s, const TownPlan& plan, game::GameController& gc) 
         SceneObject& column = point(s, beacon, "Column", {0, kBeaconHeight / 2 + 1.2f, 0});
         auto& columnMesh = column.add<ft::MeshRenderer>();
         columnMesh.mesh = "cylinder";
-        columnMesh.size = {7, kBeaconHeight, 7};
-        columnMesh.materials = {{{kBeaconColor.r, kBeaconColor.g, kBeaconColor.b, 0.5f}, "beam"}};
+        columnMesh.size = {kBeaconWidth, kBeaconHeight, kBeaconWidth};
+        columnMesh.materials = {{{kBeaconColor.r, kBeaconColor.g, kBeaconColor.b, 0.6f}, "beam"}};
+        SceneObject& crown = point(s, beacon, "Crown", {0, kBeaconHeight + 1.2f, 0});
+        auto& crownMesh = crown.add<ft::MeshRenderer>();
+        crownMesh.mesh = "ring";
+        crownMesh.size = {26, 1, 26};
+        crownMesh.materials = {{kBeaconColor, "beacon"}};
         SceneObject& sign = point(s, drop, "Sign", {0, 10, 0});
         auto& signPanel = sign.add<ft::Widget>();
         signPanel.sizeDelta = {32, 6.5f};
