@@ -129,7 +129,7 @@ void NavAgent::onFrame() {
 }
 
 void NavAgent::plan(Vec2 from) {
-    path_ = system_->findPath({from.x, 0, from.y}, destination_);
+    system_->findPath({from.x, 0, from.y}, destination_, path_);  // into the kept path: no allocation
     plannedFor_ = ground(destination_);
     needPlan_ = false;
     stalled_ = 0;
