@@ -59,6 +59,10 @@ void PhysicsWorld::addCollider(Collider& c) {
     c.still_ = false;
     c.stillFrom_ = 0;  // joins the still set at the next sync, unless it has a body
     c.pairs_.clear();
+    // Room for the first few meetings, taken now while the object is being made anyway, so a
+    // collider's first contacts in play allocate nothing.
+    c.pairs_.reserve(4);
+    c.exitLetters_.reserve(4);
     colliders_.push_back(&c);
     fresh_ = false;
 }
