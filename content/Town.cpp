@@ -26,7 +26,7 @@ using ft::Vec3;
 
 namespace {
 
-constexpr float kSlab = 1.0f;        // thickness of the ground colliders under roads and pavements
+constexpr float kSlab = 1.0f;  // thickness of the ground colliders under roads and pavements
 // Seen from anywhere over the town, zoomed out or not; from a phone's steep view a column
 // foreshortens, so it is tall and wide and wears a ring of light on top.
 constexpr float kBeaconHeight = 110;

@@ -150,7 +150,8 @@ TEST_F(LayoutTest, RectsFollowAWidgetMovedOrItsParentDestroyed) {
          },
          {210, 310, 50, 50}},
         {"hung from the canvas through a plain object",
-         [&] { child.object().setParent(&scene.create("plain", &root)); }, {10, 10, 50, 50}},
+         [&] { child.object().setParent(&scene.create("plain", &root)); },
+         {10, 10, 50, 50}},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.change);
