@@ -316,6 +316,12 @@ void FirstRideGuide::reframe(const ft::Camera& cam) {
     Vec3 toward = d.length() > 1e-3f ? carAt + d * (reach / d.length()) : carAt;
     if (reframeShort) toward = alongTrace(trace_, reach);
     cutShort_ = false;
+    // On a wide screen the view is shallow: a long way ahead would leave the car at the bottom
+    // edge, out of the part the finger draws in. Reach less far until the car is well in view.
+    Vec3 centre;
+    if (game::viewCentre(scene(), centre))
+        for (int i = 0; i < 6 && !wellInView(cam, {carAt}, (carAt + toward) * 0.5f - centre); ++i)
+            toward = carAt + (toward - carAt) * 0.5f;
     frameOver(scene(), (carAt + toward) * 0.5f);
 }
 

@@ -66,7 +66,8 @@ private:
 
 // Towns that once stranded the guide: 13 in portrait showed a way round a corner at the screen's
 // edge with car and drop-off both in view; 123 in landscape had the way first lead away from a
-// far drop-off, out of the view the guide framed towards it.
+// far drop-off, out of the view the guide framed towards it; 129 in landscape framed a roaming car
+// at the bottom edge of a shallow view, again and again as it drove on.
 struct Ride {
     Phone phone;
     uint32_t seed;
@@ -135,7 +136,8 @@ TEST_P(FirstRideTest, FollowingTheGuideEarnsTheFirstFare) {
 
 INSTANTIATE_TEST_SUITE_P(Phones, FirstRideTest,
                          ::testing::Values(Ride{{390, 844}, 11}, Ride{{844, 390}, 11}, Ride{{390, 844}, 13},
-                                           Ride{{844, 390}, 13}, Ride{{390, 844}, 123}, Ride{{844, 390}, 123}),
+                                           Ride{{844, 390}, 13}, Ride{{390, 844}, 123}, Ride{{844, 390}, 123},
+                                           Ride{{390, 844}, 129}, Ride{{844, 390}, 129}),
                          [](const auto& info) {
                              const Ride& r = info.param;
                              return std::string(r.phone.width < r.phone.height ? "Portrait" : "Landscape") + "Seed" +
