@@ -1,6 +1,6 @@
 #pragma once
 // The game's state as JSON: what bug reports, balancing and outside tests read. Field names
-// are the game's own; the README lists them.
+// are the game's own; docs/dump.md lists them.
 #include <string>
 
 namespace ft {

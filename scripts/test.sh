@@ -82,7 +82,7 @@ offline_test() {
 step "Offline test (the page with the network cut, then a new build)" offline_test
 
 # --- Robustness: saves, replays, readers, long play -----------------------------------------
-# README.md, "Robustness checks", says what each checks and gives the longer runs.
+# docs/robustness.md says what each checks and gives the longer runs.
 kill_test() { scripts/kill_test.sh "$bin" 300 120; }
 step "Save survives SIGKILL at random moments (300 kills)" kill_test
 
