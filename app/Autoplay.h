@@ -97,7 +97,7 @@ private:
     AutoplayStats stats_;
     // For counting: last seen money, repairs and which cars were in play.
     bool seenGame_ = false;
-    float lastMoney_ = 0;
+    double lastMoney_ = 0;
     int lastRepairs_ = 0;
     std::map<const void*, bool> inPlay_;
 };

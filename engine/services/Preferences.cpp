@@ -113,9 +113,10 @@ std::string parseValue(std::string_view kind, std::string_view text, PrefValue& 
         return "";
     }
     if (kind == "float") {
-        float v = 0;
+        double v = 0;
         auto [ptr, ec] = std::from_chars(first, last, v);
-        if (ec == std::errc::result_out_of_range) return "float value " + shown(text) + " is out of range";
+        if (ec == std::errc::result_out_of_range || (std::isfinite(v) && std::fabs(v) > kMaxSavedFloat))
+            return "float value " + shown(text) + " is out of range";
         if (ec != std::errc() || ptr != last) return shown(text) + " is not a float";
         if (!std::isfinite(v)) return "float value " + shown(text) + " is not a finite number";
         out = PrefValue::ofFloat(v);
@@ -153,7 +154,7 @@ std::string headerProblem(std::string_view line) {
 bool PrefValue::operator==(const PrefValue& other) const {
     if (kind != other.kind) return false;
     if (kind == PrefKind::Int) return intValue == other.intValue;
-    return std::bit_cast<std::uint32_t>(floatValue) == std::bit_cast<std::uint32_t>(other.floatValue);
+    return std::bit_cast<std::uint64_t>(floatValue) == std::bit_cast<std::uint64_t>(other.floatValue);
 }
 
 PrefsParse parsePreferences(std::string_view text) {
@@ -298,13 +299,13 @@ int Preferences::getInt(std::string_view key, int fallback) const {
     return it != values_.end() && it->second.kind == PrefKind::Int ? it->second.intValue : fallback;
 }
 
-float Preferences::getFloat(std::string_view key, float fallback) const {
+double Preferences::getFloat(std::string_view key, double fallback) const {
     auto it = values_.find(key);
     return it != values_.end() && it->second.kind == PrefKind::Float ? it->second.floatValue : fallback;
 }
 
 void Preferences::setInt(std::string_view key, int value) { set(key, PrefValue::ofInt(value)); }
-void Preferences::setFloat(std::string_view key, float value) { set(key, PrefValue::ofFloat(value)); }
+void Preferences::setFloat(std::string_view key, double value) { set(key, PrefValue::ofFloat(value)); }
 
 bool Preferences::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 

@@ -7,12 +7,13 @@
 //   totalMoney float 130
 //   end
 // A key is bare when it uses only A-Z a-z 0-9 _ . - and is otherwise written in double quotes
-// with \" \\ and \xHH escapes. Floats are written shortest-round-trip, so they read back
-// bit-exactly. The "end" line lets a cut-short file be told from a complete one.
+// with \" \\ and \xHH escapes. Floats are read and written as doubles, shortest-round-trip, so
+// they read back bit-exactly; a float's magnitude stays within that of a 32-bit float. The "end" line lets a cut-short file be told from a complete one.
 #include "engine/services/Report.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -26,10 +27,12 @@ enum class PrefKind { Int, Float };
 struct PrefValue {
     PrefKind kind = PrefKind::Int;
     std::int32_t intValue = 0;  // when kind is Int
-    float floatValue = 0;       // when kind is Float
+    // When kind is Float. Held as a double, so money and prices stay exact far past what a
+    // 32-bit float keeps (a purchase at $1e15 still costs its price); the file holds the text.
+    double floatValue = 0;
 
     static PrefValue ofInt(std::int32_t v) { return {PrefKind::Int, v, 0}; }
-    static PrefValue ofFloat(float v) { return {PrefKind::Float, 0, v}; }
+    static PrefValue ofFloat(double v) { return {PrefKind::Float, 0, v}; }
     // Floats compare by their bits, so a saved -0 or a value one ulp away is not "equal".
     bool operator==(const PrefValue& other) const;
 };
@@ -51,6 +54,8 @@ std::filesystem::path preferencesPath(const std::filesystem::path& dataDir);
 
 // The longest save the game reads; a longer file counts as damaged.
 inline constexpr std::size_t kMaxSaveBytes = 1 << 20;
+// The largest magnitude a saved float may have: a 32-bit float's, as the format always read.
+inline constexpr double kMaxSavedFloat = std::numeric_limits<float>::max();
 
 // What starting up made of the saved progress, for a front end to tell the player.
 enum class SaveRestore {
@@ -78,11 +83,11 @@ public:
 
     // Reads give `fallback` when the key is absent or holds the other kind.
     int getInt(std::string_view key, int fallback) const;
-    float getFloat(std::string_view key, float fallback) const;
+    double getFloat(std::string_view key, double fallback) const;
     // Every set saves the whole store at once (inside a PrefsBatch: once, when it ends); a failed
     // save is reported once and the store goes on in memory, retrying on the next set.
     void setInt(std::string_view key, int value);
-    void setFloat(std::string_view key, float value);
+    void setFloat(std::string_view key, double value);
     bool hasKey(std::string_view key) const;
     std::vector<std::string> keys() const;  // sorted
     const PrefMap& values() const { return values_; }

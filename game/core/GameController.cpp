@@ -19,7 +19,7 @@ Ref<GameController> GameController::Instance;
 struct GameController::CarClass {
     int carNumber;
     int GameController::*level;
-    float GameController::*price;
+    double GameController::*price;
     int priceStep;
     const char* priceKey;
     const char* levelKey;
@@ -68,7 +68,7 @@ void GameController::letCarsIn() {
 
 void GameController::LoadData() {
     auto& prefs = scene().service<ft::Preferences>();
-    float saved = prefs.getFloat("totalMoney", 0);
+    double saved = prefs.getFloat("totalMoney", 0);
     totalMoney = saved == 0 ? 30 : saved;
     pPrice = prefs.getFloat("pPrice", pPrice);
     pLevel = prefs.getInt("pLevel", pLevel);
@@ -103,8 +103,8 @@ void GameController::onDisable() { saveMoney(); }
 
 void GameController::saveMoney() { scene().service<ft::Preferences>().setFloat("totalMoney", totalMoney); }
 
-void GameController::AddMoney(float money) {
-    totalMoney = totalMoney + static_cast<float>(ft::saturatingCast<int>(std::floor(money)));
+void GameController::AddMoney(double money) {
+    totalMoney = totalMoney + ft::saturatingCast<int>(std::floor(money));
     saveMoney();
 }
 
@@ -114,9 +114,9 @@ void GameController::buyCar(const CarClass& c) {
     spawnCar(c.carNumber, true);
     int L = this->*c.level + 1;
     this->*c.level = L;
-    float before = this->*c.price;
+    double before = this->*c.price;
     totalMoney = totalMoney - before;
-    this->*c.price = before + static_cast<float>(L * c.priceStep);
+    this->*c.price = before + static_cast<double>(L) * c.priceStep;
     {
         // One save for price, counter and money: an abrupt end mid-purchase must not leave a
         // price without its counter, or the new fleet with the old money.

@@ -61,13 +61,13 @@ public:
     int maxUnlockCarLevel = 0;
     int crt_car_level = 0;
     int pLevel = 1;
-    float pPrice = 100;
+    double pPrice = 100;
     int tLevel = 1;
-    float tPrice = 100;
+    double tPrice = 100;
     int vLevel = 1;
-    float vPrice = 100;
+    double vPrice = 100;
     int bLevel = 1;
-    float bPrice = 100;
+    double bPrice = 100;
     float start_price_dubeX = 0;
     float start_price_dubeXL = 0;
     float start_price_dubeXXL = 0;
@@ -80,7 +80,8 @@ public:
     bool isSelect = false;
     float currentScale = 1;
     int crt_SplineNumber = 0;
-    float totalMoney = 0;
+    // Money and prices are doubles: exact to the dollar up to 2^53, where a float stops at 2^24.
+    double totalMoney = 0;
     std::vector<ft::Color> HairColor;
     std::vector<ft::Color> hatsColor;
     std::vector<ft::Color> ClothesColor;
@@ -91,7 +92,7 @@ public:
     void onAfterFrame();
     void onDisable();
 
-    void AddMoney(float money);
+    void AddMoney(double money);
     void SubtractMoney(int money);
     void AddTaxi();
     void AddVans();

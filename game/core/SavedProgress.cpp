@@ -10,7 +10,7 @@ namespace game {
 
 namespace {
 
-std::string text(float v) {
+std::string text(double v) {
     char buf[32];
     auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
     return std::string(buf, end);
@@ -37,9 +37,9 @@ int checkSavedProgress(ft::Preferences& prefs, const ft::Reporter& report) {
         if constexpr (std::is_same_v<T, int>) prefs.setInt(key, fixed);
         else prefs.setFloat(key, fixed);
     };
-    constexpr float kMaxFloat = std::numeric_limits<float>::max();
     // Negative money or prices would mint money at the next purchase.
-    for (const char* key : {"totalMoney", "pPrice", "vPrice", "bPrice"}) check(key, 0.0f, kMaxFloat, "0 or more");
+    for (const char* key : {"totalMoney", "pPrice", "vPrice", "bPrice"})
+        check(key, 0.0, ft::kMaxSavedFloat, "0 or more");
     // A negative level loses the class's cars; a huge one would spawn more cars than the town holds.
     for (const char* key : {"pLevel", "tLevel", "vLevel", "bLevel"})
         check(key, 0, kMaxLevel, "0 to " + std::to_string(kMaxLevel));

@@ -14,7 +14,7 @@ void TotalMoneyScripts::onStart() { moneyTxt = object().get<ft::Text>(); }
 void TotalMoneyScripts::onFrame() {
     auto& gc = GameController::Instance;
     if (!moneyTxt || !gc) return;
-    float total = gc->totalMoney;
+    double total = gc->totalMoney;
     if (!counting_ || total <= shown_) {
         counting_ = true;
         shown_ = from_ = to_ = total;

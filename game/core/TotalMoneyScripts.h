@@ -20,7 +20,8 @@ private:
     ft::Ref<ft::Text> moneyTxt;
     [[maybe_unused]] float kk = 0;  // kept with the other fields; nothing reads it
     bool counting_ = false;         // false until the first frame, which shows the total as it is
-    float shown_ = 0, from_ = 0, to_ = 0, elapsed_ = 0;
+    double shown_ = 0, from_ = 0, to_ = 0;
+    float elapsed_ = 0;
 };
 
 }  // namespace game

@@ -6,7 +6,7 @@ namespace game {
 // One row of the leaderboard.
 struct LeaderBoardData {
     std::string Name;
-    float Money = 0;
+    double Money = 0;
 };
 
 }  // namespace game

@@ -24,7 +24,8 @@ void ShopButton::onStart() {
     auto& gc = GameController::Instance;
     if (gc) {
         if (lvlText) lvlText->text = config_.classText + std::to_string(gc.get()->*config_.level);
-        if (priceTxt && config_.writesPriceAtStart) priceTxt->text = "$" + ft::formatPattern0(gc.get()->*config_.price);
+        if (priceTxt && config_.writesPriceAtStart)
+            priceTxt->text = "$" + ft::formatPattern0(static_cast<float>(gc.get()->*config_.price));
     }
     setOutline(object(), false);
 }
@@ -77,7 +78,8 @@ void ShopButton::onPointerClick(const ft::PointerEvent&) {
     if (!gc || !affordable(*gc)) return;
     (gc->*config_.purchase)();
     ft::playOneShot(scene(), gc->buyFx);
-    if (config_.writesPriceAfterPurchase && priceTxt) priceTxt->text = "$" + ft::formatPattern0(gc->*config_.price);
+    if (config_.writesPriceAfterPurchase && priceTxt)
+        priceTxt->text = "$" + ft::formatPattern0(static_cast<float>(gc->*config_.price));
 }
 
 }  // namespace game

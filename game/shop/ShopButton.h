@@ -27,7 +27,7 @@ protected:
     struct Config {
         const char* classText;
         int GameController::*level;
-        float GameController::*price;
+        double GameController::*price;
         bool writesPriceAtStart;
         HintAboveFour hintAboveFour;
         void (GameController::*purchase)();

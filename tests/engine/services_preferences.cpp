@@ -22,6 +22,8 @@ TEST(PreferencesText, RoundTripsEveryValueBitExactly) {
         {"totalMoney", PrefValue::ofFloat(130)},
         {"tLevel", PrefValue::ofInt(2)},
         {"tenth", PrefValue::ofFloat(0.1f)},
+        {"exactMoney", PrefValue::ofFloat(1e15 + 1)},
+        {"doubleTenth", PrefValue::ofFloat(0.1)},
         {"negZero", PrefValue::ofFloat(-0.0f)},
         {"tiny", PrefValue::ofFloat(std::numeric_limits<float>::denorm_min())},
         {"huge", PrefValue::ofFloat(std::numeric_limits<float>::max())},
@@ -124,14 +126,14 @@ TEST(Preferences, EverySetIsOnDiskAtOnceAndTheOldSaveBecomesTheBackup) {
     {
         Preferences prefs = Preferences::open(file, reports.reporter());
         EXPECT_TRUE(prefs.persistent());
-        prefs.setFloat("totalMoney", 0.1f);
+        prefs.setFloat("totalMoney", 0.1);
         EXPECT_EQ(readText(file), "faretown-prefs 1\ntotalMoney float 0.1\nend\n");
         EXPECT_FALSE(fs::exists(file.string() + ".bak"));
         prefs.setInt("tLevel", 2);
         EXPECT_EQ(readText(file.string() + ".bak"), "faretown-prefs 1\ntotalMoney float 0.1\nend\n");
     }
     Preferences again = Preferences::open(file, reports.reporter());
-    EXPECT_EQ(again.getFloat("totalMoney", 0), 0.1f);
+    EXPECT_EQ(again.getFloat("totalMoney", 0), 0.1);
     EXPECT_EQ(again.getInt("tLevel", 0), 2);
     EXPECT_TRUE(reports.lines.empty());
     EXPECT_FALSE(fs::exists(file.string() + ".tmp"));

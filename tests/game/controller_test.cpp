@@ -141,8 +141,8 @@ TEST_F(GameFixture, TaxiPurchaseFromTheDefaults) {
 TEST_F(GameFixture, PriceTableOfEachClass) {
     struct Row {
         void (game::GameController::*buy)();
-        float game::GameController::*price;
-        std::vector<float> prices;  // after the purchases bringing the counter to 2..7
+        double game::GameController::*price;
+        std::vector<double> prices;  // after the purchases bringing the counter to 2..7
     };
     const Row rows[] = {
         {&game::GameController::AddTaxi, &game::GameController::tPrice, {240, 450, 730, 1080, 1500, 1990}},
@@ -152,10 +152,31 @@ TEST_F(GameFixture, PriceTableOfEachClass) {
     for (const Row& r : rows) {
         build({1, 1, 1});
         step();
-        for (float expected : r.prices) {
+        for (double expected : r.prices) {
             (gc->*r.buy)();
             EXPECT_EQ(gc->*r.price, expected);
         }
+        scene->unload();
+    }
+}
+
+// At a large balance every purchase still costs its price and every fare still counts to the
+// dollar; a 32-bit float gave purchases under about $33M away at $1e15.
+TEST_F(GameFixture, LargeBalancesPayEachPriceAndEachFareExactly) {
+    for (double start : {1e15, 16777216.0, 9007199254740000.0}) {
+        SCOPED_TRACE(start);
+        build({1, 1, 1});
+        step();
+        gc->totalMoney = start;
+        double paid = 0;
+        for (int i = 0; i < 10; ++i) {
+            paid += gc->tPrice;
+            gc->AddTaxi();
+        }
+        EXPECT_EQ(gc->totalMoney, start - paid);
+        gc->AddMoney(20.7);
+        EXPECT_EQ(gc->totalMoney, start - paid + 20);
+        EXPECT_EQ(prefs().getFloat("totalMoney", 0), start - paid + 20);
         scene->unload();
     }
 }

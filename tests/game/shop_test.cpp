@@ -15,7 +15,7 @@ namespace {
 struct ShopRow {
     const char* button;
     int GameController::*level;
-    float GameController::*price;
+    double GameController::*price;
     const char* classText;
 };
 const ShopRow kTaxi{"TaxiButton", &GameController::tLevel, &GameController::tPrice, "Taxi "};
