@@ -4,8 +4,8 @@
 #include <ostream>
 #include <sstream>
 
-#include "app/StateDump.h"
-#include "app/StateHash.h"
+#include "app/harness/StateDump.h"
+#include "app/harness/StateHash.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/Wav.h"
 #include "engine/services/Files.h"

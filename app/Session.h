@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "app/Autoplay.h"
-#include "app/Invariants.h"
+#include "app/harness/Autoplay.h"
+#include "app/harness/Invariants.h"
 #include "app/Options.h"
 #include "app/Runtime.h"
-#include "app/ScriptPlayer.h"
-#include "app/Watcher.h"
+#include "app/harness/ScriptPlayer.h"
+#include "app/harness/Watcher.h"
 
 namespace app {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/InputScript.h"
+#include "app/harness/InputScript.h"
 
 namespace {
 

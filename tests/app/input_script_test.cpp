@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/InputScript.h"
-#include "app/ScriptPlayer.h"
+#include "app/harness/InputScript.h"
+#include "app/harness/ScriptPlayer.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Services.h"
 #include "engine/view/Screen.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "app/Invariants.h"
+#include "app/harness/Invariants.h"
 #include "app/Session.h"
 #include "engine/scene/Scene.h"
 #include "game/core/GameController.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/Session.h"
-#include "app/StateDump.h"
+#include "app/harness/StateDump.h"
 #include "engine/physics/Colliders.h"
 #include "engine/services_temp_dir.h"
 #include "engine/ui/Text.h"

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "app/Session.h"
-#include "app/StateHash.h"
+#include "app/harness/StateHash.h"
 #include "game/core/GameController.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/InputScript.h"
+#include "app/harness/InputScript.h"
 #include "engine/math/Math.h"
 #include "engine/scene/Ref.h"
 

@@ -1,4 +1,4 @@
-#include "app/Watcher.h"
+#include "app/harness/Watcher.h"
 
 #include <ostream>
 #include <set>

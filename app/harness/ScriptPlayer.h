@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/InputScript.h"
+#include "app/harness/InputScript.h"
 
 namespace ft {
 class Scene;

@@ -1,4 +1,4 @@
-#include "app/ScriptPlayer.h"
+#include "app/harness/ScriptPlayer.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
-#include "app/StateHash.h"
+#include "app/harness/StateHash.h"
 
 #include <cstdio>
 
-#include "app/StateDump.h"
+#include "app/harness/StateDump.h"
 
 namespace app {
 

@@ -1,4 +1,4 @@
-#include "app/InputScript.h"
+#include "app/harness/InputScript.h"
 
 #include <algorithm>
 #include <charconv>

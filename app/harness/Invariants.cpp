@@ -1,4 +1,4 @@
-#include "app/Invariants.h"
+#include "app/harness/Invariants.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "app/Autoplay.h"
+#include "app/harness/Autoplay.h"
 
 #include <algorithm>
 #include <cmath>

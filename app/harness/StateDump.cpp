@@ -1,6 +1,6 @@
-#include "app/StateDump.h"
+#include "app/harness/StateDump.h"
 
-#include "app/Autoplay.h"
+#include "app/harness/Autoplay.h"
 
 #include <set>
 #include <utility>
