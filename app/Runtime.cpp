@@ -40,8 +40,15 @@ Runtime::Runtime(const Options& options, ft::Reporter report) {
     if (dir.ok()) {
         dataDir_ = dir.path;
         lock_ = ft::DataDirLock::acquire(dir.path);
-        if (lock_.state() == ft::DataDirLock::State::Taken) {
-            report("faretown: another Fare Town is running on " + dir.path.string() + "; this one plays without saving");
+        const auto lockState = lock_.state();
+        if (lockState == ft::DataDirLock::State::Taken || lockState == ft::DataDirLock::State::NotAFile) {
+            if (lockState == ft::DataDirLock::State::Taken)
+                report("faretown: another Fare Town is running on " + dir.path.string() +
+                       "; this one plays without saving");
+            else
+                report("faretown: the lock " + ft::lockPath(dir.path).string() +
+                       " is not a regular file, so another game on the same files cannot be ruled out; this one "
+                       "plays without saving");
             ft::installPlatformServices(
                 services_, ft::Preferences::open(ft::preferencesPath(dir.path), report, ft::SaveAccess::ReadOnly),
                 ft::EventLog::inMemory());

@@ -22,17 +22,27 @@ Session::Session(const Options& options, std::ostream& out, std::ostream& err)
       watcher_(out) {}
 
 bool Session::open(std::string& error) {
-    // The run's own outputs must not replace the files the game keeps (a dump named prefs.txt).
-    auto ownFile = [&](const std::filesystem::path& file, const std::string& what) {
-        if (!runtime_.isGameFile(file)) return false;
-        error =
-            what + file.string() + " is one of the game's own files (the save, its backup, the events log or the lock)";
-        return true;
+    // The run's outputs must not replace the files the game keeps (a dump named prefs.txt), nor
+    // anything but a regular file (a write replaces the name: a device or a FIFO would become a file).
+    auto badOutput = [&](const std::filesystem::path& file, const std::string& what) {
+        if (runtime_.isGameFile(file)) {
+            error = what + file.string() +
+                    " is one of the game's own files (the save, its backup, the events log or the lock)";
+            return true;
+        }
+        if (std::string why = ft::outputProblem(file); !why.empty()) {
+            error = what + file.string() + ": " + why + "; name a regular file or a new path";
+            return true;
+        }
+        return false;
     };
-    if (options_.dumpState && ownFile(*options_.dumpState, "--dump-state: ")) return false;
-    if (options_.recordScript && ownFile(*options_.recordScript, "--record-script: ")) return false;
+    for (auto [output, what] : {std::pair{&options_.dumpState, "--dump-state: "},
+                                {&options_.recordScript, "--record-script: "},
+                                {&options_.recordAudio, "--record-audio: "},
+                                {&options_.screenshot, "--screenshot: "}})
+        if (*output && badOutput(**output, what)) return false;
     if (options_.script) {
-        ft::FileRead file = ft::readWholeFile(*options_.script);
+        ft::FileRead file = ft::readRegularFile(*options_.script, kMaxScriptBytes, ft::Links::Follow);
         if (file.status != ft::FileRead::Status::Ok) {
             std::string why = file.status == ft::FileRead::Status::Missing ? "no such file" : file.error;
             error = "cannot read the script " + *options_.script + ": " + why;
@@ -46,7 +56,7 @@ bool Session::open(std::string& error) {
         std::filesystem::path folder = std::filesystem::path(*options_.script).parent_path();
         for (const ScriptLine& l : parsed.lines)
             if (l.op == ScriptLine::Op::Dump &&
-                ownFile(folder / l.file, *options_.script + ":" + std::to_string(l.line) + ": dump: "))
+                badOutput(folder / l.file, *options_.script + ":" + std::to_string(l.line) + ": dump: "))
                 return false;
         script_.emplace(std::move(parsed.lines), *options_.script, folder,
                         [this](const std::filesystem::path& file, std::string& why) {
@@ -139,7 +149,11 @@ int Session::finish() {
             text << formatScriptLine(line) << '\n';
         }
         if (runtime_.frames() > at) text << "frames " << (runtime_.frames() - at) << '\n';
-        if (!ft::writeFileAtomically(*options_.recordScript, text.str(), error)) {
+        if (text.view().size() > kMaxScriptBytes) {
+            err_ << "faretown: cannot write the recorded script: it would be " << text.view().size()
+                 << " bytes, longer than the " << kMaxScriptBytes << " a script may have\n";
+            status_ = 1;
+        } else if (!ft::writeFileAtomically(*options_.recordScript, text.str(), error)) {
             err_ << "faretown: cannot write the recorded script: " << error << '\n';
             status_ = 1;
         }

@@ -24,6 +24,10 @@
 
 namespace app {
 
+// The longest script the game reads (about a day of recorded self-play), like the save's limit;
+// a recording that would be longer is not written.
+inline constexpr std::size_t kMaxScriptBytes = 64 << 20;
+
 struct ScriptTarget {
     enum class Kind { Screen, World, Object, Widget };
     Kind kind = Kind::Screen;

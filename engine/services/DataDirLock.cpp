@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -12,8 +13,18 @@ std::filesystem::path lockPath(const std::filesystem::path& dataDir) { return da
 
 DataDirLock DataDirLock::acquire(const std::filesystem::path& dataDir) {
     DataDirLock lock;
-    int fd = ::open(lockPath(dataDir).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) return lock;
+    int fd = ::open(lockPath(dataDir).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    if (fd < 0) {
+        // A folder or a link there takes the lock's name: two games would both find no lock.
+        if (errno == EISDIR || errno == ELOOP) lock.state_ = State::NotAFile;
+        return lock;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        lock.state_ = State::NotAFile;
+        ::close(fd);
+        return lock;
+    }
     // The lock goes with the open file, so it ends with the process however that ends.
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) continue;

@@ -10,9 +10,10 @@ std::filesystem::path lockPath(const std::filesystem::path& dataDir);
 class DataDirLock {
 public:
     enum class State {
-        Held,        // this run holds the lock
-        Taken,       // another running game holds it
-        Unavailable  // no lock could be had (read-only directory, no locks on this file system)
+        Held,         // this run holds the lock
+        Taken,        // another running game holds it
+        Unavailable,  // no lock could be had (read-only directory, no locks on this file system)
+        NotAFile      // something else (a folder, a link, a FIFO) has the lock's name: no lock can be trusted
     };
 
     DataDirLock() = default;

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -47,9 +48,17 @@ EventLog EventLog::open(const std::filesystem::path& file, Reporter report) {
     EventLog log;
     log.file_ = file;
     log.report_ = report ? std::move(report) : Reporter(reportToStderr);
-    log.fd_ = ::open(file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    // Only a regular file: a FIFO there would block the game once its buffer fills, a link would
+    // append to whatever it names. Non-blocking, so even opening a FIFO does not wait.
+    log.fd_ = ::open(file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
     if (log.fd_ < 0) {
-        log.fail(std::string("cannot open it: ") + std::strerror(errno));
+        log.fail(errno == ELOOP ? std::string("it is a symbolic link, not a regular file")
+                                : std::string("cannot open it: ") + std::strerror(errno));
+        return log;
+    }
+    struct stat st {};
+    if (::fstat(log.fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        log.fail("it is not a regular file");
         return log;
     }
     // A run that ended mid-line left a torn last line: end it, so this run's lines stay whole.

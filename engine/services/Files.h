@@ -13,13 +13,22 @@ struct FileRead {
     std::string error;  // the system's reason when Failed
 };
 
-FileRead readWholeFile(const std::filesystem::path& file);
-// The same for a file the game keeps itself: anything but a regular file (a FIFO, a device, a
-// link to one) and anything longer than `maxBytes` fails at once, without waiting or reading on.
-FileRead readRegularFile(const std::filesystem::path& file, std::size_t maxBytes);
+// Whether a read goes through a symbolic link: the game's own files never do (a link there is not
+// the file the game wrote); a file the player names (a script) may be a link to a regular file.
+enum class Links { Follow, Refuse };
 
-// Replaces `file` with `content` so that a crash leaves either the old or the new file:
-// writes `file`.tmp, fsyncs it, renames it over `file`, fsyncs the directory.
+// Reads a regular file whole: anything else (a FIFO, a device, a folder, a link to one) and anything
+// longer than `maxBytes` fails at once, without waiting or reading on.
+FileRead readRegularFile(const std::filesystem::path& file, std::size_t maxBytes, Links links = Links::Refuse);
+
+// Why the game may not write `file`: "" when it is a regular file or nothing is there yet, else
+// what is there ("it is a symbolic link", "it is not a regular file"). A write replaces the name,
+// so anything but a regular file there (a device, a FIFO, a link) would be lost or turned into one.
+std::string outputProblem(const std::filesystem::path& file);
+
+// Replaces `file` with `content` so that a crash leaves either the old or the new file: creates
+// `file`.tmp afresh (O_EXCL, never through a link; a stale one from a cut-off run is removed first),
+// fsyncs it, renames it over `file`, fsyncs the directory. Refuses a `file` that outputProblem names.
 // On failure returns false with a short reason in `error` and leaves `file` as it was.
 bool writeFileAtomically(const std::filesystem::path& file, std::string_view content, std::string& error);
 

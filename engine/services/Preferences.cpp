@@ -340,15 +340,22 @@ void Preferences::save() {
 
     std::string error;
     bool backupOk = true;
-    if (onDisk_) {
-        fs::path backup = file_;
-        backup += ".bak";
-        backupOk = writeFileAtomically(backup, *onDisk_, error);
+    bool mainOk = false;
+    if (text.size() > kMaxSaveBytes) {
+        // The next start would find it damaged (keys written with escapes grow up to four times).
+        error = "the save would be " + std::to_string(text.size()) + " bytes, longer than the " +
+                std::to_string(kMaxSaveBytes) + " the game reads back; the last good save is kept";
+    } else {
+        if (onDisk_) {
+            fs::path backup = file_;
+            backup += ".bak";
+            backupOk = writeFileAtomically(backup, *onDisk_, error);
+        }
+        std::string mainError;
+        mainOk = writeFileAtomically(file_, text, mainError);
+        if (mainOk) onDisk_ = std::move(text);
+        else if (error.empty()) error = mainError;
     }
-    std::string mainError;
-    bool mainOk = writeFileAtomically(file_, text, mainError);
-    if (mainOk) onDisk_ = std::move(text);
-    else if (error.empty()) error = mainError;
 
     if (mainOk && backupOk) {
         if (saveFailing_) report_("faretown: saving to " + file_.string() + " works again");

@@ -7,6 +7,7 @@
 #include "stb_image_write.h"
 #pragma GCC diagnostic pop
 
+#include "engine/services/Files.h"
 #include "render/Gl.h"
 #include "render/window/Window.h"
 
@@ -35,8 +36,18 @@ bool Window::saveScreenshot(const std::string& path, std::string* error) const {
             dst[i + 3] = 255;
         }
     }
-    if (!stbi_write_png(path.c_str(), w, h, 4, flipped.data(), static_cast<int>(row))) {
-        if (error) *error = "cannot write the screenshot to " + path;
+    // Encoded in memory and written as the game's other outputs are: never through a link or a device.
+    std::string png;
+    auto append = [](void* to, void* data, int size) {
+        static_cast<std::string*>(to)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, w, h, 4, flipped.data(), static_cast<int>(row))) {
+        if (error) *error = "cannot encode the screenshot for " + path;
+        return false;
+    }
+    std::string why;
+    if (!writeFileAtomically(path, png, why)) {
+        if (error) *error = why;
         return false;
     }
     return true;

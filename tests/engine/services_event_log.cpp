@@ -3,6 +3,7 @@
 #include "services_temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace ft {
 namespace {
@@ -70,9 +71,15 @@ TEST(EventLog, AnUnwritableLogIsReportedOnceAndEventsStayInMemory) {
         fs::path file;
         std::string mentions;
     };
+    // A FIFO once blocked the game when its buffer filled; a link appended to what it named.
+    ASSERT_EQ(::mkfifo((dir.path() / "fifo.jsonl").c_str(), 0644), 0);
+    writeText(dir.path() / "victim", "kept\n");
+    fs::create_symlink(dir.path() / "victim", dir.path() / "link.jsonl");
     const Case cases[] = {
-        {dir.path() / "missing" / "events.jsonl", "cannot open it"},  // fails at open
-        {"/dev/full", "No space left"},                               // fails at the first write
+        {dir.path() / "missing" / "events.jsonl", "cannot open it"},
+        {"/dev/full", "it is not a regular file"},
+        {dir.path() / "fifo.jsonl", "it is not a regular file"},
+        {dir.path() / "link.jsonl", "it is a symbolic link"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> reports;
@@ -86,6 +93,7 @@ TEST(EventLog, AnUnwritableLogIsReportedOnceAndEventsStayInMemory) {
         EXPECT_NE(reports[0].find("faretown: cannot write event log " + c.file.string()), std::string::npos);
         EXPECT_NE(reports[0].find(c.mentions), std::string::npos) << reports[0];
     }
+    EXPECT_EQ(readText(dir.path() / "victim"), "kept\n");
 }
 
 TEST(EventLog, ALineTornByAnAbruptEndStaysApartFromTheNextRunsLines) {

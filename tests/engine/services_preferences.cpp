@@ -234,6 +234,40 @@ TEST(Preferences, FailedSavesAreReportedOnceAndTheStoreGoesOnInMemory) {
     EXPECT_EQ(reread.getInt("tLevel", 0), 2);
 }
 
+// The writer keeps the reader's limit: a save that would grow past it is not written, so the last
+// good one stays readable. Raw bytes above 0x7f in a quoted key are written as \xHH, four times longer.
+TEST(Preferences, ASaveThatWouldGrowPastTheLimitIsNotWrittenAndTheLastGoodOneStays) {
+    const std::string header = "faretown-prefs 1\n";
+    const std::string rawKey = header + '"' + std::string(300000, '\x80') + "\" int 1\nend\n";
+    std::string nearLimit = header + "pad int 1\n";
+    while (nearLimit.size() + 40 < kMaxSaveBytes) nearLimit += "k" + std::to_string(nearLimit.size()) + " int 1\n";
+    nearLimit += "end\n";
+    for (const std::string& before : {rawKey, nearLimit}) {
+        SCOPED_TRACE(before.size());
+        TempDir dir;
+        fs::path file = preferencesPath(dir.path());
+        writeText(file, before);
+        Reports reports;
+        Preferences prefs = Preferences::open(file, reports.reporter());
+        ASSERT_TRUE(reports.lines.empty());
+        prefs.setInt("aNewKeyThatTipsTheSaveOverTheLimit", 1);
+        prefs.setInt("tLevel", 3);
+        EXPECT_TRUE(prefs.lastSaveFailed());
+        ASSERT_EQ(reports.lines.size(), 1u);
+        EXPECT_NE(reports.lines[0].find("cannot save progress to " + file.string() + " (the save would be "),
+                  std::string::npos)
+            << reports.lines[0];
+        EXPECT_NE(reports.lines[0].find("bytes, longer than the 1048576 the game reads back; the last good save is "
+                                        "kept)"),
+                  std::string::npos);
+        EXPECT_EQ(readText(file), before);
+        EXPECT_FALSE(fs::exists(file.string() + ".bak"));
+        Preferences reread = Preferences::open(file, reports.reporter());
+        EXPECT_EQ(reread.restore(), SaveRestore::AsSaved);
+        EXPECT_EQ(reports.lines.size(), 1u);
+    }
+}
+
 TEST(PrefsBatch, ChangesInsideReachTheFileInOneSave) {
     TempDir dir;
     fs::path file = preferencesPath(dir.path());
@@ -305,7 +339,14 @@ TEST(Preferences, ASaveThatIsNoRegularFileOrTooLongIsSetAsideWithoutWaitingOrRea
     const std::vector<Case> cases = {
         {"a FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }, "it is not a regular file"},
         {"a link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
-         "it is not a regular file"},
+         "it is a symbolic link, not a regular file"},
+        {"a link to a good save",
+         [](const fs::path& f) {
+             writeText(f.string() + ".elsewhere", "faretown-prefs 1\ntLevel int 9\nend\n");
+             fs::create_symlink(f.filename().string() + ".elsewhere", f);
+         },
+         "it is a symbolic link, not a regular file"},
+        {"a folder", [](const fs::path& f) { fs::create_directory(f); }, "it is not a regular file"},
         {"one byte too long",
          [](const fs::path& f) { writeText(f, "faretown-prefs 1\n" + std::string(kMaxSaveBytes, '\n') + "end\n"); },
          "it is longer than 1048576 bytes"},
