@@ -165,6 +165,8 @@ PrefsParse parsePreferences(std::string_view text) {
         result.error = std::move(why);
         return result;
     };
+    // Some editors put a byte-order mark before the first line.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     if (text.empty()) return fail(1, "the file is empty");
     int lineNo = 0;
     bool sawEnd = false;

@@ -27,7 +27,17 @@ int checkSavedProgress(ft::Preferences& prefs, const ft::Reporter& report) {
         using T = decltype(low);
         const ft::PrefKind kind = std::is_same_v<T, int> ? ft::PrefKind::Int : ft::PrefKind::Float;
         auto it = prefs.values().find(key);
-        if (it == prefs.values().end() || it->second.kind != kind) return;  // absent: the default applies
+        if (it == prefs.values().end()) return;  // absent: the default applies
+        if (it->second.kind != kind) {
+            // The reads take only the kind they expect, so this value plays no part; the save keeps it
+            // until the game writes the key again.
+            const ft::PrefValue& v = it->second;
+            report("faretown: saved " + std::string(key) +
+                   (v.kind == ft::PrefKind::Int ? " int " + text(v.intValue) : " float " + text(v.floatValue)) +
+                   " is the wrong kind (" + (kind == ft::PrefKind::Int ? "an int" : "a float") +
+                   " is expected); the game uses its default");
+            return;
+        }
         T saved = std::is_same_v<T, int> ? static_cast<T>(it->second.intValue) : static_cast<T>(it->second.floatValue);
         T fixed = std::clamp(saved, low, high);
         if (fixed == saved) return;

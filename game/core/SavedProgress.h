@@ -11,7 +11,8 @@ namespace game {
 inline constexpr int kMaxLevel = 1000;
 
 // Clamps "totalMoney" and the prices to 0 or more and the levels to 0..kMaxLevel, in the store
-// (so the next save holds the corrected values). Returns how many values were replaced.
+// (so the next save holds the corrected values); a value of the wrong kind (`totalMoney int 500`)
+// is reported the same way and plays no part. Returns how many values were replaced.
 int checkSavedProgress(ft::Preferences& prefs, const ft::Reporter& report);
 
 }  // namespace game

@@ -50,10 +50,20 @@ TEST(PreferencesText, WritesTheDocumentedFormat) {
               "faretown-prefs 1\n\"odd key\" float 0.5\ntLevel int 2\ntotalMoney float 130\nend\n");
 }
 
-TEST(PreferencesText, AcceptsBlankLinesAndWindowsLineEnds) {
-    PrefsParse parsed = parsePreferences("faretown-prefs 1\r\n\r\npLevel int 3\r\n\"a b\" float -1.5\r\nend\r\n\n");
-    ASSERT_TRUE(parsed.ok()) << parsed.error;
-    EXPECT_EQ(parsed.values, (PrefMap{{"pLevel", PrefValue::ofInt(3)}, {"a b", PrefValue::ofFloat(-1.5f)}}));
+TEST(PreferencesText, AcceptsBlankLinesWindowsLineEndsAndAByteOrderMark) {
+    for (std::string bom : {"", "\xEF\xBB\xBF"}) {
+        PrefsParse parsed =
+            parsePreferences(bom + "faretown-prefs 1\r\n\r\npLevel int 3\r\n\"a b\" float -1.5\r\nend\r\n\n");
+        ASSERT_TRUE(parsed.ok()) << parsed.error;
+        EXPECT_EQ(parsed.values, (PrefMap{{"pLevel", PrefValue::ofInt(3)}, {"a b", PrefValue::ofFloat(-1.5f)}}));
+    }
+    // Only at the very start, and only whole.
+    EXPECT_FALSE(parsePreferences("\xEF\xBB\xBF\xEF\xBB\xBF"
+                                  "faretown-prefs 1\nend\n")
+                     .ok());
+    EXPECT_FALSE(parsePreferences("\xEF\xBB"
+                                  "faretown-prefs 1\nend\n")
+                     .ok());
 }
 
 TEST(PreferencesText, ReportsTheFirstBadLine) {

@@ -25,7 +25,6 @@ TEST(SavedProgress, ValuesOutOfRangeTakeTheNearestValidOneAndTheRestIsKept) {
         {"vLevel", PrefValue::ofInt(game::kMaxLevel), PrefValue::ofInt(game::kMaxLevel)},
         {"pLevel", PrefValue::ofInt(0), PrefValue::ofInt(0)},
         {"someoneElses", PrefValue::ofInt(-7), PrefValue::ofInt(-7)},
-        {"tLevel", PrefValue::ofFloat(-5), PrefValue::ofFloat(-5)},  // the other kind: never read as a level
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -43,6 +42,31 @@ TEST(SavedProgress, ValuesOutOfRangeTakeTheNearestValidOneAndTheRestIsKept) {
         if (changed) {
             EXPECT_EQ(lines[0].rfind("faretown: saved " + std::string(c.key) + " ", 0), 0u) << lines[0];
         }
+    }
+}
+
+TEST(SavedProgress, AKnownKeyOfTheWrongKindIsReportedInOneLineAndPlaysNoPart) {
+    struct Case {
+        const char* key;
+        PrefValue saved;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"totalMoney", PrefValue::ofInt(500),
+         "faretown: saved totalMoney int 500 is the wrong kind (a float is expected); the game uses its default"},
+        {"tLevel", PrefValue::ofFloat(-5),
+         "faretown: saved tLevel float -5 is the wrong kind (an int is expected); the game uses its default"},
+        {"someoneElses", PrefValue::ofFloat(2.5), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        ft::Preferences prefs;
+        if (c.saved.kind == ft::PrefKind::Int) prefs.setInt(c.key, c.saved.intValue);
+        else prefs.setFloat(c.key, c.saved.floatValue);
+        std::vector<std::string> lines;
+        EXPECT_EQ(game::checkSavedProgress(prefs, [&](const std::string& l) { lines.push_back(l); }), 0);
+        EXPECT_EQ(lines, c.line ? std::vector<std::string>{c.line} : std::vector<std::string>{});
+        EXPECT_EQ(prefs.values().at(c.key), c.saved);  // kept until the game writes the key again
     }
 }
 
