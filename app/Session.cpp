@@ -149,11 +149,12 @@ int Session::finish() {
             text << formatScriptLine(line) << '\n';
         }
         if (runtime_.frames() > at) text << "frames " << (runtime_.frames() - at) << '\n';
-        if (text.view().size() > kMaxScriptBytes) {
-            err_ << "faretown: cannot write the recorded script: it would be " << text.view().size()
+        const std::string recorded = text.str();
+        if (recorded.size() > kMaxScriptBytes) {
+            err_ << "faretown: cannot write the recorded script: it would be " << recorded.size()
                  << " bytes, longer than the " << kMaxScriptBytes << " a script may have\n";
             status_ = 1;
-        } else if (!ft::writeFileAtomically(*options_.recordScript, text.str(), error)) {
+        } else if (!ft::writeFileAtomically(*options_.recordScript, recorded, error)) {
             err_ << "faretown: cannot write the recorded script: " << error << '\n';
             status_ = 1;
         }

@@ -57,6 +57,9 @@ step "Compile with clang, warnings as errors (preset strict-clang)" clang_build
 #   browser_test() { ...; }
 #   step "Browser test" browser_test
 
+# The page server against links, folders and files replaced while it serves (Node only, no build).
+step "Page server (node --test web/test/serve-test.mjs)" node --test web/test/serve-test.mjs
+
 # --- The web page in a browser --------------------------------------------------------------
 # Builds the WebAssembly page and plays it in Debian's Chromium as a phone would (touch, pinch,
 # save in localStorage, reload); leaves build/web/browser-test.png.

@@ -7,8 +7,8 @@
 // N = 0 picks a free port; --rate sends at most KBIT kilobits a second in all, as a slow phone
 // network would, to see the page load.
 import { createServer } from "node:http";
-import { Transform } from "node:stream";
-import { createReadStream, existsSync, realpathSync, statSync } from "node:fs";
+import { Transform, pipeline } from "node:stream";
+import { closeSync, constants, createReadStream, fstatSync, openSync, realpathSync, statSync } from "node:fs";
 import { extname, join, sep } from "node:path";
 import { pathToFileURL } from "node:url";
 
@@ -39,10 +39,14 @@ export function resolveRequest(root, urlPath) {
   const segments = path.split("/").slice(1);
   if (segments.some((s) => s === "." || s === "..")) return null;
   if (path.endsWith("/")) segments[segments.length - 1] = "index.html";
+  return servable(root, join(root, ...segments));
+}
+
+// The real path of `path` (links resolved) when it is a regular file inside `root`, else null.
+function servable(root, path) {
   try {
-    const file = realpathSync(join(root, ...segments));
-    if (!file.startsWith(root + sep) || !statSync(file).isFile()) return null;
-    return file;
+    const file = realpathSync(path);
+    return file.startsWith(root + sep) && statSync(file).isFile() ? file : null;
   } catch {
     return null;
   }
@@ -59,13 +63,31 @@ function acceptedEncodings(header = "") {
   return accepted;
 }
 
-// The copy of `file` to send: brotli, then gzip, then the file itself.
-export function chooseEncoding(file, acceptEncoding) {
+// The copy of `file` (a real path inside `root`) to send: brotli, then gzip, then the file itself. A
+// copy is checked as the file is: a link out of the folder or a folder in its place is not sent.
+export function chooseEncoding(root, file, acceptEncoding) {
   const accepted = acceptedEncodings(acceptEncoding);
   for (const [encoding, ext] of [["br", ".br"], ["gzip", ".gz"]]) {
-    if (accepted.has(encoding) && existsSync(file + ext)) return { encoding, path: file + ext };
+    const copy = accepted.has(encoding) && servable(root, file + ext);
+    if (copy) return { encoding, path: copy };
   }
   return { encoding: null, path: file };
+}
+
+// Opens what was chosen and takes its size from the open file, so a file replaced in between (a
+// rebuild) is either sent whole as it was opened or not at all. Null when it cannot be opened as a
+// regular file.
+function openRegular(path) {
+  let fd;
+  try {
+    fd = openSync(path, constants.O_RDONLY | constants.O_NOFOLLOW | constants.O_NONBLOCK);
+    const stat = fstatSync(fd);
+    if (stat.isFile()) return { fd, stat };
+  } catch {
+    // gone or changed since it was chosen
+  }
+  if (fd !== undefined) closeSync(fd);
+  return null;
 }
 
 // Passes bytes on no faster than `bytesPerSecond`, shared by every response of one server.
@@ -93,6 +115,7 @@ export function startServer(pageDir, port = 8080, { kilobitsPerSecond = 0 } = {}
   const root = realpathSync(pageDir);
   const paced = kilobitsPerSecond > 0 ? pacer((kilobitsPerSecond * 1000) / 8) : null;
   const sent = { requests: 0, bytes: 0 };  // body bytes sent, for the tests' download figures
+  const notFound = (res) => res.writeHead(404, { "Content-Type": "text/plain; charset=utf-8" }).end("not found\n");
   const server = createServer((req, res) => {
     if (req.method !== "GET" && req.method !== "HEAD") {
       res.writeHead(405, { Allow: "GET, HEAD" }).end();
@@ -100,12 +123,11 @@ export function startServer(pageDir, port = 8080, { kilobitsPerSecond = 0 } = {}
     }
     const file = resolveRequest(root, req.url ?? "/");
     const type = file && TYPES[extname(file)];
-    if (!type) {
-      res.writeHead(404, { "Content-Type": "text/plain; charset=utf-8" }).end("not found\n");
-      return;
-    }
-    const { encoding, path } = chooseEncoding(file, req.headers["accept-encoding"]);
-    const stat = statSync(path);
+    if (!type) return notFound(res);
+    const { encoding, path } = chooseEncoding(root, file, req.headers["accept-encoding"]);
+    const opened = openRegular(path);
+    if (!opened) return notFound(res);
+    const { fd, stat } = opened;
     const etag = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}${encoding ? "-" + encoding : ""}"`;
     const headers = {
       "Content-Type": type,
@@ -117,19 +139,22 @@ export function startServer(pageDir, port = 8080, { kilobitsPerSecond = 0 } = {}
     };
     if (encoding) headers["Content-Encoding"] = encoding;
     sent.requests++;
-    if (req.headers["if-none-match"] === etag) {
-      res.writeHead(304, headers).end();
+    if (req.headers["if-none-match"] === etag || req.method === "HEAD" || stat.size === 0) {
+      closeSync(fd);
+      if (req.headers["if-none-match"] === etag) res.writeHead(304, headers).end();
+      else res.writeHead(200, { ...headers, "Content-Length": stat.size }).end();
       return;
     }
     headers["Content-Length"] = stat.size;
     res.writeHead(200, headers);
-    if (req.method === "HEAD") {
-      res.end();
-      return;
-    }
     sent.bytes += stat.size;
-    if (paced) createReadStream(path).pipe(paced()).pipe(res);
-    else createReadStream(path).pipe(res);
+    // Any error on the way (a read error, the browser gone) ends this answer and nothing else.
+    const body = createReadStream(null, { fd, start: 0, end: stat.size - 1 });
+    const done = (error) => {
+      if (error) res.destroy();
+    };
+    if (paced) pipeline(body, paced(), res, done);
+    else pipeline(body, res, done);
   });
   server.sent = sent;
   return new Promise((resolve, reject) => {
