@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/Headless.h"
-#include "app/InputScript.h"
+#include "app/harness/InputScript.h"
 #include "app/Runtime.h"
 #include "app/Session.h"
 #include "engine/services/Preferences.h"
