@@ -32,28 +32,34 @@ constexpr float kReplanEvery = 0.25f;  // seconds: the car moves on while the fi
 constexpr float kTraceStep = 8;        // world units between the trace's visibility checks
 constexpr float kGlide = 0.7f;         // seconds a CameraMove takes, and a moment to settle
 constexpr float kLeaveViewAlone = 4;   // seconds after the player's own pan or zoom
-constexpr float kShortestWay = 0.15f;  // of the screen's short side: a shown way shorter is no stroke
 constexpr float kPressHold = 0.35f;    // seconds the finger rests on the car before it moves
 constexpr float kEndHold = 0.6f;       // and at the end of the trace
+constexpr float kArrivingWithin = 24;  // world units: a car this near its passenger rolls into reach
 
 bool wants(const game::OPController& p, const game::carController& car) {
     return static_cast<int>(p.Current_Choice) == static_cast<int>(car.CarState);
 }
 
+// In play and free for hire: a wreck keeps its object for a few seconds but takes no passenger.
 bool usable(const game::carController& car) {
-    return car.object().activeInHierarchy() && car.carMode != CarMode::Booked;
+    return car.object().activeInHierarchy() && car.inPlay() && car.carMode != CarMode::Booked;
 }
 
-// The part of the screen the HUD leaves to the town, as fractions of its width and height.
-struct Inner {
-    float minX, minY, maxX, maxY;
-};
-Inner innerOf(const ft::Screen& s) {
-    return s.width > s.height ? Inner{0.06f, 0.12f, 0.82f, 0.80f} : Inner{0.08f, 0.20f, 0.92f, 0.78f};
+// Whether the car takes a stroke now: not while it rests after a refusal, while its passenger
+// gets in, or as a wreck.
+bool drawable(const game::carController& car) {
+    return car.object().activeInHierarchy() && car.inPlay() && car.drawPath && car.drawPath->enabled();
 }
+
+using Inner = game::DrawArea;
+Inner innerOf(const ft::Screen& s) { return game::drawArea(s); }
 bool inside(const Inner& r, const ft::Screen& s, Vec3 p) {
     return p.z > 0 && p.x >= r.minX * s.width && p.x <= r.maxX * s.width && p.y >= r.minY * s.height &&
            p.y <= r.maxY * s.height;
+}
+// Inside the draw area and clear of its edge band, where a finger would scroll the view.
+bool calmlyInside(const ft::Screen& s, Vec3 p) {
+    return inside(innerOf(s), s, p) && game::edgePush(s, {p.x, p.y}).length() == 0;
 }
 
 // Whether the camera sees a ground point without a building (layer 0) in the way: a stroke drawn
@@ -68,34 +74,20 @@ bool clearView(ft::Scene& scene, const ft::Camera& cam, Vec3 ground) {
     return !hit || hit->bodyObject->layer != 0 || hit->distance >= length - 4;
 }
 
-// The point `reach` along the way, or its end.
-Vec3 alongTrace(const std::vector<Vec3>& way, float reach) {
-    for (size_t i = 1; i < way.size(); ++i) {
-        float piece = ft::distance(way[i - 1], way[i]);
-        if (piece >= reach) return way[i - 1] + (way[i] - way[i - 1]) * (piece > 0 ? reach / piece : 0);
-        reach -= piece;
-    }
-    return way.empty() ? Vec3{} : way.back();
-}
-
-// Whether the camera, slid by `shift`, sees every point within the middle of the screen's clear part.
-bool wellInView(const ft::Camera& cam, std::initializer_list<Vec3> points, Vec3 shift) {
+// Whether the camera, slid by `shift`, sees every point where a stroke can be drawn without
+// scrolling: the guide frames again only when a point leaves it, so a start view that keeps them
+// there is not undone at once.
+bool wellInView(const ft::Camera& cam, const std::vector<Vec3>& points, Vec3 shift) {
     const ft::Screen& s = cam.scene().service<ft::Screen>();
-    Inner r = innerOf(s);
-    // The middle 80%: the guide frames again only when a point leaves the clear part, so a start
-    // view that keeps them there is not undone at once.
-    float mx = 0.1f * (r.maxX - r.minX), my = 0.1f * (r.maxY - r.minY);
-    Inner middle{r.minX + mx, r.minY + my, r.maxX - mx, r.maxY - my};
     for (Vec3 p : points)
-        if (!inside(middle, s, cam.worldToScreenPoint(p - shift))) return false;
+        if (!calmlyInside(s, cam.worldToScreenPoint(p - shift))) return false;
     return true;
 }
 
-// The start view's place: the middle of the car and its passenger, moved towards the town as far
-// as both stay well in view, so a slanted portrait view near the town's edge does not open on a
-// band of grass.
-Vec3 startPlace(ft::Scene& scene, Vec3 car, Vec3 passenger) {
-    Vec3 place = (car + passenger) * 0.5f;
+// A view's place (the ground at its middle, at the present height) moved towards the town as far
+// as `points` stay well in view, so a slanted portrait view near the town's edge does not open on
+// a band of grass.
+Vec3 towardsTown(ft::Scene& scene, Vec3 place, const std::vector<Vec3>& points) {
     ft::Camera* cam = ft::Camera::main(scene);
     auto pans = scene.components<game::PanZoom>();
     Vec3 centre;
@@ -119,11 +111,11 @@ Vec3 startPlace(ft::Scene& scene, Vec3 car, Vec3 passenger) {
     };
     Vec3 kept{axis(place.x, pan.areaMin.x, pan.areaMax.x, lo.x, hi.x), place.y,
               axis(place.z, pan.areaMin.z, pan.areaMax.z, lo.z, hi.z)};
-    if (!wellInView(*cam, {car, passenger}, place - centre)) return place;  // too far apart to keep both
-    if (wellInView(*cam, {car, passenger}, kept - centre)) return kept;
+    if (!wellInView(*cam, points, place - centre)) return place;  // too far apart to keep them all
+    if (wellInView(*cam, points, kept - centre)) return kept;
     float t = 0;
     for (float step = 0.5f; step > 1.0f / 64; step *= 0.5f)
-        if (wellInView(*cam, {car, passenger}, place + (kept - place) * (t + step) - centre)) t += step;
+        if (wellInView(*cam, points, place + (kept - place) * (t + step) - centre)) t += step;
     return place + (kept - place) * t;
 }
 
@@ -155,8 +147,10 @@ void frameOver(ft::Scene& scene, Vec3 ground) {
 void StartView::onFrame() {
     waited_ += scene().deltaTime();
     RidePair pair = closestRidePair(scene());
-    if (pair.car)
-        frameOver(scene(), startPlace(scene(), pair.car->object().position(), pair.passenger->object().position()));
+    if (pair.car) {
+        Vec3 car = pair.car->object().position(), passenger = pair.passenger->object().position();
+        frameOver(scene(), towardsTown(scene(), (car + passenger) * 0.5f, {car, passenger}));
+    }
     if (pair.car || waited_ > giveUpAfter) setEnabled(false);
 }
 
@@ -177,6 +171,7 @@ void FirstRideGuide::onStart() {
 }
 
 void FirstRideGuide::finish() {
+    if (auto* p = passenger_.get()) p->releasePatience();
     stage_ = Stage::Done;
     show(false);
     if (scene().service<ft::Preferences>().getInt(kGuideDoneKey, 0) == 0)
@@ -197,6 +192,7 @@ bool FirstRideGuide::pick() {
     game::OPController* p = passenger_.get();
     if (car && usable(*car) && p && p->isWaiting() && wants(*p, *car)) return true;
     RidePair pair = closestRidePair(scene());
+    if (p && p != pair.passenger) p->releasePatience();
     car_ = pair.car;
     passenger_ = pair.passenger;
     framed_ = false;
@@ -241,6 +237,8 @@ void FirstRideGuide::onFrame() {
     } else {
         stage_ = Stage::ToPassenger;
         target = passenger_->object().position();
+        // The passenger the guide leads to does not give up and leave the player with nothing to draw to.
+        passenger_->holdPatience();
     }
     if (stage_ != shownStage_) framed_ = false;  // a new target: frame it afresh
     shownStage_ = stage_;
@@ -255,13 +253,21 @@ void FirstRideGuide::onFrame() {
     // until they have let it be for a while.
     Vec3 eye = cam->object().position();
     bool moved = ft::distance(eye, lastEye_) > 0.05f;
-    if (moved && held && !gc->isSelect) playerPan_ = kLeaveViewAlone;
+    if (moved && held && !gc->isSelect) {
+        playerPan_ = kLeaveViewAlone;
+        framed_ = false;  // once they let it be, the view comes back to the way
+    }
     playerPan_ -= scene().time().unscaledDeltaTime;
     if (moved) glide_ = std::max(glide_, 0.2f);  // any move: the trace would slide under the finger
     lastEye_ = eye;
     // (A stroke of fewer than two waypoints leaves `move` set without a path to drive.)
     const bool driving = car.drawPath && car.drawPath->move && car.drawPath->wayPoints.size() >= 2;
-    if (stage_ == Stage::Boarding || held || driving) {
+    // A path that ended just short of the passenger: the car rolls on into reach, and the open
+    // window offers it the passenger; a stroke now would only close the window.
+    const bool arriving = stage_ == Stage::ToPassenger && car.drawPath && car.drawPath->isMoving &&
+                          ft::distance(car.object().position(), target) < kArrivingWithin;
+    // No way shown to a car that cannot take a stroke: the player's press would do nothing.
+    if (stage_ == Stage::Boarding || held || driving || arriving || !drawable(car)) {
         screenTrace_.clear();
         clock_ = 0;
         replan_ = 0;  // the car will stand somewhere else: plan afresh before showing the way again
@@ -291,43 +297,97 @@ void FirstRideGuide::onFrame() {
 
 void FirstRideGuide::reframe(const ft::Camera& cam) {
     const ft::Screen& screen = scene().service<ft::Screen>();
-    Inner inner = innerOf(screen);
-    Vec3 carAt = trace_.front(), end = trace_.back();
-    Vec3 carOnScreen = cam.worldToScreenPoint(carAt);
-    bool carSeen = inside(inner, screen, carOnScreen);
-    bool endSeen = inside(inner, screen, cam.worldToScreenPoint(end));
-    // A far target is reached in several strokes: the view moves on once the car has come a good
-    // way since the view last moved for it.
+    Vec3 carAt = trace_.front();
+    bool waySeen = true;
+    for (Vec3 p : trace_) waySeen = waySeen && calmlyInside(screen, cam.worldToScreenPoint(p));
+    const bool carSeen = calmlyInside(screen, cam.worldToScreenPoint(carAt));
+    // A car that roams on is framed again once it has come a good way since the view last moved,
+    // or at once when it leaves the part of the view a stroke can start in.
     float height = std::max(cam.object().position().y, 1.0f);
     bool cameOn = !framed_ || ft::distance(carAt, framedCar_) > 0.3f * height;
-    // A way that leaves the view just past the car (round a corner at the edge, say) gives no path
-    // to draw even though car and target are both seen: that view is framed again too.
-    // Once per place of the car: where the new view does not help either, the short way is shown.
-    bool reframeShort = cutShort_ && (!framed_ || ft::distance(carAt, framedCar_) > 1);
-    if (carSeen && (endSeen || !cameOn) && !reframeShort) return;
-    if (glide_ > 0 || playerPan_ > 0) return;
+    if (waySeen || (carSeen && !cameOn) || glide_ > 0 || playerPan_ > 0) return;
+    Vec3 place;
+    if (!fitWay(cam, place, height)) return;
     glide_ = kGlide;
     framed_ = true;
     framedCar_ = carAt;
-    // The car and the target when both fit; otherwise the car and the way towards the target: as
-    // the crow flies, or along the roads where they first lead off the other way.
-    Vec3 d = end - carAt;
-    float reach = std::min(d.length(), 0.6f * height);
-    Vec3 toward = d.length() > 1e-3f ? carAt + d * (reach / d.length()) : carAt;
-    if (reframeShort) toward = alongTrace(trace_, reach);
-    cutShort_ = false;
-    // On a wide screen the view is shallow: a long way ahead would leave the car at the bottom
-    // edge, out of the part the finger draws in. Reach less far until the car is well in view.
+    if (auto& gc = game::GameController::Instance; gc && &gc->scene() == &scene())
+        game::glideCameraTo(*gc, place, height);
+}
+
+// The view that shows the whole way, car included, clear of the draw area's edges: the lowest
+// camera height from the present one up to the zoom's limit at which it fits, and the ground point
+// to put at the middle. Where no height is enough, the highest that shows the car and as much of
+// the way from it as fits.
+bool FirstRideGuide::fitWay(const ft::Camera& cam, Vec3& place, float& height) {
+    auto pans = scene().components<game::PanZoom>();
     Vec3 centre;
-    if (game::viewCentre(scene(), centre))
-        for (int i = 0; i < 6 && !wellInView(cam, {carAt}, (carAt + toward) * 0.5f - centre); ++i)
-            toward = carAt + (toward - carAt) * 0.5f;
-    frameOver(scene(), (carAt + toward) * 0.5f);
+    if (pans.empty() || trace_.empty() || !game::viewCentre(scene(), centre)) return false;
+    const ft::Screen& screen = scene().service<ft::Screen>();
+    const Vec3 eye = cam.object().position();
+    // The limits hold the rig; the camera may sit a little above or below it.
+    const float offset = eye.y - pans.front()->object().position().y;
+    const float low = std::max(eye.y, 1.0f);
+    const float high = std::max(low, pans.front()->zoomOutMax + offset);
+    Inner area = innerOf(screen);
+    const Vec2 middle{(area.minX + area.maxX) * 0.5f * screen.width, (area.minY + area.maxY) * 0.5f * screen.height};
+    // Seen from height h over ground point g, a point p shows where centre + (p - g) * (low / h)
+    // shows now: the camera's slant is fixed, so the view only scales about its centre.
+    auto fits = [&](const std::vector<Vec3>& way, float h, Vec3& g) {
+        const float k = low / h;
+        Vec3 lo = way.front(), hi = lo;
+        for (Vec3 p : way) {
+            lo = {std::min(lo.x, p.x), 0, std::min(lo.z, p.z)};
+            hi = {std::max(hi.x, p.x), 0, std::max(hi.z, p.z)};
+        }
+        g = (lo + hi) * 0.5f;
+        for (int pass = 0; pass < 4; ++pass) {
+            Vec2 smin{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()}, smax = smin * -1.0f;
+            bool all = true;
+            for (Vec3 p : way) {
+                Vec3 q = cam.worldToScreenPoint(centre + Vec3{p.x - g.x, 0, p.z - g.z} * k);
+                all = all && calmlyInside(screen, q);
+                smin = {std::min(smin.x, q.x), std::min(smin.y, q.y)};
+                smax = {std::max(smax.x, q.x), std::max(smax.y, q.y)};
+            }
+            if (all) return true;
+            // Slide the way's box on screen to the middle of the draw area.
+            Vec3 from, to;
+            if (!game::groundAt(cam, (smin + smax) * 0.5f, from) || !game::groundAt(cam, middle, to)) return false;
+            g = g + Vec3{from.x - to.x, 0, from.z - to.z} * (1 / k);
+        }
+        return false;
+    };
+    Vec3 g;
+    for (float h = low;; h = std::min(h * 1.1f, high)) {
+        if (fits(trace_, h, g)) {
+            // At the present height the way may sit off the middle, over more of the town.
+            place = h == low ? towardsTown(scene(), g, trace_) : g;
+            height = h;
+            return true;
+        }
+        if (h >= high) break;
+    }
+    float length = 0;
+    for (size_t i = 1; i < trace_.size(); ++i) length += ft::distance(trace_[i - 1], trace_[i]);
+    std::vector<Vec3>& part = groundTrace_;
+    for (float reach = length * 0.75f; reach > 1; reach *= 0.75f) {
+        part.assign(1, trace_.front());
+        float left = reach;
+        for (size_t i = 1; i < trace_.size() && left > 0; ++i) {
+            float piece = ft::distance(trace_[i - 1], trace_[i]);
+            part.push_back(piece <= left ? trace_[i] : trace_[i - 1] + (trace_[i] - trace_[i - 1]) * (left / piece));
+            left -= piece;
+        }
+        if (fits(part, high, g)) break;
+    }
+    place = g;
+    height = high;
+    return true;
 }
 
 void FirstRideGuide::moveFinger(const ft::Camera& cam) {
     const ft::Screen& screen = scene().service<ft::Screen>();
-    Inner inner = innerOf(screen);
     // The trace as seen: from the car until it leaves the inner screen or goes behind a building.
     // Long straight pieces are walked in short steps, so the trace reaches the edge of the view.
     screenTrace_.clear();
@@ -336,12 +396,10 @@ void FirstRideGuide::moveFinger(const ft::Camera& cam) {
     auto seen = [&](Vec3 p, Vec2& out) {
         Vec3 s = cam.worldToScreenPoint(p);
         out = {s.x, s.y};
-        return inside(inner, screen, s) && clearView(scene(), cam, p);
+        return calmlyInside(screen, s) && clearView(scene(), cam, p);
     };
     Vec2 here;
-    cutShort_ = false;
     if (trace_.empty() || !seen(trace_[0], here)) return show(false);
-    bool cut = false;
     screenTrace_.push_back(here);
     ground.push_back(trace_[0]);
     for (size_t i = 1; i < trace_.size(); ++i) {
@@ -352,7 +410,6 @@ void FirstRideGuide::moveFinger(const ft::Camera& cam) {
         for (int k = 1; k <= steps; ++k) {
             Vec3 p = from + (to - from) * (static_cast<float>(k) / static_cast<float>(steps));
             if (!seen(p, here)) {
-                cut = true;
                 if (k > 1) {
                     screenTrace_.push_back(lastSeen);
                     ground.push_back(lastGround);
@@ -374,7 +431,6 @@ void FirstRideGuide::moveFinger(const ft::Camera& cam) {
     }
     float length = 0;
     for (size_t i = 1; i < screenTrace_.size(); ++i) length += (screenTrace_[i] - screenTrace_[i - 1]).length();
-    cutShort_ = cut && length < kShortestWay * std::min(screen.width, screen.height);
     if (screenTrace_.size() < 2) {
         clock_ = 0;
         return show(false);

@@ -71,6 +71,7 @@ private:
     void show(bool on);
     void planTrace(ft::Vec3 to);
     void reframe(const ft::Camera& cam);
+    bool fitWay(const ft::Camera& cam, ft::Vec3& place, float& height);
     void moveFinger(const ft::Camera& cam);
 
     Stage stage_ = Stage::ToPassenger;
@@ -88,7 +89,6 @@ private:
     float playerPan_ = 0;  // seconds the camera stays the player's after their pan or zoom
     bool framed_ = false;  // the view was moved for this car, when it stood at framedCar_
     ft::Vec3 framedCar_;
-    bool cutShort_ = false;  // the way shown last was cut at the view's edge too short to draw
     float money_ = -1;
     float clock_ = 0;
     float replan_ = 0;

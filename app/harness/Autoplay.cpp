@@ -360,7 +360,10 @@ bool Autoplay::drawPath(ft::Services& services, ft::Scene& scene, carController&
     for (size_t i = 0; i < world.size(); ++i) {
         auto p = onScreen(scene, services, world[i] + ft::Vec3{0, 1, 0});
         // Every point must be seen, and seen on the road: a building in front would end the stroke.
+        // Points are planned for a still view, so none may lie where the finger scrolls it.
         if (!p || (i > 0 && !sampleLandsOnGround(services, scene, *p))) return false;
+        const ft::Screen& screen = services.get<ft::Screen>();
+        if (game::edgePush(screen, {p->x, screen.height - p->y}).length() > 0) return false;
         s.points.push_back(*p);
     }
     s.holdFrames = kEndHoldFrames;

@@ -99,6 +99,7 @@ std::string InvariantChecker::wishes(const Seen& seen) {
             continue;
         }
         auto [it, added] = wishShown_.try_emplace(life, Shown{ft::LifeHandle(p->object().lifeToken()), now});
+        if (p->patienceHeld()) it->second.since = now;  // its give-up time runs from the guide's letting go
         if (now - it->second.since > limits_.wishSeconds)
             return p->object().name + " has shown its wish for " + std::to_string(now - it->second.since) + " s";
     }

@@ -127,6 +127,7 @@ void passengers(JsonWriter& j, ft::Scene& scene) {
         j.key("crt_car_number").value(p->crt_car_number);
         j.key("currentMoneyAmount").value(p->currentMoneyAmount);
         j.key("waiting").value(p->isWaiting());
+        j.key("patienceHeld").value(p->patienceHeld());
         j.key("position");
         vec3(j, p->object().position());
         j.key("spot").value(heldSpot(*p));

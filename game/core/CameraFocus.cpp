@@ -1,5 +1,6 @@
 #include "game/core/CameraFocus.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/scene/Scene.h"
@@ -24,6 +25,21 @@ void glideCameraTo(GameController& gc, ft::Vec3 place) {
     if (!cam || !viewCentre(gc.scene(), centre)) return;
     ft::Vec3 ahead = centre - cam->object().position();
     gc.CameraMove({place.x - ahead.x, 0, place.z - ahead.z});
+}
+
+void glideCameraTo(GameController& gc, ft::Vec3 place, float height) {
+    ft::Camera* cam = ft::Camera::main(gc.scene());
+    ft::Vec3 centre;
+    if (!cam || !viewCentre(gc.scene(), centre)) return;
+    ft::SceneObject& eye = cam->object();
+    ft::SceneObject* rig = &eye;
+    while (rig->parent()) rig = rig->parent();
+    ft::Vec3 from = eye.position();
+    // The camera looks down at a fixed slant: at another height it stands off the place in proportion.
+    ft::Vec3 ahead = (centre - from) * (height / std::max(from.y, 1e-3f));
+    ft::Vec3 to{place.x - ahead.x, height, place.z - ahead.z};
+    gc.scene().tweens().stopAll(eye);
+    gc.scene().tweens().move(*rig, rig->position() + (to - from), 0.6f).ease(ft::Ease::Linear);
 }
 
 ft::SceneObject* nearestIdleCar(ft::Scene& scene) {

@@ -16,6 +16,9 @@ class GameController;
 // Glides the main camera until `place` (on the ground) shows at the middle of the screen. Does
 // nothing without a main camera.
 void glideCameraTo(GameController& gc, ft::Vec3 place);
+// The same, the camera rising or sinking to world height `height` on the way. The rig moves with
+// it (the camera keeps its place on the rig), so the zoom's limits on the rig still hold.
+void glideCameraTo(GameController& gc, ft::Vec3 place, float height);
 
 // The point of the ground at the middle of the screen, or nothing when the camera looks above the
 // horizon.

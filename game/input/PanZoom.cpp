@@ -16,6 +16,31 @@ namespace game {
 
 namespace {
 constexpr float kPressRayDepth = 1000;
+constexpr float kEdgeBand = 0.1f;  // of the screen's short side: the band inside the draw area's edge that scrolls
+}  // namespace
+
+bool groundAt(const ft::Camera& cam, ft::Vec2 screenPoint, ft::Vec3& ground) {
+    ft::Ray ray = cam.screenPointToRay(screenPoint);
+    if (ray.direction.y > -1e-3f) return false;
+    ground = ray.point(-ray.origin.y / ray.direction.y);
+    return true;
+}
+
+DrawArea drawArea(const ft::Screen& s) {
+    return s.width > s.height ? DrawArea{0.06f, 0.12f, 0.82f, 0.80f} : DrawArea{0.08f, 0.20f, 0.92f, 0.78f};
+}
+
+ft::Vec2 edgePush(const ft::Screen& s, ft::Vec2 p) {
+    DrawArea a = drawArea(s);
+    float band = std::max(kEdgeBand * std::min(s.width, s.height), 1.0f);
+    auto axis = [band](float v, float lo, float hi) {
+        if (v < lo + band) return -std::min((lo + band - v) / band, 1.0f);
+        if (v > hi - band) return std::min((v - (hi - band)) / band, 1.0f);
+        return 0.0f;
+    };
+    ft::Vec2 push{axis(p.x, a.minX * s.width, a.maxX * s.width), axis(p.y, a.minY * s.height, a.maxY * s.height)};
+    float length = push.length();
+    return length > 1 ? push * (1 / length) : push;
 }
 
 float pinchChange(const ft::Scene& scene) {
@@ -46,6 +71,7 @@ void PanZoom::onFrame() {
         object().setLocalPosition(targetPsoe);
     }
     zoom(input.axis("Mouse ScrollWheel") * zoomSpeed);
+    if (selecting && input.primaryHeld() && input.touchCount() < 2 && strokeDrawn()) edgeScroll();
     if (keepOverArea) keepOver();
     if (input.primaryPressed()) pressDispatch();
 }
@@ -56,6 +82,30 @@ void PanZoom::keepOver() {
     ft::Vec3 shift{std::clamp(ground.x, areaMin.x, areaMax.x) - ground.x, 0,
                    std::clamp(ground.z, areaMin.z, areaMax.z) - ground.z};
     if (shift.x != 0 || shift.z != 0) object().setPosition(object().position() + shift);
+}
+
+bool PanZoom::strokeDrawn() {
+    for (auto* path : scene().components<CarPathDraw>())
+        if (path->touchStartedOnPlayer) return true;
+    return false;
+}
+
+void PanZoom::edgeScroll() {
+    ft::Camera* cam = ft::Camera::main(scene());
+    if (!cam || edgeScrollSpeed <= 0) return;
+    const ft::Screen& screen = scene().service<ft::Screen>();
+    ft::Vec2 push = edgePush(screen, scene().service<ft::Input>().pointerPosition());
+    if (push.length() <= 0) return;
+    DrawArea a = drawArea(screen);
+    ft::Vec2 middle{(a.minX + a.maxX) * 0.5f * screen.width, (a.minY + a.maxY) * 0.5f * screen.height};
+    ft::Vec3 from, to;
+    if (!groundAt(*cam, middle, from) || !groundAt(*cam, middle + push * (0.25f * screen.height), to)) return;
+    ft::Vec3 way{to.x - from.x, 0, to.z - from.z};
+    if (way.length() < 1e-3f) return;
+    // Finger time, not game time: a tapped speed-up does not make the view run from the finger.
+    float step =
+        edgeScrollSpeed * std::max(cam->object().position().y, 1.0f) * push.length() * scene().time().unscaledDeltaTime;
+    object().setPosition(object().position() + way * (step / way.length()));
 }
 
 ft::SceneObject* PanZoom::carNearPointer(const ft::Camera& cam) {
@@ -96,13 +146,12 @@ void PanZoom::pressDispatch() {
     ft::SceneObject* car = hit && hit->bodyObject->tag == "car" ? hit->bodyObject : nullptr;
     if (!car && carPressRadius > 0) car = carNearPointer(*cam);
     if (!hit && !car) return;
-    if (car) {
-        gc->isSelect = true;
-        auto* path = car->get<CarPathDraw>();
-        if (path && path->enabled()) path->DrawLine();
-    } else {
-        gc->isSelect = false;
-    }
+    // A car that cannot take a stroke (its path off while it rests, boards or lies wrecked) is
+    // not selected either: the press pans as on the town instead of drawing nothing.
+    auto* path = car ? car->get<CarPathDraw>() : nullptr;
+    auto* controller = car ? car->get<carController>() : nullptr;
+    gc->isSelect = path && path->enabled() && (!controller || controller->inPlay());
+    if (gc->isSelect) path->DrawLine();
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 namespace ft {
 class Camera;
 class Joystick;
+struct Screen;
 }  // namespace ft
 
 namespace game {
@@ -26,15 +27,34 @@ public:
     // [areaMin, areaMax] (x and z): the player cannot fly off and lose the town.
     bool keepOverArea = false;
     ft::Vec3 areaMin, areaMax;
+    // While a stroke is drawn with the finger near the edge of the draw area, the view scrolls
+    // that way by up to this many camera heights of ground per second, so any way fits one stroke.
+    float edgeScrollSpeed = 0.8f;
 
     void onFrame();
 
 private:
     void zoom(float increment);
+    void edgeScroll();
+    bool strokeDrawn();
     void pressDispatch();
     ft::SceneObject* carNearPointer(const ft::Camera& cam);
     void keepOver();
 };
+
+// The part of the screen the HUD leaves to the town, as fractions of its width and height (from
+// the bottom-left): strokes are drawn there.
+struct DrawArea {
+    float minX, minY, maxX, maxY;
+};
+DrawArea drawArea(const ft::Screen& screen);
+
+// How hard a finger at `pointer` (pixels from the bottom-left) pushes the view while it draws: a
+// screen direction of length 0 (well inside the draw area) to 1 (at its edge or beyond).
+ft::Vec2 edgePush(const ft::Screen& screen, ft::Vec2 pointer);
+
+// The ground (y = 0) under a screen point, or false above the horizon.
+bool groundAt(const ft::Camera& cam, ft::Vec2 screenPoint, ft::Vec3& ground);
 
 // How far two touches moved apart since the last frame, in pixels (negative when pinching in).
 float pinchChange(const ft::Scene& scene);

@@ -213,7 +213,21 @@ void OPController::SetCar() {
     if (priceTxt) priceTxt->text = "$" + ft::formatFloatDefault(fare);
     currentMoneyAmount = fare;
     if (targetArrow) targetArrow->setEnabled(true);
-    invoke(&OPController::ResetMode, "ResetMode", scene().random().real(20, 30));
+    armGiveUp();
+}
+
+void OPController::armGiveUp() { invoke(&OPController::ResetMode, "ResetMode", scene().random().real(20, 30)); }
+
+void OPController::holdPatience() {
+    if (patienceHeld_ || !isWaiting()) return;
+    patienceHeld_ = true;
+    cancelInvoke("ResetMode");
+}
+
+void OPController::releasePatience() {
+    if (!patienceHeld_) return;
+    patienceHeld_ = false;
+    if (isWaiting()) armGiveUp();
 }
 
 void OPController::spawnEmoji(const std::vector<ft::Prefab>& emojis, float lifetime) {
@@ -228,6 +242,7 @@ void OPController::spawnEmoji(const std::vector<ft::Prefab>& emojis, float lifet
 
 void OPController::ResetMode() {
     cancelInvoke("ResetMode");
+    patienceHeld_ = false;
     if (!targetArrow || !targetArrow->enabled()) return;
     targetArrow->setEnabled(false);
     auto& tweens = scene().tweens();
@@ -304,6 +319,7 @@ void OPController::HireMode(ft::SceneObject& currentCar) {
     if (auto* capsule = object().get<ft::CapsuleCollider>()) capsule->setEnabled(false);
     if (auto* car = currentCar.get<carController>()) car->coustomer = object();
     cancelInvoke("ResetMode");
+    patienceHeld_ = false;
     m_crtMode = OPCCurrentMode::CarMode;
     auto& tweens = scene().tweens();
     // Hired while giving up: the walk to the car frees the spot, and a late release from the

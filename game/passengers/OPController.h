@@ -58,6 +58,11 @@ public:
     // Stopped at a spot with its wish showing (also while the panel shrinks after giving up) and
     // not taken by a car: the only state in which a car may book it.
     bool canBeHired() const;
+    // While a car is led to a waiting passenger its give-up timer is held; let go, it waits
+    // another 20 to 30 s. Nothing happens to a passenger who is not waiting.
+    void holdPatience();
+    void releasePatience();
+    bool patienceHeld() const { return patienceHeld_; }
 
 private:
     void LeaveTown();
@@ -67,6 +72,7 @@ private:
     void landing();
     void showStep();
     void SetCar();
+    void armGiveUp();
     void walkToCar(ft::Ref<ft::SceneObject> car);
     void board(ft::Ref<ft::SceneObject> car);
     void SetupFemaleDress();
@@ -77,6 +83,7 @@ private:
 
     float fadeOut = 60;
     bool holdsSpot_ = false;  // its spot's collider is off because of it
+    bool patienceHeld_ = false;
     ft::TweenId turnTween_;
     ft::TweenId giveUpRing_;
 };

@@ -37,8 +37,17 @@ void CarPathDraw::resetLine() {
     lr->setPoint(0, object().position());
 }
 
-void CarPathDraw::DrawLine() {
+// The pick-up window opens when a path ends and at no other time.
+void CarPathDraw::closeWindow() {
     cancelInvoke("WaitForReset");
+    isMoving = false;
+    if (_carController && _carController->carMode == carController::CarControlMode::Empty)
+        _carController->carMode = carController::CarControlMode::IDL;
+}
+
+void CarPathDraw::DrawLine() {
+    // A new stroke closes the last path's window, so passengers passed on the way are not offered.
+    closeWindow();
     move = false;
     touchStartedOnPlayer = true;
     clearWayPoints();
@@ -106,6 +115,7 @@ void CarPathDraw::follow() {
     if (_carController && _carController->carMode != carController::CarControlMode::Booked)
         _carController->carMode = carController::CarControlMode::Empty;
     isMoving = true;
+    if (wayPoints.back()) pathEnd = wayPoints.back()->position();
     clearWayPoints();
     currentWayPoint = 0;
     wayIndex = 1;
@@ -123,10 +133,9 @@ void CarPathDraw::DisplayLineRenderer() {
 }
 
 void CarPathDraw::WaitForReset() {
-    cancelInvoke("WaitForReset");
-    isMoving = false;
-    if (_carController && _carController->carMode != carController::CarControlMode::Booked)
-        _carController->carMode = carController::CarControlMode::IDL;
+    closeWindow();
+    // The path is over with its waypoints: a booked car must look for its drop-off again.
+    move = false;
     clearWayPoints();
     currentWayPoint = 0;
     wayIndex = 0;

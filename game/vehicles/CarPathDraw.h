@@ -27,6 +27,9 @@ public:
     ft::Prefab wayPoint;
     ft::Ref<carController> _carController;
     float currentDistance = 0;
+    // Where the last path ended: of several passengers waiting in the pick-up trigger, the one
+    // nearest this point is the one the player drew to.
+    ft::Vec3 pathEnd;
 
     void onStart();
     void onFrame();
@@ -39,6 +42,7 @@ private:
     void DisplayLineRenderer();
     void clearWayPoints();
     void resetLine();
+    void closeWindow();
 };
 
 }  // namespace game

@@ -1,6 +1,9 @@
 #include "game/vehicles/DetectionController.h"
 
+#include <limits>
+
 #include "engine/physics/Physics.h"
+#include "game/passengers/OPController.h"
 #include "game/vehicles/CarPathDraw.h"
 #include "game/vehicles/carController.h"
 
@@ -20,11 +23,36 @@ void DetectionController::onStart() {
 
 void DetectionController::onTriggerStay(ft::Collider& other) {
     carController* car = _carController.get();
-    if (!car) return;
-    ft::SceneObject& o = other.object();
-    if (o.layer == kPassengerLayer && car->carMode != carController::CarControlMode::Booked && car->drawPath &&
-        car->drawPath->isMoving)
-        car->ChangeMode(o);
+    if (!car || car->carMode == carController::CarControlMode::Booked || !car->drawPath || !car->drawPath->isMoving)
+        return;
+    // Only a passenger waiting to be hired is offered: one walking past neither boards nor refuses.
+    auto* opc = other.object().layer == kPassengerLayer ? other.object().get<OPController>() : nullptr;
+    if (!opc || !opc->canBeHired()) return;
+    if (OPController* chosen = waitingNearestPathEnd()) car->ChangeMode(chosen->object());
+}
+
+// Of the passengers waiting inside the trigger, the one the player drew to: nearest the path's
+// end, whatever order the physics lists the stays in.
+OPController* DetectionController::waitingNearestPathEnd() {
+    carController* car = _carController.get();
+    auto* physics = scene().system<ft::Physics>();
+    ft::Collider* trigger = object().get<ft::Collider>();
+    if (!car || !car->drawPath || !physics || !trigger) return nullptr;
+    const ft::Vec3 end = car->drawPath->pathEnd;
+    OPController* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    physics->findOverlap(*trigger, ft::layerBit(kPassengerLayer), [&](ft::Collider& c) {
+        auto* opc = c.object().get<OPController>();
+        if (opc && opc->canBeHired()) {
+            float d = ft::distance(c.object().position(), end);
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = opc;
+            }
+        }
+        return false;  // look at every one
+    });
+    return best;
 }
 
 // The select icon asks the physics for any other car inside the trigger instead of hearing a

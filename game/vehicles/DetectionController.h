@@ -1,5 +1,6 @@
 #pragma once
-// A car's pick-up trigger: offers a waiting passenger to the car during its pick-up window and
+// A car's pick-up trigger: offers a waiting passenger to the car during its pick-up window (the
+// one nearest the end of the path when several wait there) and
 // shows the car's select icon while another car is close.
 #include <string>
 
@@ -8,6 +9,7 @@
 namespace game {
 
 class carController;
+class OPController;
 
 class DetectionController : public ft::Component {
 public:
@@ -17,6 +19,9 @@ public:
     void onStart();
     void onTriggerStay(ft::Collider& other);
     void onFrame();
+
+private:
+    OPController* waitingNearestPathEnd();
 };
 
 }  // namespace game

@@ -135,10 +135,10 @@ bool carController::inPlay() const {
 
 void carController::ChangeMode(ft::SceneObject& OPC) {
     OPController* opc = OPC.get<OPController>();
-    if (!opc || !drawPath || !inPlay()) return;
-    // Booked only by someone who stands waiting: a passenger showing its wish while it walks
-    // would never come, and the car would stay booked for good.
-    bool match = std::string(toString(opc->Current_Choice)) == toString(CarState) && opc->canBeHired();
+    // Only someone who stands waiting is offered: a walker would never come (the car would stay
+    // booked for good), and one passing by has nothing to refuse.
+    if (!opc || !drawPath || !inPlay() || !opc->canBeHired()) return;
+    bool match = std::string(toString(opc->Current_Choice)) == toString(CarState);
     if (match) {
         // Hired during a parking stop: the stop's end must not send the carrying car roaming.
         cancelInvoke("StartMove");

@@ -154,8 +154,10 @@ TEST(StartViewTest, PortraitViewNearTheEdgeShowsTownDownToTheShop) {
     const ft::Camera& cam = *ft::Camera::main(scene);
     const game::PanZoom& pan = **scene.components<game::PanZoom>().begin();
     const ft::Screen& screen = phone.screen();
-    // Just above the shop row (screen y runs up from the bottom), in the middle of the width.
-    ft::Ray ray = cam.screenPointToRay({screen.width * 0.5f, screen.height * 0.15f});
+    // At the lower edge of the part strokes are drawn in, just above the shop row (screen y runs up
+    // from the bottom), in the middle of the width: the guide keeps the whole way to the passenger
+    // in view, which may leave a strip of grass under the shop row.
+    ft::Ray ray = cam.screenPointToRay({screen.width * 0.5f, screen.height * game::drawArea(screen).minY});
     ASSERT_LT(ray.direction.y, 0);
     ft::Vec3 ground = ray.point(-ray.origin.y / ray.direction.y);
     EXPECT_GE(ground.x, pan.areaMin.x);

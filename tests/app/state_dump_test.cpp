@@ -80,10 +80,14 @@ TEST_F(DumpRun, WaitingPassengersShowTheirSpotWishAndGiveUpTimerAndEffectsAreLis
         ASSERT_TRUE(p->lookAtObject);
         EXPECT_NE(e.find("\"spot\":\"" + p->lookAtObject->name + "\""), std::string::npos) << e;
         EXPECT_NE(entry(d, "waitingSpots", p->lookAtObject->name).find("\"colliderEnabled\":false"), std::string::npos);
-        // Its wish panel's fare, and the give-up timer with its time left.
+        // Its wish panel's fare, and the give-up timer with its time left, unless the guide holds it.
         ASSERT_TRUE(p->priceTxt);
         EXPECT_NE(d.find("\"of\":\"" + p->object().name + "\",\"text\":\"" + p->priceTxt->text + "\""),
                   std::string::npos);
+        if (p->patienceHeld()) {
+            EXPECT_NE(e.find("\"patienceHeld\":true"), std::string::npos) << e;
+            continue;
+        }
         size_t timer = d.find("{\"object\":\"" + p->object().name + "\",\"name\":\"ResetMode\",\"left\":");
         ASSERT_NE(timer, std::string::npos);
         double left = std::stod(d.substr(d.find("\"left\":", timer) + 7));

@@ -126,46 +126,55 @@ TEST_F(CarFixture, CarHiredDuringItsParkingStopCarriesThePassengerToTheEnd) {
 }
 
 TEST_F(CarFixture, RefusedPassengerGivesUpAndTheCarRestsThreeSeconds) {
-    enum class Not { Matching, Waiting, Standing };
-    struct Row {
-        const char* why;
-        Stage stage;
-        Not what;
-    };
-    // Passengers here always want a taxi: a van refuses one, a taxi refuses one that gave up or
-    // one that shows its wish but walks (it would never come to the car).
-    for (const Row& row : {Row{"other class", {0, 1, 0}, Not::Matching}, Row{"panel hidden", {1, 0, 0}, Not::Waiting},
-                           Row{"walking with its wish up", {1, 0, 0}, Not::Standing}}) {
-        SCOPED_TRACE(row.why);
-        build(row.stage);
+    // Passengers here always want a taxi: a van refuses one.
+    build({0, 1, 0});
+    startFleet();
+    game::carController& car = onlyCar();
+    game::OPController& p = waitingPassenger();
+    ASSERT_EQ(p.Current_Choice, fixture::Choice::ZemoX);
+    car.ChangeMode(p.object());
+    double refused = now();
+    EXPECT_FALSE(p.targetArrow->enabled());
+    EXPECT_FALSE(p.isInvoking("ResetMode"));
+    EXPECT_FALSE(car.coustomer);
+    EXPECT_TRUE(p.object().get<ft::CapsuleCollider>()->enabled());
+    EXPECT_EQ(car.carMode, CarMode::Empty);
+    EXPECT_FALSE(agentOn(car));
+    EXPECT_FALSE(pathOn(car));
+    EXPECT_FALSE(car.drawPath->isMoving);
+
+    ASSERT_TRUE(runUntil([&] { return car.carMode == CarMode::IDL; }, 4));
+    EXPECT_NEAR(now() - refused, 3, 2 * fixture::kDt);
+    EXPECT_TRUE(agentOn(car));
+    EXPECT_TRUE(pathOn(car));
+    step();
+    EXPECT_EQ(car._agent->destination(), gc->parking_pos[car.targetNumber]->position());
+    EXPECT_TRUE(p.object().activeSelf());
+    EXPECT_FALSE(p.infoPanel->activeSelf());
+}
+
+// One who gave up, or shows its wish but walks, cannot be hired and has nothing to refuse: the
+// taxi goes on roaming and the passenger on with what it was doing.
+TEST_F(CarFixture, PassengerWhoCannotBeHiredIsNeitherTakenNorRefused) {
+    for (bool walking : {false, true}) {
+        SCOPED_TRACE(walking ? "walking with its wish up" : "panel hidden");
+        build({1, 0, 0});
         startFleet();
         game::carController& car = onlyCar();
         game::OPController& p = waitingPassenger();
-        ASSERT_EQ(p.Current_Choice, fixture::Choice::ZemoX);
-        if (row.what == Not::Waiting) {
+        if (walking) p.m_crtMode = fixture::Mode::WalkMode;
+        else {
             p.ResetMode();
             run(0.4f);
         }
-        if (row.what == Not::Standing) p.m_crtMode = fixture::Mode::WalkMode;
+        const bool giveUpPending = p.isInvoking("ResetMode");
         car.ChangeMode(p.object());
-        double refused = now();
-        EXPECT_FALSE(p.targetArrow->enabled());
-        EXPECT_FALSE(p.isInvoking("ResetMode"));
+        EXPECT_EQ(car.carMode, CarMode::IDL);
         EXPECT_FALSE(car.coustomer);
-        EXPECT_TRUE(p.object().get<ft::CapsuleCollider>()->enabled());
-        EXPECT_EQ(car.carMode, CarMode::Empty);
-        EXPECT_FALSE(agentOn(car));
-        EXPECT_FALSE(pathOn(car));
-        EXPECT_FALSE(car.drawPath->isMoving);
-
-        ASSERT_TRUE(runUntil([&] { return car.carMode == CarMode::IDL; }, 4));
-        EXPECT_NEAR(now() - refused, 3, 2 * fixture::kDt);
         EXPECT_TRUE(agentOn(car));
         EXPECT_TRUE(pathOn(car));
-        step();
-        EXPECT_EQ(car._agent->destination(), gc->parking_pos[car.targetNumber]->position());
-        EXPECT_TRUE(p.object().activeSelf());
-        EXPECT_FALSE(p.infoPanel->activeSelf());
+        EXPECT_EQ(p.isInvoking("ResetMode"), giveUpPending);
+        EXPECT_EQ(p.targetArrow->enabled(), walking);
         scene->unload();
     }
 }

@@ -4,6 +4,9 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/spline/SplineFollower.h"
 #include "engine/view/Polyline.h"
+#include "engine/view/Camera.h"
+#include "engine/view/Screen.h"
+#include "game/input/PanZoom.h"
 #include "game/vehicles/CarPathDraw.h"
 #include "game/vehicles/carController.h"
 
@@ -56,6 +59,8 @@ protected:
 };
 
 TEST_F(PathTest, StrokeLaysWaypointsUnderTheFingerAndReleaseStartsFollowing) {
+    // The view holds still while the finger nears the screen's edge, so each point stays under its mark.
+    all<game::PanZoom>()[0]->edgeScrollSpeed = 0;
     pressCar();
     EXPECT_TRUE(gc->isSelect);
     EXPECT_TRUE(path->touchStartedOnPlayer);
@@ -140,17 +145,72 @@ TEST_F(PathTest, WaitForResetDuringAStrokeEmptiesItAndTheStrokeGoesOn) {
     EXPECT_EQ(path->wayIndex, 1);
 }
 
-TEST_F(PathTest, PressOnACarWithItsPathSwitchedOffSelectsButDrawsNothing) {
-    path->setEnabled(false);
+TEST_F(PathTest, PressOnACarThatCannotTakeAStrokeSelectsNothing) {
+    for (bool wrecked : {false, true}) {
+        SCOPED_TRACE(wrecked ? "wrecked" : "path off");
+        if (wrecked) {
+            rebuild();
+            car->object().child(0)->setActive(false);
+        } else {
+            path->setEnabled(false);
+        }
+        pressCar();
+        EXPECT_FALSE(gc->isSelect);
+        EXPECT_FALSE(path->touchStartedOnPlayer);
+        EXPECT_FALSE(line().enabled());
+        fingerMove(screenOf({60, 0, 0}));
+        step(10);
+        EXPECT_TRUE(path->wayPoints.empty());
+        releaseFinger();
+    }
+}
+
+TEST_F(PathTest, WaitForResetEndsThePathBeingFollowed) {
     pressCar();
-    EXPECT_TRUE(gc->isSelect);
-    EXPECT_FALSE(path->touchStartedOnPlayer);
-    EXPECT_FALSE(line().enabled());
-    fingerMove(screenOf({60, 0, 0}));
-    step(10);
-    EXPECT_TRUE(path->wayPoints.empty());
+    ASSERT_TRUE(drawTo({60, 0, 0}));
+    ASSERT_TRUE(drawTo({90, 0, 0}));
     releaseFinger();
-    EXPECT_TRUE(gc->isSelect);  // only a later press on something else clears it
+    ASSERT_TRUE(path->move);
+    path->WaitForReset();  // as when the car is booked on the way
+    EXPECT_FALSE(path->move);
+    EXPECT_TRUE(path->wayPoints.empty());
+}
+
+// A stroke held near the edge of the draw area scrolls the view that way; in the middle it does not.
+TEST_F(PathTest, StrokeNearTheEdgeScrollsTheView) {
+    const ft::Screen& screen = scene->service<ft::Screen>();
+    game::DrawArea area = game::drawArea(screen);
+    const ft::Vec2 middle{(area.minX + area.maxX) * 0.5f * screen.width, (area.minY + area.maxY) * 0.5f * screen.height};
+    struct Row {
+        const char* where;
+        ft::Vec2 at;
+    };
+    for (const Row& row : {Row{"middle", middle}, Row{"right edge", {area.maxX * screen.width - 2, middle.y}},
+                           Row{"top edge", {middle.x, area.maxY * screen.height - 2}}}) {
+        SCOPED_TRACE(row.where);
+        rebuild();
+        car->_agent->setEnabled(false);
+        ft::SceneObject& rig = all<game::PanZoom>()[0]->object();
+        const ft::Vec3 before = rig.position();
+        pressCar();
+        ASSERT_TRUE(path->touchStartedOnPlayer);
+        fingerMove(row.at);
+        step(30);
+        ft::Vec3 moved = rig.position() - before;
+        if (row.at == middle) {
+            EXPECT_LT(moved.length(), 1e-3f);
+        } else {
+            // Towards the ground under the finger, seen from the middle, and never up or down.
+            ft::Ray to = ft::Camera::main(*scene)->screenPointToRay(row.at);
+            ft::Ray from = ft::Camera::main(*scene)->screenPointToRay(middle);
+            ft::Vec3 way = to.point(-to.origin.y / to.direction.y) - from.point(-from.origin.y / from.direction.y);
+            EXPECT_GT(moved.length(), 5);
+            const float flat = ft::Vec3{way.x, 0, way.z}.length();
+            EXPECT_GT(moved.x * way.x + moved.z * way.z, 0.9f * moved.length() * flat);
+            EXPECT_FLOAT_EQ(moved.y, 0);
+        }
+        releaseFinger();
+    }
 }
 
 TEST_F(PathTest, NewPressDropsThePathBeingFollowed) {
@@ -272,6 +332,53 @@ TEST_F(PickUpTest, WindowOffersOnePassengerOnly) {
         EXPECT_EQ(stillWaiting({&a, &b}), 1);
         EXPECT_EQ(car->carMode, wish == Choice::ZemoX ? CarMode::Booked : CarMode::Empty);
     }
+}
+
+// Whatever order the physics lists them in: a walker inside the trigger is not offered (it
+// neither boards nor refuses), and of two waiting the one nearest the path's end is.
+TEST_F(PickUpTest, WindowOffersTheWaitingPassengerNearestThePathsEnd) {
+    struct Row {
+        const char* why;
+        Choice nearWish, farWish;
+        bool nearWalks;
+        CarMode after;
+    };
+    for (const Row& row : {Row{"near one wants the taxi", Choice::ZemoX, Choice::ZemoX, false, CarMode::Booked},
+                           Row{"near one wants a van", Choice::ZEMOXL, Choice::ZemoX, false, CarMode::Empty},
+                           Row{"near one walks by", Choice::ZEMOXL, Choice::ZemoX, true, CarMode::Booked}}) {
+        SCOPED_TRACE(row.why);
+        rebuild();
+        car->_agent->setEnabled(false);
+        auto& far = waiting({0, 0, -9}, row.farWish);
+        auto& near = waiting({0, 0, 9}, row.nearWish);
+        if (row.nearWalks) near.m_crtMode = game::OPController::OPCCurrentMode::WalkMode;
+        path->pathEnd = carPos() + ft::Vec3{0, 0, 12};
+        path->isMoving = true;
+        run(0.5f);
+        EXPECT_EQ(car->carMode, row.after);
+        game::OPController& offered = row.nearWalks ? far : near;
+        game::OPController& other = row.nearWalks ? near : far;
+        EXPECT_FALSE(offered.isWaiting());
+        EXPECT_TRUE(other.isWaiting());
+        EXPECT_EQ(car->coustomer.get(), row.after == CarMode::Booked ? &offered.object() : nullptr);
+    }
+}
+
+// A stroke started while the last path's window is open closes it: a passenger passed on the way
+// is neither taken nor refused.
+TEST_F(PickUpTest, NextStrokeClosesTheWindow) {
+    path->isMoving = true;
+    car->carMode = CarMode::Empty;
+    pressCar();
+    EXPECT_FALSE(path->isMoving);
+    EXPECT_EQ(car->carMode, CarMode::IDL);
+    for (Choice wish : {Choice::ZemoX, Choice::ZEMOXL}) waiting({0, 0, wish == Choice::ZemoX ? 7.0f : -7.0f}, wish);
+    run(0.5f);
+    EXPECT_EQ(car->carMode, CarMode::IDL);
+    EXPECT_FALSE(car->coustomer);
+    EXPECT_TRUE(path->enabled());
+    for (auto* p : all<game::OPController>()) EXPECT_TRUE(p->isWaiting());
+    releaseFinger();
 }
 
 TEST_F(PickUpTest, RoamingOrBookedCarIsOfferedNobody) {
