@@ -11,6 +11,7 @@
 #include "engine/services/Files.h"
 #include "engine/services/Preferences.h"
 #include "game/core/SavedProgress.h"
+#include "game/core/SoundToggle.h"
 
 namespace app {
 
@@ -65,8 +66,9 @@ bool Session::open(std::string& error) {
                         });
     }
     if (options_.autoplay) autoplay_.emplace();
-    game::checkSavedProgress(runtime_.services().get<ft::Preferences>(),
-                             [this](const std::string& line) { err_ << line << '\n'; });
+    auto& prefs = runtime_.services().get<ft::Preferences>();
+    game::checkSavedProgress(prefs, [this](const std::string& line) { err_ << line << '\n'; });
+    game::SoundToggle::applySaved(prefs, runtime_.services().get<ft::Audio>());
     runtime_.start();
     return true;
 }

@@ -6,7 +6,13 @@
 
 namespace game {
 
-void SoundToggle::onStart() { apply(scene().service<ft::Preferences>().getInt(kKey, 1) != 0); }
+namespace {
+bool savedOn(const ft::Preferences& prefs) { return prefs.getInt(SoundToggle::kKey, 1) != 0; }
+}  // namespace
+
+void SoundToggle::applySaved(const ft::Preferences& prefs, ft::Audio& audio) { audio.setSoundOn(savedOn(prefs)); }
+
+void SoundToggle::onStart() { apply(savedOn(scene().service<ft::Preferences>())); }
 
 void SoundToggle::onPointerClick(const ft::PointerEvent&) { Toggle(); }
 

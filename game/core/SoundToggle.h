@@ -4,6 +4,8 @@
 #include "engine/scene/Scene.h"
 
 namespace ft {
+class Audio;
+class Preferences;
 class Text;
 struct PointerEvent;
 }  // namespace ft
@@ -13,6 +15,10 @@ namespace game {
 class SoundToggle : public ft::Component {
 public:
     static constexpr const char* kKey = "soundOn";
+
+    // The saved choice, set on the run's sound before the first frame: the switch itself sits in
+    // the pause menu and starts only when the menu is first opened.
+    static void applySaved(const ft::Preferences& prefs, ft::Audio& audio);
 
     ft::Ref<ft::Text> label;
 

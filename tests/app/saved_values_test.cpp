@@ -1,11 +1,17 @@
-// Saved values as a run shows them: out-of-range values are replaced when the save is opened, and
-// amounts too large for a 64-bit integer read as the largest one, never as a negative number.
+// Saved values as a run shows them: out-of-range values are replaced when the save is opened,
+// amounts too large for a 64-bit integer read as the largest one, never as a negative number, and
+// the saved sound switch holds from the first frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <string>
 
 #include "app/Headless.h"
+#include "app/Session.h"
+#include "app/harness/StateDump.h"
+#include "engine/audio/Audio.h"
 #include "engine/services/Preferences.h"
 #include "engine/services_temp_dir.h"
 
@@ -98,5 +104,40 @@ TEST(SavedValues, TheTownSaysInOneLineWhenProgressCameFromTheBackupOrWasReset) {
         }
         // Gone after a few seconds, so it does not stay over the town.
         EXPECT_EQ(readText(tmp.path() / "later.json").find("SaveNotice"), std::string::npos);
+    }
+}
+
+// The switch lives in the pause menu, which a player may never open: the save alone decides.
+TEST(SavedValues, TheSavedSoundSwitchHoldsFromTheFirstFrame) {
+    for (int saved : {0, 1}) {
+        SCOPED_TRACE(saved);
+        TempDir tmp;
+        writeText(ft::preferencesPath(tmp.path()), "faretown-prefs 1\nsoundOn int " + std::to_string(saved) + "\nend\n");
+        // Zoomed in over the town, so the cars' hum is loud in the mix.
+        writeText(tmp.path() / "play.txt", "wait 2\nscroll 5\nwait 0.5\nscroll 5\n");
+        app::Options o;
+        o.headless = true;
+        o.seconds = 5;
+        o.dataDir = tmp.path().string();
+        o.script = (tmp.path() / "play.txt").string();
+        o.recordAudio = (tmp.path() / "mix.wav").string();
+        std::ostringstream out, err;
+        app::Session session(o, out, err);
+        std::string error;
+        ASSERT_TRUE(session.open(error)) << error;
+        ft::Services& services = session.runtime().services();
+        const std::string on = saved ? "true" : "false";
+        const std::string shown = "\"audio\":{\"soundOn\":" + on;
+        EXPECT_NE(app::dumpState(services, session.runtime().scene(), nullptr).find(shown), std::string::npos);
+        for (int frame = 0; frame < 5 * 60; ++frame) ASSERT_TRUE(session.frame(1.0f / 60)) << err.str();
+        EXPECT_NE(app::dumpState(services, session.runtime().scene(), nullptr).find(shown), std::string::npos);
+        const std::vector<float>& mix = services.get<ft::Audio>().device().rendered();
+        float peak = 0;
+        for (float sample : mix) peak = std::max(peak, std::abs(sample));
+        if (saved) {
+            EXPECT_GT(peak, 0.01f) << "the town is heard";
+        } else {
+            EXPECT_EQ(peak, 0) << "not a sample";
+        }
     }
 }
