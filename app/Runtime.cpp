@@ -35,8 +35,20 @@ Runtime::Runtime(const Options& options, ft::Reporter report) {
     content::addSounds(services_.emplace<ft::Audio>(openAudioDevice(options, report)));
 
     std::optional<std::filesystem::path> override;
-    if (options.dataDir) override = *options.dataDir;
-    ft::DataDirResult dir = ft::resolveDataDir(override);
+    std::string demoError;
+    if (options.dataDir) {
+        override = *options.dataDir;
+    } else if (options.autoplay) {
+        // The demo never plays into the player's save: it gets a folder of its own, gone when it ends.
+        demoDir_ = ft::ScratchFolder::create("faretown-demo-", demoError);
+        if (demoDir_) {
+            override = demoDir_->path();
+            report("faretown: the demo plays in a fresh data folder, " + demoDir_->path().string() +
+                   ", removed when it ends; your save is not touched");
+        }
+    }
+    ft::DataDirResult dir =
+        options.autoplay && !override ? ft::DataDirResult{{}, demoError} : ft::resolveDataDir(override);
     if (dir.ok()) {
         dataDir_ = dir.path;
         lock_ = ft::DataDirLock::acquire(dir.path);
@@ -57,7 +69,8 @@ Runtime::Runtime(const Options& options, ft::Reporter report) {
                                         ft::EventLog::open(ft::eventLogPath(dir.path), report));
         }
     } else {
-        report("faretown: " + dir.error + "; progress is kept in memory only for this run");
+        report("faretown: " + dir.error + "; progress is kept in memory only for this run" +
+               (options.autoplay ? " (your save is not touched)" : ""));
         ft::installPlatformServices(services_, ft::Preferences::inMemory(), ft::EventLog::inMemory());
     }
     scenes_ = std::make_unique<ft::SceneManager>(services_);

@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 
 #include "app/Options.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/DataDir.h"
 #include "engine/services/DataDirLock.h"
 #include "engine/services/Report.h"
 
@@ -19,7 +21,8 @@ class Runtime {
 public:
     // Opens the save and the events log in the data directory. Problems with them are told to
     // `report` in one line each; the run then keeps its progress in memory. While another game
-    // holds the data directory this one reads the save, plays, and writes nothing there.
+    // holds the data directory this one reads the save, plays, and writes nothing there. A demo
+    // (--autoplay) without --data-dir plays in a fresh temporary folder, said in one line.
     Runtime(const Options& options, ft::Reporter report);
     ~Runtime();
 
@@ -39,6 +42,7 @@ public:
     void quit();
 
 private:
+    std::optional<ft::ScratchFolder> demoDir_;  // first: it goes last, after the save kept in it
     ft::Services services_;
     std::filesystem::path dataDir_;  // empty when the run keeps everything in memory
     ft::DataDirLock lock_;

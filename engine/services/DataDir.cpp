@@ -1,7 +1,10 @@
 #include "engine/services/DataDir.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
+#include <utility>
 
 namespace ft {
 namespace fs = std::filesystem;
@@ -47,6 +50,34 @@ DataDirResult resolveDataDir(const std::optional<fs::path>& override, const EnvL
                        (ec ? ec.message() : std::string("it did not appear"));
     }
     return result;
+}
+
+std::optional<ScratchFolder> ScratchFolder::create(const std::string& prefix, std::string& error) {
+    std::error_code ec;
+    fs::path base = fs::temp_directory_path(ec);
+    if (ec) {
+        error = "no temporary directory: " + ec.message();
+        return std::nullopt;
+    }
+    std::string pattern = (base / (prefix + "XXXXXX")).string();
+    if (!::mkdtemp(pattern.data())) {
+        error = "cannot create a folder in " + base.string() + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    return ScratchFolder(fs::path(pattern));
+}
+
+ScratchFolder::ScratchFolder(ScratchFolder&& other) noexcept : path_(std::move(other.path_)) { other.path_.clear(); }
+
+ScratchFolder& ScratchFolder::operator=(ScratchFolder&& other) noexcept {
+    std::swap(path_, other.path_);  // the folder held before goes with `other`
+    return *this;
+}
+
+ScratchFolder::~ScratchFolder() {
+    if (path_.empty()) return;
+    std::error_code ec;
+    fs::remove_all(path_, ec);
 }
 
 }  // namespace ft

@@ -28,4 +28,20 @@ DataDirResult chooseDataDir(const std::optional<std::filesystem::path>& override
 // Picks the directory and creates it (with its parents) when it does not exist yet.
 DataDirResult resolveDataDir(const std::optional<std::filesystem::path>& override, const EnvLookup& env = systemEnv);
 
+// A fresh folder of its own under the system's temporary directory ($TMPDIR or /tmp), removed with
+// everything in it when the object goes: a run that must leave the player's files alone.
+class ScratchFolder {
+public:
+    // A new folder named `prefix` and six random letters; on failure empty, with the reason.
+    static std::optional<ScratchFolder> create(const std::string& prefix, std::string& error);
+    ScratchFolder(ScratchFolder&& other) noexcept;
+    ScratchFolder& operator=(ScratchFolder&& other) noexcept;
+    ~ScratchFolder();
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    explicit ScratchFolder(std::filesystem::path path) : path_(std::move(path)) {}
+    std::filesystem::path path_;  // empty once moved from
+};
+
 }  // namespace ft
