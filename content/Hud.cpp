@@ -18,6 +18,7 @@
 #include "game/core/TotalMoneyScripts.h"
 #include "game/frontend/LeaderboardView.h"
 #include "game/frontend/PauseControl.h"
+#include "game/frontend/TapOutsideCloses.h"
 #include "game/input/ButtonListeners.h"
 #include "game/input/displayClicks.h"
 #include "game/shop/BoughtCarView.h"
@@ -145,8 +146,10 @@ void buildPause(Scene& s, SceneObject& canvas, SceneObject& panel, HudParts& par
     });
 }
 
-const char* const kRivals[] = {"Ada Quickwheel", "Bo Lanes",     "Cleo Fairway", "Dev Roundabout",
-                               "Esme Kerb",      "Finn Shuttle", "Gia Meter",    "Hal Junction"};
+// More than the nine rivals a board shows, so each showing draws a different set.
+const char* const kRivals[] = {"Ada Quickwheel", "Bo Lanes",      "Cleo Fairway", "Dev Roundabout",
+                               "Esme Kerb",      "Finn Shuttle",  "Gia Meter",    "Hal Junction",
+                               "Ivo Overpass",   "Jude Tollgate", "Kit Parkway",  "Lou Crossing"};
 
 }  // namespace
 
@@ -245,8 +248,18 @@ HudObjects buildHud(Scene& s, game::GameController& gc) {
     label(s, repair, "RepairTitle", {-140, -45}, {120, 40}, 26, Color::white(), "Repair");
     gc.repairPanel = repair;
 
-    // The leaderboard: a button that shows and hides a panel of ten rows.
+    // The leaderboard: a button that shows and hides a panel of ten rows; a tap outside the panel
+    // (but for the star and the pause button, over the backdrop) closes it too.
+    SceneObject& backdrop = fullScreen(s, panel, "LeaderboardBackdrop");
+    image(backdrop, "", Color{0, 0, 0, 0});
+    backdrop.setActive(false);
     SceneObject& board = node(s, panel, "LeaderboardPanel", {0.5f, 0.5f}, {0, 0}, {860, 900});
+    auto& closer = board.add<game::TapOutsideCloses>();
+    closer.backdrop = backdrop;
+    ft::Ref<game::TapOutsideCloses> closerRef(closer);
+    backdrop.add<ft::Button>().onClick.add([closerRef] {
+        if (closerRef) closerRef->Close();
+    });
     image(board, "rounded_panel", Color{0.15f, 0.27f, 0.33f, 0.95f});
     label(s, board, "LeaderboardTitle", {0, 375}, {800, 80}, 60, Color::rgb(255, 209, 102), "Top Drivers");
     auto& view = board.add<game::LeaderboardView>();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/math/Saturate.h"
 #include "engine/ui/Text.h"
@@ -16,10 +17,17 @@ void LeaderboardView::onStart() { UpdateLeaderboardData(); }
 void LeaderboardView::UpdateLeaderboardData() {
     if (data.size() < 10 || Name.empty()) return;
     auto& rnd = scene().random();
-    int names = std::min<int>(8, static_cast<int>(Name.size()));
+    // Nine different rivals: each name is drawn from those not taken yet (a list shorter than
+    // nine starts over once every name is on the board).
+    std::vector<size_t> free;
     for (int i = 0; i < 9; ++i) {
+        if (free.empty())
+            for (size_t n = 0; n < Name.size(); ++n) free.push_back(n);
         // Drawn in this order: the name, then the sum.
-        const std::string& n = Name[rnd.integer(0, names)];
+        const size_t pick = static_cast<size_t>(rnd.integer(0, static_cast<int>(free.size())));
+        const std::string& n = Name[free[pick]];
+        free[pick] = free.back();
+        free.pop_back();
         data[i] = LeaderBoardData{n, rnd.real(1000000, 100000000)};
     }
     data[9].Name = "You";

@@ -15,7 +15,7 @@ namespace game {
 class LeaderboardView : public ft::Component {
 public:
     std::vector<LeaderBoardData> data = std::vector<LeaderBoardData>(10);
-    std::vector<std::string> Name;
+    std::vector<std::string> Name;  // rival names; with nine or more, no name shows twice
     std::vector<ft::Ref<ft::Text>> LeaderboradTextView;
 
     void onEnable();

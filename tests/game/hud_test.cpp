@@ -73,6 +73,34 @@ TEST_F(HudTest, PauseStandsTheTownStillUntilResume) {
     EXPECT_NE(car->object().position(), at);
 }
 
+TEST_F(HudTest, ATapOutsideTheLeaderboardClosesItAndGoesNoFurther) {
+    prefs().setFloat("totalMoney", 1000);  // the taxi button could buy
+    start({.taxis = 1});
+    ft::SceneObject& board = widget("LeaderboardPanel");
+    const ft::Rect inside = board.get<ft::Widget>()->rect();
+    struct Case {
+        const char* where;
+        bool closes;
+    };
+    for (Case c : {Case{"TaxiButton", true}, Case{"MoneyPanel", true}, Case{"town", true},
+                   Case{"LeaderboardPanel", false}, Case{"LeaderboardButton", true}}) {
+        SCOPED_TRACE(c.where);
+        click("LeaderboardButton");
+        ASSERT_TRUE(board.activeSelf());
+        const float money = gc->totalMoney, scale = gc->currentScale;
+        const size_t taxis = all<game::carController>().size();
+        // The town: below the board, above the shop.
+        ft::Vec2 at = std::string(c.where) == "town" ? ft::Vec2{inside.centre().x, inside.y - 10} : centreOf(c.where);
+        tapAt(at);
+        EXPECT_EQ(board.activeSelf(), !c.closes);
+        EXPECT_EQ(gc->totalMoney, money);    // the taxi under the tap is not bought
+        EXPECT_EQ(gc->currentScale, scale);  // nor is the town sped up
+        EXPECT_EQ(all<game::carController>().size(), taxis);
+        if (board.activeSelf()) click("LeaderboardButton");
+        EXPECT_FALSE(widget("LeaderboardBackdrop").activeSelf());
+    }
+}
+
 TEST_F(HudTest, ButtonsLookPressedWhileHeldAndLitUnderTheMouse) {
     start();
     for (const char* name : {"PauseButton", "LeaderboardButton", "MoneyPanel"}) {

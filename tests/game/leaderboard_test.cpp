@@ -1,5 +1,6 @@
 // The leaderboard: the player among nine invented rivals, richest first.
 #include <regex>
+#include <set>
 
 #include "GameFixture.h"
 #include "engine/ui/Text.h"
@@ -68,16 +69,18 @@ TEST_F(LeaderboardTest, PlayerRowIsRankedByMoneyAndGreen) {
     }
 }
 
-TEST_F(LeaderboardTest, RivalsAreFromTheFirstEightNamesInMillionsRichestFirst) {
+TEST_F(LeaderboardTest, RivalsAreNineDifferentNamesInMillionsRichestFirst) {
     show(10, 5e5f);
     const std::regex row(R"((\d+)\.   (\w+)   \$([\d.]+)M)");
     for (int round = 0; round < 30; ++round) {
         double previous = 1e9;
+        std::set<std::string> names;
         for (int k = 0; k < 9; ++k) {
             std::smatch m;
             ASSERT_TRUE(std::regex_match(labels[k]->text, m, row)) << labels[k]->text;
             EXPECT_EQ(std::stoi(m[1]), k + 1);
-            EXPECT_NE(std::find(kNames.begin(), kNames.begin() + 8, m[2].str()), kNames.begin() + 8) << m[2];
+            EXPECT_NE(std::find(kNames.begin(), kNames.end(), m[2].str()), kNames.end()) << m[2];
+            EXPECT_TRUE(names.insert(m[2]).second) << m[2] << " twice";
             double millions = std::stod(m[3]);
             EXPECT_GE(millions, 1);
             EXPECT_LE(millions, 100);
@@ -85,6 +88,20 @@ TEST_F(LeaderboardTest, RivalsAreFromTheFirstEightNamesInMillionsRichestFirst) {
             previous = millions;
         }
         showAgain();
+    }
+}
+
+// With fewer names than rivals a name comes back only once every name is on the board.
+TEST_F(LeaderboardTest, AShortListShowsEveryNameBeforeOneComesBack) {
+    show(10, 5e5f);
+    view->Name.assign(kNames.begin(), kNames.begin() + 8);
+    for (int round = 0; round < 30; ++round) {
+        showAgain();
+        std::set<std::string> names;
+        for (int k = 0; k < 9; ++k) names.insert(labels[k]->text.substr(labels[k]->text.find(".   ") + 4));
+        std::set<std::string> shown;
+        for (const std::string& n : names) shown.insert(n.substr(0, n.find("   $")));
+        EXPECT_EQ(shown, std::set<std::string>(kNames.begin(), kNames.begin() + 8));
     }
 }
 
