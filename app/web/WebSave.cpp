@@ -30,15 +30,27 @@ EM_JS(int, ft_storage_set, (const char* key, const char* text), {
     }
 });
 
-// Moves one entry to another key inside the browser, so the text stays whole (a NUL included).
+// Moves one entry to another key inside the browser, so the text stays whole (a NUL included). The
+// entry leaves its key first, so a text too big for the storage twice still finds room; when the
+// new key cannot take it after all, it goes back where it was.
 EM_JS(int, ft_storage_move, (const char* from, const char* to), {
+    var storage, text;
     try {
-        var text = window.localStorage.getItem(UTF8ToString(from));
+        storage = window.localStorage;
+        text = storage.getItem(UTF8ToString(from));
         if (text === null) return 0;
-        window.localStorage.setItem(UTF8ToString(to), text);
-        window.localStorage.removeItem(UTF8ToString(from));
+        storage.removeItem(UTF8ToString(from));
+    } catch (e) {
+        return 0;
+    }
+    try {
+        storage.setItem(UTF8ToString(to), text);
         return 1;
     } catch (e) {
+        try {
+            storage.setItem(UTF8ToString(from), text);
+        } catch (e2) {
+        }
         return 0;
     }
 });
@@ -61,6 +73,23 @@ Stored read(const char* key) {
     ft_storage_copy(key, text.data(), length + 1);
     text.resize(static_cast<size_t>(length));
     return {true, std::move(text)};
+}
+
+// `key` with "-N" appended, N the smallest number from 1 not yet taken, as the desktop numbers its
+// damaged files.
+std::string freeDamagedKey(const std::string& key) {
+    for (int n = 1;; ++n) {
+        std::string candidate = key + "-" + std::to_string(n);
+        if (ft_storage_length(candidate.c_str()) == -1) return candidate;
+    }
+}
+
+// Moves a damaged entry aside; returns the message fragment that says what happened.
+std::string keepAside(const char* key, bool& kept) {
+    std::string aside = freeDamagedKey(std::string(key) + ".damaged");
+    kept = ft_storage_move(key, aside.c_str()) != 0;
+    if (kept) return "kept it as " + aside;
+    return "could not keep a copy (the storage is full), so it is left where it is";
 }
 
 // Why a stored text cannot be used, or "" when it parsed into `parsed`.
@@ -90,9 +119,13 @@ ft::Preferences WebSave::load(const ft::Reporter& report) {
         // What is left when a damaged save was kept aside and the page closed before it saved again.
         message = "faretown: the saved game in this browser is missing";
     } else if (std::string problem = problemWith(*stored.text, parsed); !problem.empty()) {
-        bool kept = ft_storage_move(kSaveKey, kDamagedKey) != 0;
-        message = "faretown: the saved game in this browser is damaged (" + problem + "); " +
-                  (kept ? std::string("kept it as ") + kDamagedKey : std::string("could not keep a copy"));
+        bool kept = false;
+        message = "faretown: the saved game in this browser is damaged (" + problem + "); " + keepAside(kSaveKey, kept);
+        // Saving would overwrite the only copy of the player's progress.
+        if (!kept) {
+            savesOff_ = true;
+            message += " and this visit saves nothing";
+        }
     } else {
         onDisk_ = *stored.text;
     }
@@ -105,9 +138,17 @@ ft::Preferences WebSave::load(const ft::Reporter& report) {
             report_(message + ", restored the backup " + kBackupKey);
         } else {
             prefs.noteRestore(ft::SaveRestore::Reset);
-            report_(message +
-                    (backup.text ? "; its backup " + std::string(kBackupKey) + " is damaged too (" + problem + ")" : "") +
-                    ", starting from defaults");
+            std::string backupFate;
+            if (backup.text) {
+                bool kept = false;
+                backupFate = "; its backup " + std::string(kBackupKey) + " is damaged too (" + problem + "), " +
+                             keepAside(kBackupKey, kept);
+                if (!kept && !savesOff_) {
+                    savesOff_ = true;
+                    backupFate += " and this visit saves nothing";
+                }
+            }
+            report_(message + backupFate + ", starting from defaults");
             return prefs;
         }
     }
@@ -122,16 +163,22 @@ ft::Preferences WebSave::load(const ft::Reporter& report) {
 }
 
 void WebSave::flush(const ft::Preferences& prefs) {
-    if (!writeRestored_ && prefs.values() == stored_) return;
+    if (savesOff_ || (!writeRestored_ && prefs.values() == stored_)) return;
     writeRestored_ = false;
     // A failed write is tried again at the next change, not on every frame.
     stored_ = prefs.values();
     std::string text = ft::serialisePreferences(stored_);
+    // The next visit would find a longer save damaged: the last good one stays.
+    const bool fits = text.size() <= ft::kMaxSaveBytes;
     // The text as it was becomes the backup first, as on the desktop.
-    bool ok = !onDisk_ || ft_storage_set(kBackupKey, onDisk_->c_str()) != 0;
+    bool ok = fits && (!onDisk_ || ft_storage_set(kBackupKey, onDisk_->c_str()) != 0);
     ok = ok && ft_storage_set(kSaveKey, text.c_str()) != 0;
     if (ok) onDisk_ = std::move(text);
-    if (!ok && !failing_) report_("faretown: cannot save progress in this browser's storage; retrying on each change");
+    if (!ok && !failing_)
+        report_(fits ? "faretown: cannot save progress in this browser's storage; retrying on each change"
+                     : "faretown: cannot save progress in this browser's storage: the save would be " +
+                           std::to_string(text.size()) + " bytes, longer than the " + std::to_string(ft::kMaxSaveBytes) +
+                           " the game reads back; the last good save is kept; retrying on each change");
     if (ok && failing_) report_("faretown: saving in this browser's storage works again");
     failing_ = !ok;
 }

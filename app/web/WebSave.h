@@ -14,13 +14,14 @@ namespace app::web {
 
 inline constexpr const char* kSaveKey = "faretown.prefs";
 inline constexpr const char* kBackupKey = "faretown.prefs.bak";
-inline constexpr const char* kDamagedKey = "faretown.prefs.damaged";
 
 class WebSave {
 public:
     // The stored progress. A damaged save is reported in one line and kept whole under
-    // "faretown.prefs.damaged"; the game then starts from the backup when that one is good,
-    // otherwise from defaults, and the store's restore() says which.
+    // "faretown.prefs.damaged-N" (N the first free number; a damaged backup the same way under
+    // "faretown.prefs.bak.damaged-N"); the game then starts from the backup when that one is good,
+    // otherwise from defaults, and the store's restore() says which. When a damaged text cannot be
+    // kept aside it stays where it is and nothing is saved in this visit.
     ft::Preferences load(const ft::Reporter& report);
     void flush(const ft::Preferences& prefs);
 
@@ -30,6 +31,7 @@ private:
     std::optional<std::string> onDisk_;  // its good text, the next backup
     bool writeRestored_ = false;         // restored from the backup: save once even unchanged
     bool failing_ = false;
+    bool savesOff_ = false;  // a damaged text could not be kept aside: saving would overwrite it
 };
 
 }  // namespace app::web

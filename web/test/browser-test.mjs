@@ -366,7 +366,7 @@ try {
   await page.reload();
   s = await townUp();
   let report = consoleLines.filter((l) => l.includes("damaged"));
-  let kept = await page.evaluate((key) => localStorage.getItem(`${key}.damaged`), SAVE_KEY);
+  let kept = await page.evaluate((key) => localStorage.getItem(`${key}.damaged-1`), SAVE_KEY);
   check(report.length === 1 && !report[0].includes("\n") && report[0].includes("restored the backup"),
         "a damaged save is reported in one line", report[0] ?? "none");
   check(kept === damaged && s.totalMoney === backupMoney, "it is kept aside and the game starts from the backup",
@@ -384,12 +384,36 @@ try {
   await page.reload();
   s = await townUp();
   report = consoleLines.filter((l) => l.includes("damaged"));
-  kept = await page.evaluate((key) => localStorage.getItem(`${key}.damaged`), SAVE_KEY);
+  kept = await page.evaluate((key) => [localStorage.getItem(`${key}.damaged-1`), localStorage.getItem(`${key}.damaged-2`)],
+                             SAVE_KEY);
   check(report.length === 1 && report[0].includes("starting from defaults"), "a save with no good backup is reset",
         report[0] ?? "none");
-  check(kept === withNul, "the damaged text is kept whole, past a NUL", JSON.stringify(kept));
+  check(kept[1] === withNul, "the damaged text is kept whole, past a NUL", JSON.stringify(kept[1]));
+  check(kept[0] === damaged, "a second damaged save is numbered and leaves the first copy as it was",
+        JSON.stringify(kept[0]));
   check(s.saveNotice === "Save was damaged: progress starts afresh" && s.totalMoney === 30,
         "the player is told on screen that progress starts afresh", `${JSON.stringify(s.saveNotice)}, $${s.totalMoney}`);
+
+  // A damaged save too big for the storage to hold twice (3M characters, over the 1 MiB a save may
+  // have) is still kept aside whole, and the backup's progress is saved apart from it.
+  const huge = "faretown-prefs 1\n" + "x".repeat(3_000_000) + "\nend\n";
+  const goodBackup = "faretown-prefs 1\ntotalMoney float 500\nend\n";
+  await page.evaluate(([key, text, backup]) => {
+    localStorage.setItem(`${key}.bak`, backup);
+    localStorage.setItem(key, text);
+  }, [SAVE_KEY, huge, goodBackup]);
+  consoleLines.length = 0;
+  await page.reload();
+  s = await townUp();
+  await nextFrame();
+  report = consoleLines.filter((l) => l.includes("damaged"));
+  kept = await page.evaluate((key) => [localStorage.getItem(`${key}.damaged-3`), localStorage.getItem(key)], SAVE_KEY);
+  check(report.length === 1 && report[0].includes(`kept it as ${SAVE_KEY}.damaged-3`) && s.totalMoney === 500,
+        "a damaged save too big to copy is moved aside whole and the backup restored", report[0] ?? "none");
+  check(kept[0] === huge && /^totalMoney float 500$/m.test(kept[1] ?? ""),
+        "the restored progress is saved without overwriting the damaged text",
+        `copy ${kept[0]?.length} characters, save ${JSON.stringify(kept[1]?.slice(0, 60))}`);
+  await page.evaluate((key) => localStorage.removeItem(`${key}.damaged-3`), SAVE_KEY);
 
   // Landscape, on a fresh save of its own: the same first minute. The portrait page is put away
   // first, as a phone turned on its side runs one page: two towns at once halve the frame rate.
