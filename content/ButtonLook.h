@@ -4,7 +4,7 @@
 // drops back to the button's own colour as soon as it cannot.
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
+#include "engine/life/Ref.h"
 
 namespace ft {
 class Button;

@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/ui/Rect.h"
+#include "engine/math/Rect.h"
 #include "engine/view/MarkerLayout.h"
 #include "render/DrawList.h"
 #include "render/RoadJoints.h"

@@ -9,7 +9,7 @@
 
 #include "app/harness/InputScript.h"
 #include "engine/math/Math.h"
-#include "engine/scene/Ref.h"
+#include "engine/life/Ref.h"
 
 namespace ft {
 class Scene;

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/Ref.h"
+#include "engine/life/Ref.h"
 
 namespace ft {
 class Scene;

@@ -18,8 +18,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/scene/Pool.h"
-#include "engine/scene/Ref.h"
+#include "engine/life/Pool.h"
+#include "engine/life/Ref.h"
 
 namespace ft {
 

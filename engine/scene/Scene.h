@@ -20,8 +20,8 @@
 #include "engine/time/Random.h"
 #include "engine/time/Routine.h"
 #include "engine/time/Time.h"
-#include "engine/time/Timers.h"
-#include "engine/time/Tweens.h"
+#include "engine/scene/Timers.h"
+#include "engine/scene/Tweens.h"
 
 namespace ft {
 

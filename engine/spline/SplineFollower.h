@@ -8,7 +8,7 @@
 // (plus the offset) and turns it to face the way it moves. Without a spline it does nothing.
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
+#include "engine/life/Ref.h"
 #include "engine/spline/RouteSpline.h"
 
 namespace ft {

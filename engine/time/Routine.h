@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/scene/Ref.h"
+#include "engine/life/Ref.h"
 
 namespace ft {
 

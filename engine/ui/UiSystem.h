@@ -10,7 +10,7 @@
 //   onPointerClick                   after that, when the release is over the pressed widget.
 // Only the topmost widget is told, so a full-screen widget placed first, behind the others,
 // catches exactly the presses on the play area.
-#include "engine/scene/Ref.h"
+#include "engine/life/Ref.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Widget.h"
 #include "engine/ui/WidgetTree.h"

@@ -13,7 +13,7 @@
 
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
-#include "engine/ui/Rect.h"
+#include "engine/math/Rect.h"
 
 namespace ft {
 

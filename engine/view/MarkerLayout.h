@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/math/Math.h"
-#include "engine/ui/Rect.h"
+#include "engine/math/Rect.h"
 
 namespace ft {
 

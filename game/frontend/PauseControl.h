@@ -2,7 +2,7 @@
 // The pause: the town stands still behind a small menu, as when the page is hidden, until the
 // player resumes. Only the widgets still answer, so the menu's buttons work.
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
+#include "engine/life/Ref.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // A panel that a tap anywhere outside it closes: a backdrop behind it, over the rest of the screen,
 // is shown exactly while the panel is and takes the tap instead of the town or the buttons under it.
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
+#include "engine/life/Ref.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // Shows the player the car they just bought: once it has taken its place in the town, the camera
 // glides over to it, once no finger is down.
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
+#include "engine/life/Ref.h"
 
 namespace game {
 

@@ -15,7 +15,7 @@
 #include "engine/physics/Shapes.h"
 #include "engine/physics/detail/PairTable.h"
 #include "engine/physics/detail/SpatialGrid.h"
-#include "engine/scene/Ref.h"
+#include "engine/life/Ref.h"
 #include "engine/scene/Scene.h"
 
 namespace ft::detail {

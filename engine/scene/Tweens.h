@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/math/Math.h"
-#include "engine/scene/Ref.h"
+#include "engine/life/Ref.h"
 #include "engine/time/Ease.h"
 
 namespace ft {

@@ -1,4 +1,4 @@
-#include "engine/time/Tweens.h"
+#include "engine/scene/Tweens.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "engine/scene/Ref.h"
+#include "engine/life/Ref.h"
 
 #include <new>
 
-#include "engine/scene/Pool.h"
+#include "engine/life/Pool.h"
 
 namespace ft {
 

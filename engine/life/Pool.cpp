@@ -1,4 +1,4 @@
-#include "engine/scene/Pool.h"
+#include "engine/life/Pool.h"
 
 #include <memory>
 #include <new>

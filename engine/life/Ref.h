@@ -13,7 +13,7 @@ struct Life {
     bool alive = true;
 };
 
-// Tokens come from the scene pools (Pool.h), so the tokens of objects made together sit side by
+// Tokens come from the pools (Pool.h), so the tokens of objects made together sit side by
 // side: every ref check and every timer and tween reads one, each frame.
 Life* newLife();
 void freeLife(Life* l);

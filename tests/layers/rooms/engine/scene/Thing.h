@@ -1,0 +1,3 @@
+#pragma once
+#include "engine/time/Clock.h"
+#include "Other.h"
