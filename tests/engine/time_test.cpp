@@ -14,7 +14,11 @@ namespace {
 
 struct Ticker : Component {
     int fired = 0;
-    void Tick() { ++fired; }
+    int* tally = nullptr;  // outlives the component, so a run after its end can be counted
+    void Tick() {
+        ++fired;
+        if (tally) ++*tally;
+    }
 };
 
 struct TimeTest : ::testing::Test {
@@ -142,12 +146,27 @@ TEST_F(TimeTest, PendingNamedTimersAreListedInFiringOrderWithoutCancelledOrDeadO
 }
 
 TEST_F(TimeTest, TimerOfDestroyedComponentNeverRuns) {
-    auto& o = scene.create("t");
-    auto& t = o.add<Ticker>();
-    t.invoke(&Ticker::Tick, "Tick", 0.1f);
-    scene.destroyNow(o);
-    run(0.5f);  // would crash or count if followed
-    EXPECT_EQ(scene.timers().pending(), 0u);
+    // Destroyed at once, and by a delayed destroy that comes due before the timer; a live
+    // neighbour's timer at the same moment shows the timers did fire.
+    for (float destroyDelay : {-1.0f, 0.05f}) {
+        SCOPED_TRACE(destroyDelay);
+        int goneRuns = 0, liveRuns = 0;
+        auto& o = scene.create("t");
+        auto& t = o.add<Ticker>();
+        t.tally = &goneRuns;
+        t.invoke(&Ticker::Tick, "Tick", 0.1f);
+        t.invoke(&Ticker::Tick, "Tock", 0.3f);
+        auto& live = scene.create("live").add<Ticker>();
+        live.tally = &liveRuns;
+        live.invoke(&Ticker::Tick, "Tick", 0.1f);
+        if (destroyDelay < 0) scene.destroyNow(o);
+        else scene.destroy(o, destroyDelay);
+        run(0.5f);  // would crash or count if followed
+        EXPECT_EQ(goneRuns, 0);
+        EXPECT_EQ(liveRuns, 1);
+        EXPECT_EQ(scene.timers().pending(), 0u);
+        scene.destroyNow(live.object());
+    }
 }
 
 TEST_F(TimeTest, TweensDefaultEaseLinearChainingAndStop) {
