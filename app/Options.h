@@ -13,6 +13,7 @@ struct Options {
     bool headless = false;
     bool autoplay = false;
     bool help = false;
+    bool version = false;
     double seconds = 0;  // 0: until the window closes (headless: a required > 0 length)
     uint64_t seed = 1;
     std::optional<std::string> dataDir;
@@ -24,8 +25,10 @@ struct Options {
     std::optional<std::string> screenshot;
     int frames = 0;  // with --screenshot: the frame to capture
     int width = 1280, height = 720;
-    int samples = -1;     // the window's multisampling, 0 off; -1: 4, or 0 when GL runs in software
-    int benchFrames = 0;  // > 0: time this many frames of the town in the window, print, quit
+    int samples = -1;                       // the window's multisampling, 0 off; -1: 4, or 0 when GL runs in software
+    int benchFrames = 0;                    // > 0: time this many frames of the town in the window, print, quit
+    std::optional<std::string> exportSave;  // write the save's text there and quit
+    std::optional<std::string> importSave;  // check that file as a save, make it the save, quit
 };
 
 struct ParseResult {

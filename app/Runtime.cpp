@@ -80,20 +80,22 @@ Runtime::Runtime(const Options& options, ft::Reporter report) {
 
 Runtime::~Runtime() { quit(); }
 
-bool Runtime::isGameFile(const std::filesystem::path& file) const {
-    if (dataDir_.empty()) return false;
+bool isGameFileIn(const std::filesystem::path& dataDir, const std::filesystem::path& file) {
+    if (dataDir.empty()) return false;
     namespace fs = std::filesystem;
     // The same folder however it is named (links, ".."), and the name as given: a write
     // replaces that name in that folder.
     std::error_code ec;
     fs::path absolute = fs::absolute(file, ec);
-    if (ec || !absolute.has_filename() || !fs::equivalent(absolute.parent_path(), dataDir_, ec)) return false;
+    if (ec || !absolute.has_filename() || !fs::equivalent(absolute.parent_path(), dataDir, ec)) return false;
     // prefs.txt and every file named after it: .bak, .tmp, .bak.tmp, the .damaged-N copies.
     const std::string name = absolute.filename().string();
-    const std::string prefs = ft::preferencesPath(dataDir_).filename().string();
+    const std::string prefs = ft::preferencesPath(dataDir).filename().string();
     if (name == prefs || name.starts_with(prefs + ".")) return true;
-    return name == ft::eventLogPath(dataDir_).filename() || name == ft::lockPath(dataDir_).filename();
+    return name == ft::eventLogPath(dataDir).filename() || name == ft::lockPath(dataDir).filename();
 }
+
+bool Runtime::isGameFile(const std::filesystem::path& file) const { return isGameFileIn(dataDir_, file); }
 
 void Runtime::start() { scenes_->load(kLoadingScene); }
 

@@ -17,6 +17,10 @@ namespace app {
 constexpr int kLoadingScene = 0;
 constexpr int kGameScene = 1;
 
+// The save, its backup and temporary files, the events log and the lock of `dataDir` (none when
+// it is empty): files nothing but the game itself may write.
+bool isGameFileIn(const std::filesystem::path& dataDir, const std::filesystem::path& file);
+
 class Runtime {
 public:
     // Opens the save and the events log in the data directory. Problems with them are told to

@@ -2,6 +2,8 @@
 
 #include "app/Headless.h"
 #include "app/Options.h"
+#include "app/SaveCarry.h"
+#include "engine/services/Version.h"
 
 #ifdef FT_HAVE_WINDOW
 #include "app/Window.h"
@@ -18,6 +20,12 @@ int main(int argc, char** argv) {
         std::cout << app::usage();
         return 0;
     }
+    if (o.version) {
+        std::cout << "faretown " << ft::version() << '\n';
+        return 0;
+    }
+    if (o.exportSave) return app::exportSave(o, std::cout, std::cerr);
+    if (o.importSave) return app::importSave(o, std::cout, std::cerr);
     if (o.headless) return app::runHeadless(o, std::cout, std::cerr);
 #ifdef FT_HAVE_WINDOW
     return app::runWindow(o, std::cout, std::cerr);

@@ -10,7 +10,7 @@ declare -A PACKAGES=(
   [window]="libglfw3-dev libgl-dev libgles-dev libstb-dev fonts-dejavu-core xvfb xauth libgl1-mesa-dri mesa-utils"
   [web]="emscripten nodejs npm chromium"
   [fuzz]="clang libclang-rt-14-dev"
-  [package]="dpkg-dev file nodejs"
+  [package]="dpkg-dev file nodejs lintian desktop-file-utils appstream man-db"
   [format]="clang-format"
 )
 GROUP_ORDER=(build window web fuzz package format)

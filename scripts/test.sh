@@ -43,7 +43,7 @@ bin=build/strict/faretown
 # --- Unit and scene tests -----------------------------------------------------------------
 step "Unit and scene tests (ctest)" ctest --preset strict --output-on-failure -j "$jobs"
 
-step "Install and Debian package (cmake --install, cpack, dpkg -i and -r)" scripts/package_test.sh build/strict
+step "Install and Debian package (cmake --install, cpack, lintian, apt install and remove)" scripts/package_test.sh build/strict
 
 # clang finds other warnings than gcc; compiling is enough, the gcc build's tests cover behaviour.
 clang_build() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <ostream>
 #include <string_view>
 
@@ -19,6 +20,11 @@
 namespace app {
 
 namespace {
+
+#ifdef FT_HAVE_WINDOW_ICON
+using ft::render::WindowIconImage;
+#include "window_icon.inc"
+#endif
 
 using Clock = std::chrono::steady_clock;
 
@@ -105,6 +111,9 @@ int runWindow(const Options& options, std::ostream& out, std::ostream& err) {
     const bool fixedStep = options.screenshot || options.benchFrames > 0;
     ft::render::WindowConfig config{
         .width = options.width, .height = options.height, .title = "Fare Town", .vsync = !fixedStep};
+#ifdef FT_HAVE_WINDOW_ICON
+    config.icons.assign(std::begin(kWindowIcon), std::end(kWindowIcon));
+#endif
     std::string error;
     auto window = openWindow(config, options.samples, error);
     if (!window) {

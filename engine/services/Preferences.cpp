@@ -309,6 +309,15 @@ double Preferences::getFloat(std::string_view key, double fallback) const {
 void Preferences::setInt(std::string_view key, int value) { set(key, PrefValue::ofInt(value)); }
 void Preferences::setFloat(std::string_view key, double value) { set(key, PrefValue::ofFloat(value)); }
 
+void Preferences::replaceAll(PrefMap values) {
+    values_ = std::move(values);
+    if (batches_ > 0) {
+        unsaved_ = true;
+        return;
+    }
+    save();
+}
+
 bool Preferences::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 std::vector<std::string> Preferences::keys() const {

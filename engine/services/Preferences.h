@@ -88,6 +88,8 @@ public:
     // save is reported once and the store goes on in memory, retrying on the next set.
     void setInt(std::string_view key, int value);
     void setFloat(std::string_view key, double value);
+    // Puts `values` in place of everything the store holds and saves once (an imported save).
+    void replaceAll(PrefMap values);
     bool hasKey(std::string_view key) const;
     std::vector<std::string> keys() const;  // sorted
     const PrefMap& values() const { return values_; }

@@ -88,6 +88,10 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string* er
 #ifdef GLFW_SCALE_TO_MONITOR  // GLFW 3.3; the web port's header is older
     glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
 #endif
+#ifdef GLFW_X11_CLASS_NAME  // GLFW 3.3
+    glfwWindowHintString(GLFW_X11_CLASS_NAME, config.className.c_str());
+    glfwWindowHintString(GLFW_X11_INSTANCE_NAME, config.className.c_str());
+#endif
     GLFWwindow* handle = glfwCreateWindow(config.width, config.height, config.title.c_str(), nullptr, nullptr);
     if (!handle) {
         const char* reason = nullptr;
@@ -101,6 +105,14 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string* er
     }
     glfwMakeContextCurrent(handle);
     glfwSwapInterval(config.vsync ? 1 : 0);
+#ifndef __EMSCRIPTEN__
+    if (!config.icons.empty()) {
+        std::vector<GLFWimage> images;
+        for (const WindowIconImage& icon : config.icons)
+            images.push_back({icon.width, icon.height, const_cast<unsigned char*>(icon.rgba)});
+        glfwSetWindowIcon(handle, static_cast<int>(images.size()), images.data());
+    }
+#endif
 
     auto state = std::make_unique<State>();
     state->handle = handle;

@@ -4,10 +4,17 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/math/Math.h"
 
 namespace ft::render {
+
+// One size of the window's icon: width x height RGBA pixels, top row first.
+struct WindowIconImage {
+    int width = 0, height = 0;
+    const unsigned char* rgba = nullptr;
+};
 
 struct WindowConfig {
     int width = 1280;  // window size in screen units; the framebuffer may be larger on high-DPI screens
@@ -16,6 +23,9 @@ struct WindowConfig {
     bool vsync = true;
     int samples = 4;  // multisampling; 0 turns it off
     bool resizable = true;
+    // The X11 window class, which docks match to a desktop entry's StartupWMClass.
+    std::string className = "faretown";
+    std::vector<WindowIconImage> icons;  // the sizes of the window's icon; none: the system's
 };
 
 enum class PointerButton : int { Primary = 0, Secondary = 1, Middle = 2 };

@@ -1,21 +1,31 @@
-// Draws the icons, icon-SIZE.png (by default the page's home-screen sizes, 192 and 512): a yellow taxi
-// on a street under a blue sky, filling the square so the launcher may cut any shape from it.
-//   node web/tools/make-icons.mjs OUTPUT_DIR [SIZE...]
+// Draws the icons, icon-SIZE.png (by default the page's home-screen sizes, 192 and 512) and, asked
+// for with "svg", the scalable icon.svg: a yellow taxi on a street under a blue sky, filling the
+// square so the launcher may cut any shape from it. --window-icon writes the window's own icon as
+// C++ source instead.
+//   node web/tools/make-icons.mjs OUTPUT_DIR [SIZE...] [svg]
+//   node web/tools/make-icons.mjs --window-icon FILE SIZE...
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { deflateSync } from "node:zlib";
 
-// Shapes in a 0..1 square, y down; each returns how far inside a point is (> 0 inside), in icon units.
-const roundRect = (x0, y0, x1, y1, r) => (x, y) => {
-  const qx = Math.abs(x - (x0 + x1) / 2) - (x1 - x0) / 2 + r;
-  const qy = Math.abs(y - (y0 + y1) / 2) - (y1 - y0) / 2 + r;
-  return -(Math.hypot(Math.max(qx, 0), Math.max(qy, 0)) + Math.min(Math.max(qx, qy), 0) - r);
-};
-const circle = (cx, cy, r) => (x, y) => r - Math.hypot(x - cx, y - cy);
+// Shapes in a 0..1 square, y down; `inside` says how far inside a point is (> 0 inside), in icon units.
+const roundRect = (x0, y0, x1, y1, r) => ({
+  inside: (x, y) => {
+    const qx = Math.abs(x - (x0 + x1) / 2) - (x1 - x0) / 2 + r;
+    const qy = Math.abs(y - (y0 + y1) / 2) - (y1 - y0) / 2 + r;
+    return -(Math.hypot(Math.max(qx, 0), Math.max(qy, 0)) + Math.min(Math.max(qx, qy), 0) - r);
+  },
+  svg: (k) => `<rect x="${k(x0)}" y="${k(y0)}" width="${k(x1 - x0)}" height="${k(y1 - y0)}" rx="${k(r)}"`,
+});
+const circle = (cx, cy, r) => ({
+  inside: (x, y) => r - Math.hypot(x - cx, y - cy),
+  svg: (k) => `<circle cx="${k(cx)}" cy="${k(cy)}" r="${k(r)}"`,
+});
+const everywhere = { inside: () => 1, svg: (k) => `<rect width="${k(1)}" height="${k(1)}"` };
 
 // Back to front: later layers cover earlier ones.
 const layers = [
-  [() => 1, [0x47, 0x9b, 0xe0]],                                  // sky
+  [everywhere, [0x47, 0x9b, 0xe0]],                                // sky
   [roundRect(-1, 0.66, 2, 2, 0), [0x3a, 0x3f, 0x47]],              // street
   [roundRect(0.08, 0.79, 0.22, 0.81, 0.01), [0xf4, 0xf4, 0xf4]],   // lane marks
   [roundRect(0.43, 0.79, 0.57, 0.81, 0.01), [0xf4, 0xf4, 0xf4]],
@@ -33,20 +43,28 @@ const layers = [
   [circle(0.83, 0.50, 0.025), [0xff, 0xf6, 0xc8]],                 // headlight
 ];
 
+// The same layers as a scalable picture, for launchers that draw icons at any size.
+function svg() {
+  const k = (v) => +(v * 512).toFixed(2);
+  const hex = (c) => "#" + c.map((v) => v.toString(16).padStart(2, "0")).join("");
+  const shapes = layers.map(([shape, c]) => `  ${shape.svg(k)} fill="${hex(c)}"/>`).join("\n");
+  return `<svg xmlns="http://www.w3.org/2000/svg" width="512" height="512" viewBox="0 0 512 512">\n${shapes}\n</svg>\n`;
+}
+
 // The top layer's colour at a point.
 function colourAt(x, y) {
   let colour = layers[0][1];
-  for (const [inside, c] of layers) if (inside(x, y) > 0) colour = c;
+  for (const [shape, c] of layers) if (shape.inside(x, y) > 0) colour = c;
   return colour;
 }
 
-function draw(size) {
+function pixels(size) {
   const rgba = Buffer.alloc(size * size * 4);
   const samples = 4;  // per axis, only on pixels an edge runs through
   for (let py = 0; py < size; ++py) {
     for (let px = 0; px < size; ++px) {
       const cx = (px + 0.5) / size, cy = (py + 0.5) / size;
-      const onEdge = layers.some(([inside]) => Math.abs(inside(cx, cy)) < 0.75 / size);
+      const onEdge = layers.some(([shape]) => Math.abs(shape.inside(cx, cy)) < 0.75 / size);
       let r = 0, g = 0, b = 0, n = 0;
       for (let sy = 0; sy < (onEdge ? samples : 1); ++sy) {
         for (let sx = 0; sx < (onEdge ? samples : 1); ++sx) {
@@ -58,7 +76,17 @@ function draw(size) {
       rgba[o] = Math.round(r / n); rgba[o + 1] = Math.round(g / n); rgba[o + 2] = Math.round(b / n); rgba[o + 3] = 255;
     }
   }
-  return png(size, size, rgba);
+  return rgba;
+}
+
+// The window's own icon, compiled into the program: each size's RGBA rows, top row first.
+function windowIconSource(sizes) {
+  const images = sizes.map((size) => {
+    const bytes = [...pixels(size)].join(",").replace(/(([^,]*,){32})/g, "$1\n    ");
+    return `constexpr unsigned char kIcon${size}[] = {\n    ${bytes}};`;
+  });
+  const list = sizes.map((size) => `    {${size}, ${size}, kIcon${size}},`).join("\n");
+  return `// Drawn by web/tools/make-icons.mjs; do not edit.\n${images.join("\n")}\nconstexpr WindowIconImage kWindowIcon[] = {\n${list}\n};\n`;
 }
 
 const crcTable = Array.from({ length: 256 }, (_, n) => {
@@ -91,11 +119,22 @@ function png(width, height, rgba) {
   return Buffer.concat([signature, chunk("IHDR", header), chunk("IDAT", deflateSync(rows, { level: 9 })), chunk("IEND", Buffer.alloc(0))]);
 }
 
-const [out, ...sizeArgs] = process.argv.slice(2);
-const sizes = sizeArgs.length ? sizeArgs.map(Number) : [192, 512];
-if (!out || !sizes.every((n) => Number.isInteger(n) && n >= 16 && n <= 1024)) {
-  console.error("usage: node web/tools/make-icons.mjs OUTPUT_DIR [SIZE...]   (sizes 16 to 1024)");
+const usage = () => {
+  console.error("usage: node web/tools/make-icons.mjs OUTPUT_DIR [SIZE... svg]   (icon-SIZE.png, sizes 16 to 1024; icon.svg)\n" +
+                "       node web/tools/make-icons.mjs --window-icon FILE SIZE...  (the window's icon as C++ source)");
   process.exit(2);
+};
+const args = process.argv.slice(2);
+const windowIcon = args[0] === "--window-icon";
+const [out, ...sizeArgs] = windowIcon ? args.slice(1) : args;
+const wantsSvg = !windowIcon && sizeArgs.includes("svg");
+const sizes = sizeArgs.filter((a) => a !== "svg").map(Number);
+if (!sizeArgs.length && !windowIcon) sizes.push(192, 512);
+if (!out || (windowIcon && !sizes.length) || !sizes.every((n) => Number.isInteger(n) && n >= 16 && n <= 1024)) usage();
+if (windowIcon) {
+  writeFileSync(out, windowIconSource(sizes));
+} else {
+  mkdirSync(out, { recursive: true });
+  for (const size of sizes) writeFileSync(join(out, `icon-${size}.png`), png(size, size, pixels(size)));
+  if (wantsSvg) writeFileSync(join(out, "icon.svg"), svg());
 }
-mkdirSync(out, { recursive: true });
-for (const size of sizes) writeFileSync(join(out, `icon-${size}.png`), draw(size));

@@ -1,16 +1,18 @@
-// A small static server for the built page, on 127.0.0.1 only. It serves the files of one folder and
+// A small static server for the built page, on 127.0.0.1 unless told otherwise. It serves the files of one folder and
 // nothing else: no listings, no paths that lead out of it, only GET and HEAD. A file's brotli or gzip
 // copy beside it (FILE.br, FILE.gz, written by pack-page.mjs) is sent instead when the browser takes
 // that encoding. Every answer must be revalidated (ETag), so a new build is seen at once; the page's
 // service worker is what keeps it for offline play.
-//   node web/tools/serve.mjs PAGE_DIR [--port N] [--rate KBIT]
-// N = 0 picks a free port; --rate sends at most KBIT kilobits a second in all, as a slow phone
-// network would, to see the page load.
+//   node web/tools/serve.mjs PAGE_DIR [--host H] [--port N] [--rate KBIT]
+// H is the address to listen on (127.0.0.1 by default: this machine alone; 0.0.0.0 or :: open it to
+// the network); N = 0 picks a free port; --rate sends at most KBIT kilobits a second in all, as a
+// slow phone network would, to see the page load. Values go after a blank or '='.
 import { createServer } from "node:http";
 import { Transform, pipeline } from "node:stream";
 import { closeSync, constants, createReadStream, fstatSync, openSync, realpathSync, statSync } from "node:fs";
 import { extname, join, sep } from "node:path";
 import { pathToFileURL } from "node:url";
+import { parseArgs } from "node:util";
 
 const TYPES = {
   ".html": "text/html; charset=utf-8",
@@ -111,7 +113,7 @@ function pacer(bytesPerSecond) {
   });
 }
 
-export function startServer(pageDir, port = 8080, { kilobitsPerSecond = 0 } = {}) {
+export function startServer(pageDir, port = 8080, { kilobitsPerSecond = 0, host = "127.0.0.1" } = {}) {
   const root = realpathSync(pageDir);
   const paced = kilobitsPerSecond > 0 ? pacer((kilobitsPerSecond * 1000) / 8) : null;
   const sent = { requests: 0, bytes: 0 };  // body bytes sent, for the tests' download figures
@@ -159,23 +161,58 @@ export function startServer(pageDir, port = 8080, { kilobitsPerSecond = 0 } = {}
   server.sent = sent;
   return new Promise((resolve, reject) => {
     server.once("error", reject);
-    server.listen(port, "127.0.0.1", () => resolve(server));
+    server.listen(port, host, () => resolve(server));
   });
 }
 
+// Why the server could not listen, in one line.
+function listenProblem(error, host, port) {
+  const where = `${host} port ${port}`;
+  if (error.code === "EADDRINUSE") return `${where} is in use already (another server?); choose another with --port`;
+  if (error.code === "EACCES") return `${where} needs more rights than this user has; choose a port above 1023`;
+  if (error.code === "EADDRNOTAVAIL" || error.code === "ENOTFOUND")
+    return `${host} is not an address of this machine; choose another with --host`;
+  return `cannot listen on ${where}: ${error.message}`;
+}
+
 if (import.meta.url === pathToFileURL(process.argv[1] ?? "").href) {
-  const args = process.argv.slice(2);
-  const option = (name, fallback) => {
-    const at = args.indexOf(name);
-    return at >= 0 ? Number(args[at + 1]) : fallback;
-  };
-  const port = option("--port", 8080);
-  const rate = option("--rate", 0);
-  const dir = args.find((a, i) => !a.startsWith("--") && !["--port", "--rate"].includes(args[i - 1]));
-  if (!dir || !Number.isInteger(port) || port < 0 || port > 65535 || !(rate >= 0)) {
-    console.error("usage: node web/tools/serve.mjs PAGE_DIR [--port N] [--rate KBIT]");
+  const usage = "usage: node web/tools/serve.mjs PAGE_DIR [--host H] [--port N] [--rate KBIT]";
+  const refuse = (why) => {
+    console.error(`serve: ${why}\n${usage}`);
     process.exit(2);
+  };
+  let parsed;
+  try {
+    parsed = parseArgs({
+      allowPositionals: true,
+      options: { host: { type: "string" }, port: { type: "string" }, rate: { type: "string" } },
+    });
+  } catch (error) {
+    refuse(error.message.split(". ")[0]);
   }
-  const server = await startServer(dir, port, { kilobitsPerSecond: rate });
-  console.log(`Fare Town is served at http://127.0.0.1:${server.address().port}/ (Ctrl-C stops)`);
+  const { values, positionals } = parsed;
+  // Plain decimals only: "0x50", " 80" or "8e3" are refused rather than read as some other port.
+  const whole = (text, fallback) => (text === undefined ? fallback : /^[0-9]+$/.test(text) ? Number(text) : NaN);
+  const port = whole(values.port, 8080);
+  const rate = whole(values.rate, 0);
+  const host = values.host ?? "127.0.0.1";
+  if (positionals.length !== 1) refuse(positionals.length ? "one PAGE_DIR only" : "which folder? PAGE_DIR is missing");
+  if (!(port >= 0 && port <= 65535)) refuse(`--port needs a whole number from 0 to 65535, not '${values.port}'`);
+  if (!(rate >= 0)) refuse(`--rate needs a whole number of kilobits a second, not '${values.rate}'`);
+  if (!host) refuse("--host needs an address");
+  const [dir] = positionals;
+  if (!existsSync(dir) || !statSync(dir).isDirectory()) {
+    console.error(`serve: ${dir} is not a folder (build the page first: scripts/serve-web.sh --build-only)`);
+    process.exit(1);
+  }
+  let server;
+  try {
+    server = await startServer(dir, port, { kilobitsPerSecond: rate, host });
+  } catch (error) {
+    console.error(`serve: ${listenProblem(error, host, port)}`);
+    process.exit(1);
+  }
+  const { address, port: bound } = server.address();
+  const shown = address.includes(":") ? `[${address}]` : address;
+  console.log(`Fare Town is served at http://${shown}:${bound}/ (Ctrl-C stops)`);
 }
