@@ -201,7 +201,11 @@ if (import.meta.url === pathToFileURL(process.argv[1] ?? "").href) {
   if (!(rate >= 0)) refuse(`--rate needs a whole number of kilobits a second, not '${values.rate}'`);
   if (!host) refuse("--host needs an address");
   const [dir] = positionals;
-  if (!existsSync(dir) || !statSync(dir).isDirectory()) {
+  let isFolder = false;
+  try {
+    isFolder = statSync(dir).isDirectory();
+  } catch {}
+  if (!isFolder) {
     console.error(`serve: ${dir} is not a folder (build the page first: scripts/serve-web.sh --build-only)`);
     process.exit(1);
   }
