@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Fare Town needs, only those not installed yet.
-#   scripts/install-deps.sh GROUP...     groups: build window web fuzz package format
+#   scripts/install-deps.sh GROUP...     groups: play build window web fuzz package format
+# play is what building and playing the game needs (scripts/play.sh); the others add the tools of
+# the tests, benchmarks and checks.
 # As root it runs apt-get; otherwise it prints the apt-get line to run and exits 1.
 set -euo pipefail
 
 # The package lists, one group each. Add packages here.
 declare -A PACKAGES=(
-  [build]="g++ cmake make pkg-config libgtest-dev libbenchmark-dev libopenal-dev"
+  [play]="g++ cmake make pkg-config libopenal-dev libglfw3-dev libgl-dev libgles-dev libstb-dev fonts-dejavu-core libgl1-mesa-dri"
+  [build]="g++ cmake make pkg-config libgtest-dev libbenchmark-dev libopenal-dev sox"
   [window]="libglfw3-dev libgl-dev libgles-dev libstb-dev fonts-dejavu-core xvfb xauth libgl1-mesa-dri mesa-utils"
   [web]="emscripten nodejs npm chromium"
   [fuzz]="clang libclang-rt-14-dev"
   [package]="dpkg-dev file nodejs lintian desktop-file-utils appstream man-db"
   [format]="clang-format"
 )
-GROUP_ORDER=(build window web fuzz package format)
+GROUP_ORDER=(play build window web fuzz package format)
 
 usage() {
   echo "usage: scripts/install-deps.sh GROUP...   (groups: ${GROUP_ORDER[*]})" >&2

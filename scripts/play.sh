@@ -13,13 +13,14 @@ if [[ -n "${FARETOWN:-}" ]]; then
   has_window_build() { true; }
 else
   jobs=${JOBS:-$(nproc)}; (( jobs > 8 )) && jobs=8
-  scripts/install-deps.sh build window
-  cmake --preset default
-  cmake --build --preset default --target faretown -j "$jobs"
-  bin=build/default/faretown
+  # What playing needs and no more: the test tools come with scripts/test.sh.
+  scripts/install-deps.sh play
+  cmake --preset play
+  cmake --build --preset play --target faretown -j "$jobs"
+  bin=build/play/faretown
   # The window library is built only when the renderer is part of this build.
   has_window_build() {
-    grep -q '/ft_window\.dir$' build/default/CMakeFiles/TargetDirectories.txt 2>/dev/null
+    grep -q '/ft_window\.dir$' build/play/CMakeFiles/TargetDirectories.txt 2>/dev/null
   }
 fi
 

@@ -56,16 +56,22 @@ try {
 
   const started = Date.now();
   await page.goto(`${origin}/`, { waitUntil: "commit" });
-  await page.waitForTimeout(1500);
-  const barAt = await page.evaluate(() => document.getElementById("loading")?.getAttribute("aria-valuenow") ?? null);
+  // The bar once it has moved (null: it was never seen before the game drew).
+  const barAt = await (await page.waitForFunction(() => {
+    const bar = document.getElementById("loading");
+    if (!bar) return { value: null };
+    const value = Number(bar.getAttribute("aria-valuenow"));
+    return value > 0 ? { value } : false;
+  }, null, { timeout: 60000, polling: 50 })).jsonValue().then((r) => r.value);
   await page.screenshot({ path: join(dirname(pageDir), "offline-test-loading.png") });
   await townUp();
   const firstFrame = await page.evaluate(() => window.faretown.state().firstFrameMs);
-  check(barAt !== null, "the progress bar shows while the game downloads", `${barAt}% after 1.5 s`);
+  check(barAt !== null, "the progress bar shows while the game downloads", `${barAt}% when first seen moving`);
   check(await page.evaluate(() => !document.getElementById("loading")), "the bar is gone once the game draws");
   await page.evaluate(async () => {
     await navigator.serviceWorker.ready;
-    while (!navigator.serviceWorker.controller) await new Promise((r) => setTimeout(r, 50));
+    if (!navigator.serviceWorker.controller)
+      await new Promise((r) => navigator.serviceWorker.addEventListener("controllerchange", r, { once: true }));
   });
   const wasm = encodings["faretown.wasm"];
   check(wasm && wasm.encoding !== "none" && wasm.type === "application/wasm", "the WebAssembly comes compressed, as application/wasm",
@@ -92,15 +98,37 @@ try {
   server = await startServer(served, port);  // at full speed now
   await page.reload();
   await townUp();
-  const replaced = await page.evaluate(async (old) => {
-    for (let wait = 0; wait < 200; wait++) {
+  // The new worker has fetched the new files once it is activated, and its activation drops the old
+  // cache: wait for that state, then look. The ceiling only bounds a failure; a slow machine is
+  // waited for.
+  const replaced = await page.evaluate(async ({ old, ceilingMs }) => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    const swapped = async () => {
       const ours = (await caches.keys()).filter((k) => k.startsWith("faretown-"));
-      if (ours.length === 1 && ours[0] !== old) return true;
-      await new Promise((r) => setTimeout(r, 100));
-    }
-    return false;
-  }, kept[0]);
-  check(replaced, "the new build's cache replaces the old one");
+      return ours.length === 1 && ours[0] !== old;
+    };
+    const activated = new Promise((resolve) => {
+      const follow = (worker) => {
+        if (!worker) return;
+        if (worker.state === "activated") resolve();
+        worker.addEventListener("statechange", () => worker.state === "activated" && resolve());
+      };
+      follow(registration.installing);
+      follow(registration.waiting);
+      // Already the active one but still activating (dropping the old cache).
+      if (registration.active?.state === "activating") follow(registration.active);
+      registration.addEventListener("updatefound", () => follow(registration.installing));
+      navigator.serviceWorker.addEventListener("controllerchange", resolve, { once: true });
+    });
+    if (await swapped()) return "swapped";  // activated before the listeners were in place
+    // The reload's own update check may not have started one yet.
+    if (!registration.installing && !registration.waiting) registration.update().catch(() => {});
+    const ceiling = new Promise((resolve) => setTimeout(() => resolve("ceiling"), ceilingMs));
+    if ((await Promise.race([activated.then(() => "activated"), ceiling])) === "ceiling")
+      return `no new worker activated in ${ceilingMs / 1000} s`;
+    return (await swapped()) ? "swapped" : `the caches after activation: ${(await caches.keys()).join(", ")}`;
+  }, { old: kept[0], ceilingMs: 180000 });
+  check(replaced === "swapped", "the new build's cache replaces the old one", replaced);
   await page.reload();
   await townUp();
 
