@@ -1,45 +1,63 @@
 #include "app/RenderScale.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace app {
 
 namespace {
-constexpr float kSmoothing = 0.1f;  // weight of the newest frame in the average
-constexpr float kSettle = 0.75f;    // seconds the average needs to show a change's effect
-constexpr float kFastWait = 3;      // seconds of spare time before trying more pixels
-constexpr float kStepDown = 0.8f, kStepUp = 1.15f;
+constexpr float kAverageOver = 0.25f;  // seconds: the frame average forgets older frames at this pace
+constexpr float kSettle = 0.75f;       // seconds the average needs to show a change's effect
+constexpr float kTrial = 4;            // seconds a step up must hold to count as a success
 }  // namespace
 
-RenderScale::RenderScale(float deviceRatio, float cap)
-    : ratio_(std::max(std::min(deviceRatio, cap), kFloor)), top_(ratio_) {}
+RenderScale::RenderScale(float deviceRatio, float cap) : top_(std::max(std::min(deviceRatio, cap), kFloor)) {
+    while (ratioAt(lowestStep_) > kFloor) ++lowestStep_;
+}
 
 RenderScale RenderScale::fixed(float ratio) {
     RenderScale s(ratio, ratio);
+    s.top_ = ratio;
+    s.lowestStep_ = 0;
     s.adapt_ = false;
     return s;
 }
+
+float RenderScale::ratioAt(int step) const {
+    return std::max(top_ * std::pow(kStep, static_cast<float>(step)), std::min(kFloor, top_));
+}
+
+float RenderScale::ratio() const { return ratioAt(step_); }
+float RenderScale::lowest() const { return ratioAt(lowestStep_); }
 
 bool RenderScale::frame(float seconds) {
     // A stalled tab (a frame of half a second or more) says nothing about the page's pace.
     if (seconds >= 0.5f) return false;
     seconds = std::max(seconds, 1e-4f);
-    average_ += (seconds - average_) * kSmoothing;
+    // Weighted by time, so that a slow page's few frames count as much as a fast page's many.
+    average_ += (seconds - average_) * std::min(seconds / kAverageOver, 1.0f);
     if (!adapt_) return false;
     settle_ -= seconds;
+    if (sinceClimb_ >= 0) sinceClimb_ += seconds;
+    if (sinceClimb_ > kTrial) {
+        sinceClimb_ = -1;  // the step up held: the next one may come as soon as ever
+        wait_ = kFastWait;
+    }
     fastFor_ = average_ < kFastFrame ? fastFor_ + seconds : 0;
     if (settle_ > 0) return false;
-    float next = ratio_;
-    if (average_ > kSlowFrame && ratio_ > kFloor) {
-        top_ = ratio_ * 0.98f;  // this one was too slow: do not come back to it
-        next = std::max(ratio_ * kStepDown, kFloor);
-    } else if (fastFor_ >= kFastWait && ratio_ < top_) {
-        next = std::min(ratio_ * kStepUp, top_);
-        fastFor_ = 0;
+    int next = step_;
+    if (average_ > kSlowFrame && step_ < lowestStep_) {
+        next = step_ + 1;
+        if (sinceClimb_ >= 0) wait_ = std::min(wait_ * 2, kLongestWait);
+        sinceClimb_ = -1;
+    } else if (fastFor_ >= wait_ && step_ > 0) {
+        next = step_ - 1;
+        sinceClimb_ = 0;
     }
-    if (next == ratio_) return false;
-    ratio_ = next;
+    if (next == step_) return false;
+    step_ = next;
     settle_ = kSettle;
+    fastFor_ = 0;
     return true;
 }
 

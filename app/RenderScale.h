@@ -1,8 +1,10 @@
 #pragma once
-// How many pixels the page draws per CSS pixel, chosen from the frame times it sees: a page that
-// cannot hold its frame rate draws fewer pixels, and one with time to spare creeps back up, never
-// past the cap (2 by default: a phone's third pixel per CSS pixel costs more than it shows) nor
-// past a ratio that was already too slow.
+// How many pixels the page draws per CSS pixel, chosen from the frame times it sees. The ratios form
+// a ladder from the top (the screen's ratio, at most the cap: 2 by default, as a phone's third pixel
+// per CSS pixel costs more than it shows) down by a fifth at each step to the floor. A page that
+// cannot hold its frame rate steps down; one with time to spare for a while steps back up. A step
+// up that proves too slow at once makes the next try wait twice as long, so a page on the edge
+// between two steps settles on the lower one instead of flickering between them.
 namespace app {
 
 class RenderScale {
@@ -10,6 +12,9 @@ public:
     static constexpr float kSlowFrame = 1.0f / 50;  // seconds: above this on average, draw fewer pixels
     static constexpr float kFastFrame = 1.0f / 57;  // below this for a while, try more
     static constexpr float kFloor = 0.5f;
+    static constexpr float kStep = 0.8f;       // each step down draws 64% of the pixels of the one above
+    static constexpr float kFastWait = 3;      // seconds of fast frames before a step up
+    static constexpr float kLongestWait = 60;  // ... at most, after climbs that failed
 
     // deviceRatio: the screen's pixels per CSS pixel; cap: the most to draw (> 0).
     RenderScale(float deviceRatio, float cap);
@@ -18,16 +23,23 @@ public:
 
     // The real time of the frame just shown, seconds (> 0). Returns true when ratio() changed.
     bool frame(float seconds);
-    float ratio() const { return ratio_; }
+    float ratio() const;
+    // The ratio of the lowest step.
+    float lowest() const;
     float averageFrame() const { return average_; }
 
 private:
-    float ratio_;
-    float top_;  // the most it may rise to
+    float ratioAt(int step) const;
+
+    float top_;
+    int step_ = 0;  // 0 is the top
+    int lowestStep_ = 0;
     bool adapt_ = true;
     float average_ = 1.0f / 60;
-    float settle_ = 1;  // seconds before the next change may be made
-    float fastFor_ = 0;
+    float settle_ = 1;        // seconds before the next change may be made
+    float fastFor_ = 0;       // seconds the average has been fast
+    float wait_ = kFastWait;  // seconds of fast frames the next step up needs
+    float sinceClimb_ = -1;   // seconds since the last step up while it is on trial, else < 0
 };
 
 }  // namespace app

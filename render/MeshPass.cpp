@@ -121,6 +121,12 @@ void MeshPass::prepare(const std::vector<MeshInstance>& meshes, Vec3 cameraPosit
                  GL_STREAM_DRAW);
 }
 
+int MeshPass::triangles() const {
+    int sum = 0;
+    for (const Batch& b : batches_) sum += ranges_[static_cast<std::size_t>(b.kind)].indexCount / 3 * b.count;
+    return sum;
+}
+
 int MeshPass::drawOpaque(const Mat4& viewProj, const DirectionalLight& light) {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

@@ -28,6 +28,8 @@ public:
     // Returns the number of draw calls made.
     int drawOpaque(const Mat4& viewProj, const DirectionalLight& light);
     int drawTransparent(const Mat4& viewProj, const DirectionalLight& light);
+    // Triangles of the instances prepared.
+    int triangles() const;
 
 private:
     struct Range {

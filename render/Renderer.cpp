@@ -39,6 +39,12 @@ bool Renderer::init(std::string* error) {
     return true;
 }
 
+bool isSoftwareRenderer(std::string_view r) {
+    for (std::string_view name : {"llvmpipe", "softpipe", "SwiftShader", "Software"})
+        if (r.find(name) != std::string_view::npos) return true;
+    return false;
+}
+
 const Font& Renderer::font() const { return impl_->font; }
 RenderStats Renderer::lastFrame() const { return impl_->stats; }
 
@@ -88,7 +94,8 @@ void Renderer::render(const DrawList& list) {
     RenderStats stats;
     r.meshes.prepare(list.meshes, cam.position);
     stats.drawCalls += r.meshes.drawOpaque(viewProj, list.light);
-    stats.drawCalls += r.shadows.draw(blobShadows(list.meshes, list.light, r.meshes.bounds()), viewProj);
+    std::vector<BlobShadow> shadows = blobShadows(list.meshes, list.light, r.meshes.bounds());
+    stats.drawCalls += r.shadows.draw(shadows, viewProj);
     stats.drawCalls += r.meshes.drawTransparent(viewProj, list.light);
 
     // Paths lie in the town and test depth; panels follow over everything.
@@ -105,6 +112,7 @@ void Renderer::render(const DrawList& list) {
 
     stats.meshInstances = static_cast<int>(list.meshes.size());
     stats.quads = static_cast<int>(r.paths.quadCount() + r.panels.quadCount() + r.screen.quadCount());
+    stats.triangles = r.meshes.triangles() + 2 * (static_cast<int>(shadows.size()) + stats.quads);
     r.stats = stats;
 }
 

@@ -3,6 +3,7 @@
 // paths, camera-facing panels and the screen's UI on top.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "render/DrawList.h"
 #include "render/Font.h"
@@ -11,9 +12,14 @@ namespace ft::render {
 
 struct RenderStats {
     int drawCalls = 0;
+    int triangles = 0;
     int meshInstances = 0;
     int quads = 0;
 };
+
+// Whether GL_RENDERER names a renderer that runs on the CPU (llvmpipe, SwiftShader, ...): there every
+// pixel is paid for by the processor, and multisampling multiplies that cost.
+bool isSoftwareRenderer(std::string_view glRenderer);
 
 class Renderer {
 public:

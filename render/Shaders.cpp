@@ -176,26 +176,32 @@ uniform mat4 uMatrix;
 out vec2 vUv;
 out vec4 vColor;
 out vec2 vLocal;
-out vec4 vShape;
-out vec4 vFill;
+// The same at every corner of a quad.
+flat out int vMode;
+flat out vec3 vBox;
+flat out vec4 vFill;
 
 void main() {
     vUv = aUv;
     vColor = aColor;
     vLocal = aLocal;
-    vShape = aShape;
+    vMode = int(aShape.x + 0.5);
+    vBox = aShape.yzw;
     vFill = aFill;
     gl_Position = uMatrix * vec4(aPosition, 1.0);
 }
 )";
 
-// Everything is sampled and differentiated before branching: derivatives need uniform control flow.
+// The mode is flat, one per quad, so each branch runs for whole quads of pixels and may sample and
+// differentiate: a pixel pays for what its quad shows, not for every kind of quad (in software GL
+// the unused texture reads and derivatives cost as much as the used ones).
 const char* const kQuadFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;
-in vec4 vShape;
-in vec4 vFill;
+flat in int vMode;
+flat in vec3 vBox;
+flat in vec4 vFill;
 
 uniform sampler2D uSprites;
 uniform sampler2D uFont;
@@ -203,22 +209,22 @@ uniform sampler2D uFont;
 layout(location = 0) out vec4 fragColor;
 
 void main() {
-    vec4 sprite = texture(uSprites, vUv);
-    float field = texture(uFont, vUv).r;
-    float fieldWidth = max(fwidth(field), 1e-4) * 0.7;
-
-    float r = min(vShape.w, min(vShape.y, vShape.z));
-    vec2 q = abs(vLocal) - vShape.yz + r;
-    float box = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-    float boxWidth = max(fwidth(box), 1e-5);
-
     vec4 tint = vec4(vColor.rgb * vColor.a, vColor.a);
-    int mode = int(vShape.x + 0.5);
     vec4 color;
-    if (mode == 0) color = tint * (1.0 - smoothstep(-0.5 * boxWidth, 0.5 * boxWidth, box));
-    else if (mode == 1) color = sprite * tint;
-    else if (mode == 2) color = tint * sprite.a;
-    else color = tint * smoothstep(0.5 - fieldWidth, 0.5 + fieldWidth, field);
+    if (vMode == 0) {
+        float r = min(vBox.z, min(vBox.x, vBox.y));
+        vec2 q = abs(vLocal) - vBox.xy + r;
+        float box = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+        float boxWidth = max(fwidth(box), 1e-5);
+        color = tint * (1.0 - smoothstep(-0.5 * boxWidth, 0.5 * boxWidth, box));
+    } else if (vMode == 3) {
+        float field = texture(uFont, vUv).r;
+        float fieldWidth = max(fwidth(field), 1e-4) * 0.7;
+        color = tint * smoothstep(0.5 - fieldWidth, 0.5 + fieldWidth, field);
+    } else {
+        vec4 sprite = texture(uSprites, vUv);
+        color = vMode == 1 ? sprite * tint : tint * sprite.a;
+    }
 
     if (vFill.x != 0.0) {
         // Inside the sweep when clockwise of the top and not yet past its end (2D cross products).

@@ -13,6 +13,11 @@ struct PageInfo {
     bool paused = false;                // the page is hidden
     double averageFrameMs = 0;          // real time between frames, smoothed
     double safeArea[4] = {0, 0, 0, 0};  // CSS pixels: left, top, right, bottom
+    bool antialias = true;              // the GL context was made multisampled
+    // The last drawn frame: GL draw calls, triangles, and the render ratio it was drawn at (canvas
+    // pixels per CSS pixel) beside the lowest the page may step down to.
+    int drawCalls = 0, triangles = 0;
+    double renderScale = 1, lowestScale = 1;
 };
 
 // The page the hook reports on; null until the game runs.

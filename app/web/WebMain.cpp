@@ -42,6 +42,24 @@ EM_JS(void, ft_safe_area, (double* out), {
     for (var i = 0; i < 4; i++) HEAPF64[(out >> 3) + i] = css ? (parseFloat(css[names[i]]) || 0) : 0;
 });
 
+// The GL_RENDERER of a WebGL2 context on a canvas of its own, made and let go at once: the page's
+// own context must be created with its antialiasing already chosen. "" when there is none.
+EM_JS(void, ft_probe_gl_renderer, (char* out, int size), {
+    var name = "";
+    try {
+        var gl = document.createElement("canvas").getContext("webgl2");
+        if (gl) {
+            var info = gl.getExtension("WEBGL_debug_renderer_info");
+            name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
+            var lose = gl.getExtension("WEBGL_lose_context");
+            if (lose) lose.loseContext();
+        }
+    } catch (e) {
+        name = "";
+    }
+    stringToUTF8(name, out, size);
+});
+
 // The page's ?ratio=N: draw at exactly N pixels per CSS pixel, without adapting; 0 when absent.
 EM_JS(double, ft_fixed_ratio, (), {
     var r = parseFloat(new URLSearchParams(location.search).get("ratio"));
@@ -118,6 +136,11 @@ void frame(void* arg) {
     page.session.frame(dt);
     page.save.flush(page.services().get<ft::Preferences>());
     page.drawer.draw(page.session.runtime().scene(), page.services().get<ft::Screen>());
+    const ft::render::RenderStats drawn = page.drawer.renderer().lastFrame();
+    page.info.drawCalls = drawn.drawCalls;
+    page.info.triangles = drawn.triangles;
+    page.info.renderScale = page.scale.ratio();
+    page.info.lowestScale = page.scale.lowest();
 
     if (page.info.firstFrameMs < 0) page.info.firstFrameMs = now;
     if (page.info.townFrameMs < 0 && page.session.runtime().inGame()) page.info.townFrameMs = now;
@@ -141,13 +164,18 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* arg) {
     return EM_FALSE;
 }
 
-bool openContext(std::string& error) {
+// Antialiased, unless the GL runs on the CPU: there multisampling cost the page a third to a half of
+// its frame rate, as it does the desktop window.
+bool openContext(PageInfo& info, std::string& error) {
+    char renderer[256] = "";
+    ft_probe_gl_renderer(renderer, sizeof renderer);
+    info.antialias = !ft::render::isSoftwareRenderer(renderer);
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
     attributes.minorVersion = 0;
     attributes.alpha = EM_FALSE;
-    attributes.antialias = EM_TRUE;
+    attributes.antialias = info.antialias ? EM_TRUE : EM_FALSE;
     attributes.depth = EM_TRUE;
     attributes.stencil = EM_FALSE;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attributes);
@@ -172,7 +200,8 @@ int fail(const std::string& why) {
 int main() {
     using namespace app::web;
     std::string error;
-    if (!openContext(error)) return fail(error);
+    PageInfo context;
+    if (!openContext(context, error)) return fail(error);
 
     app::Options options;
     options.seed = std::random_device{}();
@@ -181,6 +210,7 @@ int main() {
     auto* page =
         new Page(options, fixed > 0 ? app::RenderScale::fixed(static_cast<float>(fixed))
                                     : app::RenderScale(static_cast<float>(emscripten_get_device_pixel_ratio()), 2));
+    page->info.antialias = context.antialias;
     ft::Services& services = page->services();
     ft::installPlatformServices(services, page->save.load([](const std::string& line) { std::cerr << line << '\n'; }),
                                 ft::EventLog::inMemory());

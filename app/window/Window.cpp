@@ -78,9 +78,7 @@ struct Bench {
 // llvmpipe, softpipe and the like: every multisample costs a full pass of the CPU.
 bool softwareRenderer() {
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    std::string_view r = name ? name : "";
-    return r.find("llvmpipe") != r.npos || r.find("softpipe") != r.npos || r.find("SwiftShader") != r.npos ||
-           r.find("Software") != r.npos;
+    return ft::render::isSoftwareRenderer(name ? name : "");
 }
 
 // The window with the multisampling asked for; by default 4 samples, or none in software.

@@ -445,6 +445,33 @@ try {
   check(adaptiveFps >= 45 || s.canvas.ratio <= 0.51, "the page holds 45 fps, or draws at its lowest ratio trying",
         `${adaptiveFps.toFixed(1)} fps at ratio ${s.canvas.ratio.toFixed(2)}`);
 
+  // The render scale climbs back once frames are fast again: slowed down (its CPU throttled) the page
+  // steps down to its lowest ratio; on a small screen, where drawing is cheap, it is back above that
+  // step 20 s after the throttle is lifted. A machine too busy for even that page is said so.
+  {
+    const small = await browser.newContext({ ...PHONE, viewport: { width: 180, height: 320 }, deviceScaleFactor: 3 });
+    const smallPage = await small.newPage();
+    smallPage.on("pageerror", (e) => consoleLines.push(`page error: ${e.message}`));
+    await smallPage.goto(`${origin}/`);
+    await townUp(smallPage);
+    const cdp = await small.newCDPSession(smallPage);
+    const atLowest = () => {
+      const d = window.faretown.state().draw;
+      return d.renderScale <= d.lowestScale;
+    };
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate: 20 });
+    const fell = await smallPage.waitForFunction(atLowest, null, { timeout: 60000, polling: 250 }).then(() => true, () => false);
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
+    const lowFps = await frameRate(smallPage, 2000);
+    await smallPage.waitForTimeout(18000);
+    const d = (await smallPage.evaluate(() => window.faretown.state())).draw;
+    const detail = `slowed to ${fell ? "its lowest ratio" : "no lower than " + d.lowestScale}, ${lowFps.toFixed(1)} fps ` +
+                   `there after the throttle, ratio ${d.renderScale.toFixed(2)} 20 s later (lowest ${d.lowestScale.toFixed(2)})`;
+    if (fell && lowFps < 57) console.log(`skip the render scale climbs back on a fast page: not fast here (${detail})`);
+    else check(fell && d.renderScale > d.lowestScale, "the render scale climbs back on a fast page", detail);
+    await small.close();
+  }
+
   const errors = consoleLines.filter((l) => l.startsWith("page error") || l.includes("Aborted"));
   check(errors.length === 0, "no errors on the page", errors.join("; "));
 } finally {
