@@ -21,6 +21,29 @@ Mat4 projectionMatrix(const RenderCamera& c) {
 
 Mat4 viewProjectionMatrix(const RenderCamera& c) { return projectionMatrix(c) * Mat4::view(c.position, c.rotation); }
 
+// Each plane is a sum or difference of the w row and one other row of the matrix: inside when
+// -w <= x, y, z <= w in clip space.
+Frustum::Frustum(const Mat4& m) {
+    auto row = [&](int r) { return Vec4{m.at(r, 0), m.at(r, 1), m.at(r, 2), m.at(r, 3)}; };
+    Vec4 w = row(3);
+    for (int axis = 0; axis < 3; ++axis) {
+        Vec4 a = row(axis);
+        for (int side = 0; side < 2; ++side) {
+            float s = side == 0 ? 1.0f : -1.0f;
+            Vec4 p{w.x + s * a.x, w.y + s * a.y, w.z + s * a.z, w.w + s * a.w};
+            float length = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+            float k = length > 0 ? 1.0f / length : 0.0f;
+            planes_[axis * 2 + side] = {p.x * k, p.y * k, p.z * k, p.w * k};
+        }
+    }
+}
+
+bool Frustum::outside(Vec3 c, float radius) const {
+    for (const Vec4& p : planes_)
+        if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < -radius) return true;
+    return false;
+}
+
 Mat4 pixelMatrix(float width, float height) {
     Mat4 r;
     r.at(0, 0) = 2.0f / width;

@@ -21,4 +21,15 @@ struct ScreenPoint {
 
 ScreenPoint worldToScreen(const RenderCamera& camera, Vec3 world);
 
+// The six planes of a view-projection's visible volume, to skip what lies wholly outside it.
+class Frustum {
+public:
+    explicit Frustum(const Mat4& viewProj);
+    // Whether a sphere lies entirely outside the view (a sphere that touches it counts as seen).
+    bool outside(Vec3 centre, float radius) const;
+
+private:
+    Vec4 planes_[6];  // normal towards the inside, unit length; w the offset
+};
+
 }  // namespace ft::render

@@ -1,6 +1,7 @@
 #include "render/MeshPass.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 #include "render/Shaders.h"
@@ -83,13 +84,18 @@ bool MeshPass::init(std::string* error) {
     return true;
 }
 
-void MeshPass::prepare(const std::vector<MeshInstance>& meshes, Vec3 cameraPosition) {
+void MeshPass::prepare(const std::vector<MeshInstance>& meshes, Vec3 cameraPosition, const Frustum& view) {
     batches_.clear();
     instanceData_.clear();
     std::vector<std::size_t> opaque, clear;
     for (std::size_t i = 0; i < meshes.size(); ++i) {
         const MeshInstance& m = meshes[i];
         if (m.kind >= MeshKind::Count || m.color.a <= 0) continue;
+        // Most of the town lies outside a phone's view, and software GL pays for every vertex.
+        const MeshBounds& b = bounds_[static_cast<std::size_t>(m.kind)];
+        Vec3 scale{std::abs(m.scale.x), std::abs(m.scale.y), std::abs(m.scale.z)};
+        Vec3 centre = m.position + m.rotation.normalized() * mul((b.min + b.max) * 0.5f, m.scale);
+        if (view.outside(centre, (mul(b.max - b.min, scale) * 0.5f).length())) continue;
         (m.color.a < 0.999f ? clear : opaque).push_back(i);
     }
     // Standing objects first, then the ground from its top layer down, so that depth testing rejects

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "render/BlobShadows.h"
+#include "render/CameraMath.h"
 #include "render/DrawList.h"
 #include "render/Gl.h"
 #include "render/Meshes.h"
@@ -23,8 +24,9 @@ public:
     bool init(std::string* error);
     const std::array<MeshBounds, kMeshKindCount>& bounds() const { return bounds_; }
 
-    // Streams this frame's instances: opaque ones grouped by kind, see-through ones far to near.
-    void prepare(const std::vector<MeshInstance>& meshes, Vec3 cameraPosition);
+    // Streams this frame's instances that the view can see: opaque ones grouped by kind, see-through
+    // ones far to near.
+    void prepare(const std::vector<MeshInstance>& meshes, Vec3 cameraPosition, const Frustum& view);
     // Returns the number of draw calls made.
     int drawOpaque(const Mat4& viewProj, const DirectionalLight& light);
     int drawTransparent(const Mat4& viewProj, const DirectionalLight& light);

@@ -92,9 +92,11 @@ void Renderer::render(const DrawList& list) {
 
     Mat4 viewProj = viewProjectionMatrix(cam);
     RenderStats stats;
-    r.meshes.prepare(list.meshes, cam.position);
+    Frustum view(viewProj);
+    r.meshes.prepare(list.meshes, cam.position, view);
     stats.drawCalls += r.meshes.drawOpaque(viewProj, list.light);
     std::vector<BlobShadow> shadows = blobShadows(list.meshes, list.light, r.meshes.bounds());
+    std::erase_if(shadows, [&](const BlobShadow& s) { return view.outside(s.center, s.half.length() + s.softness); });
     stats.drawCalls += r.shadows.draw(shadows, viewProj);
     stats.drawCalls += r.meshes.drawTransparent(viewProj, list.light);
 

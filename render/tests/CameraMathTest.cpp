@@ -40,6 +40,27 @@ TEST(CameraMath, MapsWorldPointsToPixelsFromTheBottomLeft) {
     }
 }
 
+TEST(CameraMath, TheFrustumSkipsOnlySpheresWhollyOutsideTheView) {
+    struct Case {
+        Vec3 centre;
+        float radius;
+        bool outside;
+    };
+    // 90 degrees high, aspect 2, near 0.3, far 1000: at depth 10 the view spans x -20..20, y -10..10.
+    // A side plane leans, so (21, 0, 10) lies 1 / sqrt(5) = 0.45 from it and (-30, 0, 10) 4.47.
+    const Case cases[] = {
+        {{0, 0, 10}, 0.1f, false},  {{19, 0, 10}, 0.1f, false},   {{21, 0, 10}, 0.4f, true},
+        {{21, 0, 10}, 0.5f, false}, {{0, 11, 10}, 0.5f, true},    {{0, -11, 10}, 2.0f, false},
+        {{0, 0, -5}, 1.0f, true},   {{0, 0, -0.5f}, 1.0f, false}, {{0, 0, 1200}, 50, true},
+        {{-30, 0, 10}, 4.4f, true}, {{-30, 0, 10}, 4.6f, false},
+    };
+    RenderCamera cam = cameraAtOriginLookingAlongZ();
+    Frustum f(viewProjectionMatrix(cam));
+    for (const Case& c : cases)
+        EXPECT_EQ(f.outside(c.centre, c.radius), c.outside)
+            << c.centre.x << "," << c.centre.y << "," << c.centre.z << " r " << c.radius;
+}
+
 TEST(CameraMath, PointBehindTheCameraKeepsItsSide) {
     RenderCamera cam = cameraAtOriginLookingAlongZ();
     ScreenPoint right = worldToScreen(cam, {5, 0, -10});
