@@ -4,6 +4,7 @@
 #include <functional>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -430,10 +431,16 @@ TEST_F(PhysicsTest, DestroyedColliderExitsAtOnceWithAValidArgument) {
 }
 
 TEST_F(PhysicsTest, PairsWithoutABodyReportNothing) {
+    // Two spots overlap on layers that meet; a walker with a body inside both shows the step ran
+    // and the spots do hear a pair, just never each other.
+    ASSERT_TRUE(physics.layersCollide(kWaitingSpotLayer, kWaitingSpotLayer));
     spot("a", {0, 0, 0});
     spot("b", {1, 0, 0});
+    walker("p", {0.5f, 0, 0});
     step();
-    EXPECT_TRUE(take().empty());
+    EXPECT_EQ(sorted(take()), (Log{"a enter p", "b enter p", "p enter a", "p enter b"}));
+    step();
+    EXPECT_EQ(sorted(take()), (Log{"a stay p", "b stay p", "p stay a", "p stay b"}));
 }
 
 TEST_F(PhysicsTest, ChildTriggerEventsAlsoReachTheBodyObject) {
@@ -545,6 +552,7 @@ TEST_F(PhysicsTest, HandlersMayDestroyAnythingDuringDelivery) {
     auto& b = walker("b", {-1, 0, 0});
     auto& c = walker("c", {0, 1, 0});
     Ref<SceneObject> spotRef = s;
+    std::vector<std::pair<std::string, Ref<SceneObject>>> walkers{{"a", a}, {"b", b}, {"c", c}};
     // The spot destroys the first walker it hears of, that walker destroys the spot.
     bool first = true;
     s.get<Probe>()->onEnter = [&](Collider& other) {
@@ -557,8 +565,28 @@ TEST_F(PhysicsTest, HandlersMayDestroyAnythingDuringDelivery) {
     step();
     step();
     step();
-    // Every walker that saw the spot enter did so before the spot went; nothing crashed.
-    EXPECT_GE(take().size(), 1u);
+    // Which walker goes depends on the order of the pairs, which the test leaves open; what must
+    // hold in any order: the spot goes, at most one walker with it, a survivor that heard a gone
+    // partner enter hears it exit, and nothing is said of a gone object after its exit.
+    Log got = take();
+    ASSERT_FALSE(got.empty());
+    std::set<std::string> gone{"spot"};
+    for (auto& [name, walker] : walkers)
+        if (!walker) gone.insert(name);
+    EXPECT_LE(gone.size(), 2u);
+    std::set<std::string> exited;  // "listener other" pairs that have heard the exit
+    for (size_t i = 0; i < got.size(); ++i) {
+        std::istringstream words(got[i]);
+        std::string who, what, other;
+        words >> who >> what >> other;
+        for (const std::string& name : {who, other})
+            EXPECT_FALSE(exited.count(name)) << "\"" << got[i] << "\" after " << name << " was gone";
+        if (what == "enter" && gone.count(other) && !gone.count(who)) {
+            Log rest(got.begin() + static_cast<std::ptrdiff_t>(i), got.end());
+            EXPECT_NE(std::find(rest.begin(), rest.end(), who + " exit " + other), rest.end()) << got[i];
+        }
+        if (what == "exit" && gone.count(other)) exited.insert(other);
+    }
     EXPECT_FALSE(spotRef);
 }
 
