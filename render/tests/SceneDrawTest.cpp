@@ -144,14 +144,25 @@ TEST_F(SceneDrawTest, CrossingRoadsArePavedPlainWhereTheyMeet) {
 }
 
 TEST(RoadJoints, LeavesALoneOrSlantedRoadAlone) {
+    // A road along z crossed only by a slanted one, which joints leave to the renderer as it is:
+    // nothing is cut, added or moved (the list may come back in another order).
     RoadJoints joints;
-    std::vector<MeshInstance> meshes{
-        {.kind = MeshKind::Road, .scale = {10, 1, 100}},
+    const std::vector<MeshInstance> given{
+        {.kind = MeshKind::Road, .position = {0, 0, 5}, .scale = {10, 1, 100}},
         {.kind = MeshKind::Road, .rotation = Quat::euler(0, 45, 0), .scale = {10, 1, 100}},
-        {.kind = MeshKind::Box},
+        {.kind = MeshKind::Box, .position = {3, 0, 0}},
     };
+    std::vector<MeshInstance> meshes = given;
     joints.apply(meshes);
-    EXPECT_EQ(meshes.size(), 3u);
+    ASSERT_EQ(meshes.size(), given.size());
+    for (const MeshInstance& want : given) {
+        auto same = [&](const MeshInstance& m) {
+            return m.kind == want.kind && m.position == want.position && m.rotation == want.rotation &&
+                   m.scale == want.scale;
+        };
+        EXPECT_EQ(std::count_if(meshes.begin(), meshes.end(), same), 1)
+            << static_cast<int>(want.kind) << " at " << want.position.x << ", " << want.position.z;
+    }
 }
 
 TEST_F(SceneDrawTest, WorldPanelsBecomeBillboardsComposedAtTheirChildrensOffsets) {

@@ -51,14 +51,26 @@ TEST(SpriteAtlas, ColoursArePremultiplied) {
 }
 
 TEST(SpriteAtlas, NoSpriteBleedsIntoItsNeighbours) {
-    // The margin around each cell stays empty, so filtering never picks up a neighbour's edge.
+    // The margin around each cell stays empty, so filtering never picks up a neighbour's edge:
+    // every pixel of a sprite's cell outside its rectangle is clear, on all four sides.
     const SpriteAtlas& a = atlas();
+    constexpr int kCell = SpriteAtlas::kCell;
     for (int i = 1; i < kSpriteCount; ++i) {
+        SCOPED_TRACE(spriteName(static_cast<SpriteId>(i)));
         UvRect uv = a.uv(static_cast<SpriteId>(i));
-        int x0 = static_cast<int>(uv.u0 * static_cast<float>(a.width()) + 0.5f) - 1;
-        int y = static_cast<int>(uv.v0 * static_cast<float>(a.height()) + 0.5f) + 40;
-        EXPECT_EQ(a.pixels()[static_cast<std::size_t>((y * a.width() + x0) * 4 + 3)], 0)
-            << spriteName(static_cast<SpriteId>(i));
+        int x0 = static_cast<int>(uv.u0 * static_cast<float>(a.width()) + 0.5f);
+        int y0 = static_cast<int>(uv.v0 * static_cast<float>(a.height()) + 0.5f);
+        int x1 = static_cast<int>(uv.u1 * static_cast<float>(a.width()) + 0.5f);
+        int y1 = static_cast<int>(uv.v1 * static_cast<float>(a.height()) + 0.5f);
+        int cellX = x0 / kCell * kCell, cellY = y0 / kCell * kCell;
+        ASSERT_TRUE(x0 > cellX && y0 > cellY && x1 < cellX + kCell && y1 < cellY + kCell) << "no margin left";
+        int inked = 0;
+        for (int y = cellY; y < cellY + kCell; ++y)
+            for (int x = cellX; x < cellX + kCell; ++x)
+                if ((x < x0 || x >= x1 || y < y0 || y >= y1) &&
+                    a.pixels()[static_cast<std::size_t>((y * a.width() + x) * 4 + 3)] != 0)
+                    ++inked;
+        EXPECT_EQ(inked, 0);
     }
 }
 
