@@ -20,8 +20,6 @@ namespace {
 constexpr float kRoamSpeed = 15;
 constexpr float kPathSpeed = 40;
 constexpr float kStalledFor = 2;  // seconds
-constexpr float kParkingReach = 6.116973f;
-constexpr double kDropOffReach = 22.48821;
 constexpr int kCarLayer = 6;
 
 // Scene lists may be shorter than an index read from them: such a read gives nothing.

@@ -21,6 +21,10 @@ class carController : public ft::Component {
 public:
     enum class CarControlMode { IDL = 0, Empty = 1, Booked = 2 };
     enum class CurrentCarState { ZemoX = 0, ZEMOXL = 1, Premier = 2 };
+    // How near a car comes to its parking spot before it parks, and to its drop-off before the
+    // passenger gets out (metres).
+    static constexpr float kParkingReach = 6.116973f;
+    static constexpr double kDropOffReach = 22.48821;
 
     std::vector<ft::Ref<ft::SceneObject>> bus;
     int currentCarNumber = 0;

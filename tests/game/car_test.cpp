@@ -13,8 +13,8 @@ using fixture::RideFixture;
 using fixture::Stage;
 
 namespace {
-constexpr float kParkingReach = 6.116973f;
-constexpr double kDropOffReach = 22.48821;
+constexpr float kParkingReach = game::carController::kParkingReach;
+constexpr double kDropOffReach = game::carController::kDropOffReach;
 }  // namespace
 
 class CarFixture : public RideFixture {
