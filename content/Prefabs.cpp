@@ -127,7 +127,8 @@ SceneObject& buildCar(Scene& s, int serial, const ft::Prefab& wayPoint, const Ca
     }
 
     SceneObject& info = child(s, root, "InfoPanel", {0, 15, 0});
-    worldPanel(info, 7.6f, 1.6f);
+    // Read over the town, so never under the HUD.
+    worldPanel(info, 7.6f, 1.6f).keepsClearOfHud = true;
     // In the beacon's colour: the panel names the place the beacon stands at.
     image(info, "rounded_panel", kBeaconColor);
     info.add<game::CameraLookAt>();
@@ -184,7 +185,7 @@ SceneObject& buildPassenger(Scene& s, int serial) {
     op.m_splineController = &follower;
 
     SceneObject& info = child(s, root, "InfoPanel", {0, 20, 0});
-    worldPanel(info, 13.6f, 6.0f);
+    worldPanel(info, 13.6f, 6.0f).keepsClearOfHud = true;  // the wish and the fare, never under the HUD
     image(info, "rounded_panel", Color{1, 1, 1, 0.95f});
     info.add<game::CameraLookAt>();
     SceneObject& icon = child(s, info, "CarIcon", {-3.8f, 0, 0});

@@ -163,6 +163,7 @@ void SceneDraw::fill(Scene& scene, const Screen& screen, DrawList& list) {
     canvases_.clear();
     markers_.clear();
     edgeMarkers_.clear();
+    clearPanels_.clear();
     camera_ = Camera::main(scene);
 
     RenderCamera& cam = list.camera;
@@ -188,7 +189,9 @@ void SceneDraw::fill(Scene& scene, const Screen& screen, DrawList& list) {
         if (const auto* c = canvases_.front()->get<Canvas>()) uiScale = c->scaleFactor(screen);
     hud_.clear();
     keepOut_.clear();
+    panelKeepOut_.clear();
     for (const SceneObject* c : canvases_) visitScreen(*c, hud_);
+    slidePanelsClear(list);
     addMarkers(list, uiScale);  // under the HUD, which they keep clear of
     list.ui.insert(list.ui.end(), hud_.begin(), hud_.end());
 }
@@ -215,7 +218,9 @@ void SceneDraw::visitWorld(const SceneObject& o, const Frame& parent, DrawList& 
         }
         if (p.widget) {
             Vec2 scale{f.scale.x, f.scale.y};
+            const size_t first = list.billboards.size();
             addPanel(o, f.position, {}, scale * readableScale(o, f.position, std::abs(scale.y)), list);
+            if (p.widget->keepsClearOfHud && list.billboards.size() > first) noteClearPanel(first, list);
             return;
         }
     }
@@ -353,8 +358,12 @@ void SceneDraw::visitScreen(const SceneObject& o, std::vector<UiItem>& ui) {
             Outline ol{.enabled = true, .color = p.outline->color, .width = p.outline->width * unit};
             (image ? g.outline : g.label.outline) = ol;
         }
-        // Panels and buttons keep markers off; a backdrop over the whole screen does not.
-        if (r.width * r.height < 0.4f * screen_->width * screen_->height) keepOut_.push_back(r);
+        // Panels and buttons keep markers off; a backdrop over the whole screen does not. Panels in
+        // the town keep off those and off lines of text, not off a pointing hand.
+        if (r.width * r.height < 0.4f * screen_->width * screen_->height) {
+            keepOut_.push_back(r);
+            if (text || p.widget->raycastTarget) panelKeepOut_.push_back(r);
+        }
         ui.push_back(std::move(item));
     }
     if (p.joystick && p.joystick->visible()) {
@@ -368,6 +377,29 @@ void SceneDraw::visitScreen(const SceneObject& o, std::vector<UiItem>& ui) {
             {{k.x - knob, k.y - knob, knob * 2, knob * 2}, {.color = {1, 1, 1, 0.3f}, .sprite = SpriteId::Circle}});
     }
     for (const SceneObject* c : o.children()) visitScreen(*c, ui);
+}
+
+// Where a panel just added shows on the screen, if it keeps clear of the HUD and shows at all.
+void SceneDraw::noteClearPanel(size_t first, const DrawList& list) {
+    if (!camera_ || camera_->orthographic) return;
+    const Billboard& root = list.billboards[first];
+    const Vec3 at = camera_->worldToScreenPoint(root.position);
+    if (at.z <= 0) return;
+    const float perUnit = screen_->height / (2 * at.z * std::tan(camera_->verticalFov() * kDegToRad * 0.5f));
+    const Vec2 centre{at.x + root.offset.x * perUnit, at.y + root.offset.y * perUnit};
+    const Vec2 size = root.size * perUnit;
+    const Rect rect{centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y};
+    if (rect.overlaps({0, 0, screen_->width, screen_->height}))
+        clearPanels_.push_back({first, list.billboards.size(), rect, perUnit});
+}
+
+void SceneDraw::slidePanelsClear(DrawList& list) {
+    for (const ClearPanel& p : clearPanels_) {
+        const Vec2 move = clearingMove(p.rect, panelKeepOut_, {screen_->width, screen_->height});
+        if (move.x == 0 && move.y == 0) continue;
+        for (size_t i = p.first; i < p.end; ++i)
+            list.billboards[i].offset = list.billboards[i].offset + move * (1 / p.pixelsPerUnit);
+    }
 }
 
 void SceneDraw::addMarkers(DrawList& list, float uiScale) {

@@ -67,7 +67,17 @@ private:
     std::vector<Marker> markers_;
     std::vector<EdgeMarker> edgeMarkers_;  // where each of markers_ points from, same index
     std::vector<PlacedMarker> placedMarkers_;
-    std::vector<Rect> keepOut_;  // the HUD's buttons and panels, which markers stay off
+    std::vector<Rect> keepOut_;       // the HUD's buttons and panels, which markers stay off
+    std::vector<Rect> panelKeepOut_;  // of those, what panels in the town stay off (not the finger)
+    // A panel in the town that keeps clear of the HUD: its billboards and where it shows.
+    struct ClearPanel {
+        size_t first, end;    // its billboards in the list
+        Rect rect;            // pixels
+        float pixelsPerUnit;  // at its depth
+    };
+    std::vector<ClearPanel> clearPanels_;
+    void noteClearPanel(size_t first, const DrawList& list);
+    void slidePanelsClear(DrawList& list);
     std::vector<UiItem> hud_;
     RoadJoints roads_;
 };

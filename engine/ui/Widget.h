@@ -29,6 +29,9 @@ public:
     // Takes part in pointer hit tests. Clear it on labels and icons over a button, and on
     // layout-only containers, so that the widget underneath gets the press.
     bool raycastTarget = true;
+    // A panel in the town (a world-space widget) that the screen's buttons, panels and lines may
+    // not cover: it is drawn slid up or down clear of them.
+    bool keepsClearOfHud = false;
 
     Rect rect() const;         // screen pixels, all scales applied
     float pixelScale() const;  // screen pixels per reference pixel here, scales included

@@ -165,4 +165,36 @@ std::vector<PlacedMarker> layOutMarkers(const std::vector<EdgeMarker>& markers, 
     return placed;
 }
 
+Vec2 clearingMove(const Rect& panel, const std::vector<Rect>& keepOut, Vec2 size) {
+    auto clearAt = [&](Vec2 move) {
+        const Rect moved{panel.x + move.x, panel.y + move.y, panel.width, panel.height};
+        if (moved.x < 0 || moved.y < 0 || moved.x + moved.width > size.x || moved.y + moved.height > size.y)
+            return false;
+        for (const Rect& k : keepOut)
+            if (moved.overlaps(k)) return false;
+        return true;
+    };
+    bool blocked = false;
+    for (const Rect& k : keepOut) blocked = blocked || panel.overlaps(k);
+    if (!blocked) return {};
+    // Just past an edge of a rect in the panel's rows or columns.
+    constexpr float kGap = 0.5f;
+    std::vector<Vec2> moves;
+    for (const Rect& k : keepOut) {
+        if (panel.x < k.x + k.width && k.x < panel.x + panel.width) {
+            moves.push_back({0, k.y + k.height + kGap - panel.y});
+            moves.push_back({0, k.y - kGap - (panel.y + panel.height)});
+        }
+        if (panel.y < k.y + k.height && k.y < panel.y + panel.height) {
+            moves.push_back({k.x + k.width + kGap - panel.x, 0});
+            moves.push_back({k.x - kGap - (panel.x + panel.width), 0});
+        }
+    }
+    std::sort(moves.begin(), moves.end(),
+              [](Vec2 a, Vec2 b) { return std::abs(a.x) + std::abs(a.y) < std::abs(b.x) + std::abs(b.y); });
+    for (Vec2 move : moves)
+        if (clearAt(move)) return move;
+    return {};
+}
+
 }  // namespace ft

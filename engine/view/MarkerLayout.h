@@ -1,5 +1,5 @@
 #pragma once
-// Lays out off-screen markers on the screen's edge. Each marker starts where markerPlacement()
+// Keeps what is drawn over the town off the HUD. Lays out off-screen markers on the screen's edge. Each marker starts where markerPlacement()
 // put it, on a rectangle inset by `margin`, and slides along that rectangle to the nearest place
 // where it covers none of the keep-out rects (the HUD's buttons and panels). Markers that may not
 // merge are placed first and the others keep clear of them; mergeable markers that would then
@@ -36,5 +36,10 @@ struct MarkerLayout {
 // A marker that finds no free place on the whole edge is left where it was.
 std::vector<PlacedMarker> layOutMarkers(const std::vector<EdgeMarker>& markers, const std::vector<Rect>& keepOut,
                                         const MarkerLayout& layout);
+
+// How far a panel in the town (`panel`, pixels) moves, straight up, down, left or right, to cover
+// none of the keep-out rects and stay on a screen of `size` pixels: the shortest such move; none
+// when it covers none already, or when no such move would clear them all.
+Vec2 clearingMove(const Rect& panel, const std::vector<Rect>& keepOut, Vec2 size);
 
 }  // namespace ft

@@ -298,6 +298,61 @@ TEST_F(SceneDrawTest, MarkersKeepOffTheHudAndACrowdShowsItsCount) {
     EXPECT_FALSE(overBar) << m.position.x << "," << m.position.y;
 }
 
+TEST_F(SceneDrawTest, PanelsInTheTownSlideClearOfTheHudButNotOfAPointingHand) {
+    SceneObject& root = scene.create("Canvas");
+    root.add<Canvas>().referenceResolution = {800, 600};
+    root.add<Widget>();
+    // Along the top: y 480 to 600.
+    auto topWidget = [&](const char* name, Vec2 size) -> SceneObject& {
+        SceneObject& o = scene.create(name, &root);
+        auto& w = o.add<Widget>();
+        w.anchorMin = w.anchorMax = {0.5f, 1};
+        w.anchoredPosition = {0, -size.y / 2};
+        w.sizeDelta = size;
+        return o;
+    };
+    struct Case {
+        const char* over;  // what lies over the panel
+        bool keepsClear;
+        bool slides;
+    } cases[] = {{"button", true, true}, {"line of text", true, true}, {"button", false, false}, {"hand", true, false}};
+    const float perUnit = 600 / (2 * 50 * std::tan(30 * kDegToRad));  // pixels per unit on the ground
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.over << (c.keepsClear ? ", keeps clear" : ""));
+        SceneObject& hud = topWidget("Hud", {700, 120});
+        if (std::string(c.over) == "line of text") {
+            hud.get<Widget>()->raycastTarget = false;
+            hud.add<Text>().text = "Drag from your car";
+        } else {
+            hud.add<Image>();
+            hud.get<Widget>()->raycastTarget = std::string(c.over) != "hand";
+        }
+        // A panel 8 x 2 on the ground whose middle shows at y 540, under the HUD.
+        SceneObject& panel = scene.create("Panel");
+        panel.setPosition({0, 0, 240 / perUnit});
+        auto& w = panel.add<Widget>();
+        w.sizeDelta = {8, 2};
+        w.keepsClearOfHud = c.keepsClear;
+        panel.add<Image>().sprite = "rounded_panel";
+        SceneObject& label = scene.create("Fare", &panel);
+        label.add<Widget>().sizeDelta = {4, 2};
+        label.add<Text>().text = "$20";
+
+        DrawList list = read();
+        ASSERT_EQ(list.billboards.size(), 2u);
+        const float top = 540 + (1 + list.billboards[0].offset.y) * perUnit;
+        if (c.slides) {
+            EXPECT_LE(top, 480) << "just under the HUD";
+            EXPECT_GT(top, 478);
+            EXPECT_EQ(list.billboards[1].offset.y, list.billboards[0].offset.y) << "the label goes with it";
+        } else {
+            EXPECT_EQ(list.billboards[0].offset.y, 0);
+        }
+        scene.destroyNow(hud);
+        scene.destroyNow(panel);
+    }
+}
+
 TEST_F(SceneDrawTest, PathsNeedTwoPointsAndCoinsFaceTheCamera) {
     SceneObject& car = scene.create("Car");
     auto& line = car.add<ft::Polyline>();

@@ -1,4 +1,5 @@
-// Off-screen markers laid out on the edge: off the HUD's rects, merged when they crowd.
+// Off-screen markers laid out on the edge: off the HUD's rects, merged when they crowd; panels in
+// the town moved clear of the HUD.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -83,3 +84,28 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace ft
+
+TEST(ClearingMove, APanelMovesTheShortestWayThatClearsEveryRectAndStaysOnScreen) {
+    // A screen 400 x 400 with a band along the top (y 340..400), one along the bottom (0..80) and a
+    // column on the right (x 330..400).
+    const std::vector<ft::Rect> hud = {{0, 340, 300, 60}, {0, 0, 300, 80}, {330, 0, 70, 400}};
+    struct Case {
+        const char* what;
+        ft::Rect panel;
+        ft::Vec2 move;
+    } cases[] = {
+        {"clear already", {10, 200, 60, 30}, {}},
+        {"under the top band: down below it", {10, 330, 60, 30}, {0, -20.5f}},
+        {"mostly above the bottom band's edge: up", {10, 70, 60, 30}, {0, 10.5f}},
+        {"under the column: left of it", {340, 200, 40, 30}, {-50.5f, 0}},
+        {"no room between the bands", {10, 60, 60, 300}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ft::Vec2 move = ft::clearingMove(c.panel, hud, {400, 400});
+        EXPECT_NEAR(move.x, c.move.x, 1e-4f);
+        EXPECT_NEAR(move.y, c.move.y, 1e-4f);
+    }
+    // Off the bottom edge is no way out: up past the band instead.
+    EXPECT_NEAR(ft::clearingMove({10, 5, 60, 30}, {{0, 0, 300, 40}}, {400, 400}).y, 35.5f, 1e-4f);
+}

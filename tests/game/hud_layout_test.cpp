@@ -5,6 +5,7 @@
 #include "content/Hud.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Widget.h"
+#include "engine/view/MarkerLayout.h"
 
 using fixture::GameFixture;
 
@@ -28,8 +29,8 @@ TEST_F(HudLayoutTest, EveryButtonFitsInsideTheSafeAreaAndUnderAFingertip) {
         float cssWidth, cssHeight, ratio;
         ft::Screen::Insets safe;  // CSS pixels
     } cases[] = {
-        {320, 568, 2, {}}, {390, 844, 3, {0, 47, 0, 34}}, {844, 390, 3, {47, 0, 47, 21}},
-        {568, 320, 2, {}}, {1024, 1366, 2, {}},           {1366, 1024, 2, {}},
+        {320, 568, 2, {}}, {320, 568, 3, {}},   {390, 844, 3, {0, 47, 0, 34}}, {844, 390, 3, {47, 0, 47, 21}},
+        {568, 320, 2, {}}, {1024, 1366, 2, {}}, {1366, 1024, 2, {}},
     };
     const char* buttons[] = {"TaxiButton",   "VanButton",         "BusButton",
                              "PeopleButton", "LeaderboardButton", "PauseButton"};
@@ -58,6 +59,28 @@ TEST_F(HudLayoutTest, EveryButtonFitsInsideTheSafeAreaAndUnderAFingertip) {
             EXPECT_FALSE(overlap(r, rectOf("MoneyPanel")));
         }
         EXPECT_FALSE(overlap(rectOf("LeaderboardButton"), rectOf("TaxiButton")));
+        // The guide's line sits clear of the panels and inside the safe area.
+        const ft::Rect caption = rectOf("GuideCaption");
+        for (const char* panel : {"MoneyPanel", "PauseButton", "LeaderboardButton", "TaxiButton", "PeopleButton"})
+            EXPECT_FALSE(overlap(caption, rectOf(panel))) << panel;
+        EXPECT_GE(caption.x, safe.x);
+        EXPECT_LE(caption.x + caption.width, safe.x + safe.width + 0.5f);
+        // A passenger's panel (at its smallest, 64 x 28 CSS pixels) anywhere along the top or the
+        // bottom of the town finds a place clear of the HUD, where the town's panels are drawn.
+        std::vector<ft::Rect> hudRects;
+        for (const char* part : {"MoneyPanel", "PauseButton", "LeaderboardButton", "GuideCaption", "TaxiButton",
+                                 "VanButton", "BusButton", "PeopleButton"})
+            hudRects.push_back(rectOf(part));
+        const ft::Vec2 panelSize{64 * c.ratio, 28 * c.ratio};
+        for (float x = 0; x + panelSize.x <= screen.width; x += 8 * c.ratio) {
+            for (float y : {screen.height - panelSize.y - safe.y, safe.y}) {
+                ft::Rect panel{x, y, panelSize.x, panelSize.y};
+                const ft::Vec2 move = ft::clearingMove(panel, hudRects, {screen.width, screen.height});
+                panel.x += move.x;
+                panel.y += move.y;
+                for (const ft::Rect& r : hudRects) EXPECT_FALSE(panel.overlaps(r)) << "a panel at x " << x;
+            }
+        }
         // Landscape stands the shop on the right, where it leaves the bottom of the town free.
         bool landscape = c.cssWidth > c.cssHeight;
         ft::Rect taxi = rectOf("TaxiButton"), people = rectOf("PeopleButton");
