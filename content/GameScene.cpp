@@ -6,6 +6,7 @@
 #include "content/Sounds.h"
 #include "content/Town.h"
 #include "engine/input/Joystick.h"
+#include "engine/math/Elementary.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/UiSystem.h"
@@ -48,12 +49,12 @@ void setUpPhysics(ft::Physics& physics) {
 SceneObject& buildCameraRig(Scene& s, const TownPlan& plan, SceneObject& canvas) {
     SceneObject& rig = s.create("CameraRig");
     float height = s.service<ft::Screen>().aspect() < 1 ? kPortraitHeight : kCameraHeight;
-    float ahead = height / std::tan(kCameraPitch * ft::kDegToRad);
+    float ahead = height / ft::tan(kCameraPitch * ft::kDegToRad);
     rig.setPosition({-ahead, height, plan.plazas.empty() ? 0 : plan.plazas[0].centre().z});
     SceneObject& camObj = s.create("MainCamera", &rig);
     camObj.tag = "MainCamera";
     float pitch = kCameraPitch * ft::kDegToRad;
-    camObj.setLocalRotation(ft::Quat::lookRotation({std::cos(pitch), -std::sin(pitch), 0}));
+    camObj.setLocalRotation(ft::Quat::lookRotation({ft::cos(pitch), -ft::sin(pitch), 0}));
     auto& cam = camObj.add<ft::Camera>();
     cam.fieldOfView = 45;
     cam.minHorizontalFov = kHeldWidthAngle;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "content/Sounds.h"
+#include "engine/math/Elementary.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/Layers.h"
@@ -260,7 +261,7 @@ SceneObject& burst(Scene& s, const char* name, Color core, Color edge, int puffs
     mesh(child(s, root, "Core", {0, 0.3f, 0}), "sphere", Vec3::uniform(0.7f), {core});
     for (int i = 0; i < puffs; ++i) {
         float a = static_cast<float>(i) * 2 * ft::kPi / static_cast<float>(puffs);
-        mesh(child(s, root, "Puff", {0.45f * std::cos(a), 0.25f + 0.1f * static_cast<float>(i % 2), 0.45f * std::sin(a)}),
+        mesh(child(s, root, "Puff", {0.45f * ft::cos(a), 0.25f + 0.1f * static_cast<float>(i % 2), 0.45f * ft::sin(a)}),
              "sphere", Vec3::uniform(0.45f), {edge});
     }
     auto& fx = root.add<game::BurstFx>();

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/math/Elementary.h"
+
 namespace ft {
 
 Mat4 Mat4::operator*(const Mat4& o) const {
@@ -37,7 +39,7 @@ Mat4 Mat4::view(Vec3 position, Quat rotation) {
 }
 
 Mat4 Mat4::perspective(float fovY, float aspect, float nearZ, float farZ) {
-    float f = 1.0f / std::tan(fovY * 0.5f);
+    float f = 1.0f / ft::tan(fovY * 0.5f);
     Mat4 r;
     r.at(0, 0) = f / aspect;
     r.at(1, 1) = f;

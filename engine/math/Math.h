@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/math/Elementary.h"
+
 namespace ft {
 
 constexpr float kPi = 3.14159265358979323846f;
@@ -74,8 +76,8 @@ struct Quat {
     static constexpr Quat identity() { return {}; }
     static Quat axisAngle(Vec3 axis, float radians) {
         Vec3 a = axis.normalized();
-        float s = std::sin(radians * 0.5f);
-        return {a.x * s, a.y * s, a.z * s, std::cos(radians * 0.5f)};
+        float s = ft::sin(radians * 0.5f);
+        return {a.x * s, a.y * s, a.z * s, ft::cos(radians * 0.5f)};
     }
     // Euler angles in degrees, applied z, then x, then y.
     static Quat euler(float xDeg, float yDeg, float zDeg) {
@@ -142,8 +144,8 @@ inline Quat slerp(Quat a, Quat b, float t) {
         return Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
             .normalized();
     }
-    float th = std::acos(d), s = std::sin(th);
-    float wa = std::sin((1 - t) * th) / s, wb = std::sin(t * th) / s;
+    float th = ft::acos(d), s = ft::sin(th);
+    float wa = ft::sin((1 - t) * th) / s, wb = ft::sin(t * th) / s;
     return {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/Elementary.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/scene/Scene.h"
 
@@ -29,7 +30,7 @@ Quat facing(Vec2 d) {
 }
 
 Vec2 rotate(Vec2 v, float radians) {
-    float c = std::cos(radians), s = std::sin(radians);
+    float c = ft::cos(radians), s = ft::sin(radians);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
@@ -184,7 +185,7 @@ Vec2 NavAgent::wantedDirection(Vec2 pos, Vec2 aim, const Avoidance& advice) cons
 float NavAgent::cruiseSpeed(Vec2 pos, float remaining, float misaligned) const {
     const float top = std::max(speed, 0.0f), accel = std::max(acceleration, 0.01f);
     // Slower while still facing away (standing still to turn round), on arrival, before a bend.
-    float wanted = top * std::max(0.0f, std::cos(misaligned));
+    float wanted = top * std::max(0.0f, ft::cos(misaligned));
     if (autoBraking) wanted = std::min(wanted, std::sqrt(2 * accel * std::max(0.0f, remaining - stoppingDistance)));
     const auto& pts = path_.points;
     if (corner_ + 1 < pts.size()) {
@@ -249,7 +250,7 @@ void NavAgent::drive(float dt) {
     if (remaining < 5 * radius) advice.sidestep = {};
     Vec2 want = wantedDirection(pos, aim, advice);
     float maxTurn = std::max(angularSpeed, 1.0f) * kDegToRad * dt;
-    float angle = std::atan2(cross2(heading_, want), dot2(heading_, want));
+    float angle = ft::atan2(cross2(heading_, want), dot2(heading_, want));
     float turn = std::clamp(angle, -maxTurn, maxTurn);
     const Vec2 oldHeading = heading_;
     heading_ = normalized2(rotate(heading_, turn));

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/math/Elementary.h"
+
 namespace ft {
 
 namespace {
@@ -31,7 +33,7 @@ NavArea NavArea::rect(float x0, float z0, float x1, float z1) {
 
 NavArea NavArea::box(Vec2 center, float halfX, float halfZ, float yawDeg) {
     // Same sense as Quat::euler(0, yaw, 0) applied to a point on the ground.
-    float c = std::cos(yawDeg * kDegToRad), s = std::sin(yawDeg * kDegToRad);
+    float c = ft::cos(yawDeg * kDegToRad), s = ft::sin(yawDeg * kDegToRad);
     auto turn = [&](float x, float z) { return center + Vec2{c * x + s * z, -s * x + c * z}; };
     return polygon({turn(-halfX, -halfZ), turn(halfX, -halfZ), turn(halfX, halfZ), turn(-halfX, halfZ)});
 }

@@ -12,11 +12,14 @@ constexpr int16_t kFar = 32767;  // run table: no stop within the next kFarSteps
 constexpr int kFarSteps = 16384;
 
 // std heaps keep the largest on top: "less" means "expand later". Ties go to the cell nearer
-// the goal, which keeps the search from flooding equal-cost fronts.
+// the goal, which keeps the search from flooding equal-cost fronts; then to the lower cell, so the
+// order is total and every standard library's heap expands the same cells in the same order.
 struct ExpandLater {
     template <class Item>
     bool operator()(const Item& a, const Item& b) const {
-        return a.f > b.f || (a.f == b.f && a.h > b.h);
+        if (a.f != b.f) return a.f > b.f;
+        if (a.h != b.h) return a.h > b.h;
+        return a.cell > b.cell;
     }
 };
 

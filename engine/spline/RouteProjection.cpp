@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/Elementary.h"
+
 namespace ft {
 
 namespace {
-float groundDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float groundDistance(Vec3 a, Vec3 b) { return ft::hypot(a.x - b.x, a.z - b.z); }
 }  // namespace
 
 RouteProjection projectOntoRoute(const RouteSpline& route, Vec3 point) {

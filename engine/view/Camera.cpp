@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/Elementary.h"
 #include "engine/scene/Scene.h"
 #include "engine/view/Screen.h"
 
@@ -12,12 +13,12 @@ float Camera::aspect() const { return scene().service<Screen>().aspect(); }
 
 float Camera::verticalFov() const {
     if (minHorizontalFov <= 0) return fieldOfView;
-    float held = 2 * std::atan(std::tan(minHorizontalFov * kDegToRad * 0.5f) / std::max(aspect(), 1e-3f)) / kDegToRad;
+    float held = 2 * ft::atan(ft::tan(minHorizontalFov * kDegToRad * 0.5f) / std::max(aspect(), 1e-3f)) / kDegToRad;
     return std::clamp(held, fieldOfView, 150.0f);
 }
 
 Vec2 Camera::halfExtentAtDepth(float depth) const {
-    float halfHeight = orthographic ? orthographicSize : std::tan(verticalFov() * kDegToRad * 0.5f) * depth;
+    float halfHeight = orthographic ? orthographicSize : ft::tan(verticalFov() * kDegToRad * 0.5f) * depth;
     return {halfHeight * aspect(), halfHeight};
 }
 

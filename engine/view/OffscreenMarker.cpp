@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/Elementary.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/view/Camera.h"
 #include "engine/view/Screen.h"
@@ -35,7 +36,7 @@ MarkerPlacement markerPlacement(Vec3 screenPoint, float width, float height, flo
     float tx = std::abs(d.x) > 1e-6f ? half.x / std::abs(d.x) : INFINITY;
     float ty = std::abs(d.y) > 1e-6f ? half.y / std::abs(d.y) : INFINITY;
     out.position = centre + d * std::min(tx, ty);
-    out.angle = std::atan2(d.y, d.x);
+    out.angle = ft::atan2(d.y, d.x);
     return out;
 }
 

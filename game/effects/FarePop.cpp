@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/Elementary.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
 #include "game/core/CurrentMoneyText.h"
@@ -25,7 +26,7 @@ void FarePop::onFrame() {
     float t = std::clamp(age_ / life, 0.0f, 1.0f);
     // Pops past full size in the first fifth, settles, and fades over the last half.
     float pop =
-        t < 0.2f ? std::sin(t / 0.2f * ft::kPi * 0.5f) * 1.25f : 1.25f - 0.25f * std::min(1.0f, (t - 0.2f) / 0.15f);
+        t < 0.2f ? ft::sin(t / 0.2f * ft::kPi * 0.5f) * 1.25f : 1.25f - 0.25f * std::min(1.0f, (t - 0.2f) / 0.15f);
     object().setLocalScale(ft::Vec3::uniform(pop));
     ft::Vec3 p = object().localPosition();
     object().setLocalPosition({p.x, startY_ + rise * (1 - (1 - t) * (1 - t)), p.z});
