@@ -8,6 +8,9 @@
 // spawned allocates its objects, and its components as they start).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cmath>
+#include <map>
 #include <memory>
 
 #include "bench/AllocCounter.h"
@@ -99,7 +102,17 @@ private:
     std::unique_ptr<Scene> scene_;
 };
 
-void runTown(benchmark::State& state, const Fleet& fleet) {
+// Per fleet asked for: the frame's time and the cars it ran with, for the cost exponent.
+struct FleetFrame {
+    double seconds = 0;
+    double cars = 0;
+};
+std::map<int, FleetFrame>& fleetFrames() {
+    static std::map<int, FleetFrame> frames;
+    return frames;
+}
+
+FleetFrame runTown(benchmark::State& state, const Fleet& fleet) {
     Town town(fleet);
     town.fill();
     Scene& scene = town.scene();
@@ -108,6 +121,7 @@ void runTown(benchmark::State& state, const Fleet& fleet) {
     uint64_t allocs = bench::allocationCount(), steadyAllocs = 0;
     int64_t steadyFrames = 0;
     uint64_t madeBefore = scene.objectsMade();
+    auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         uint64_t made = scene.objectsMade(), before = bench::allocationCount();
         town.step();
@@ -118,6 +132,9 @@ void runTown(benchmark::State& state, const Fleet& fleet) {
         }
         madeBefore = made;
     }
+    FleetFrame frame{
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(state.iterations()),
+        double(town.cars())};
     state.counters["allocs_per_frame"] = double(bench::allocationCount() - allocs) / double(state.iterations());
     state.counters["steady_allocs_per_frame"] = steadyFrames ? double(steadyAllocs) / double(steadyFrames) : 0.0;
     state.counters["steady_frames"] = double(steadyFrames) / double(state.iterations());
@@ -125,6 +142,7 @@ void runTown(benchmark::State& state, const Fleet& fleet) {
     state.counters["cars_waiting"] = town.waiting();
     state.counters["contacts"] = static_cast<double>(scene.system<Physics>()->stats().contacts);
     state.counters["objects"] = static_cast<double>(scene.objectCount());
+    return frame;
 }
 
 void BM_TownDefault(benchmark::State& state) { runTown(state, {1, 1, 1, 0}); }
@@ -142,11 +160,32 @@ BENCHMARK(BM_TownManyPurchases)->Iterations(15000)->Unit(benchmark::kMicrosecond
 // n cars split over the three classes, and n passengers; cars do not crash into each other.
 void BM_TownFleet(benchmark::State& state) {
     int n = static_cast<int>(state.range(0));
-    runTown(state, {n - 2 * (n / 3), n / 3, n / 3, n, false});
+    fleetFrames()[n] = runTown(state, {n - 2 * (n / 3), n / 3, n / 3, n, false});
 }
 BENCHMARK(BM_TownFleet)->Arg(10)->Iterations(50000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TownFleet)->Arg(100)->Iterations(6000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TownFleet)->Arg(300)->Iterations(1500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TownFleet)->Arg(1000)->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+// How the frame's cost grows from 100 to 1,000 cars: t(1000) / t(100) = 10^exponent, by the fleet
+// asked for (`by_fleet`) and by the cars the frames ran with (`by_cars`); 1 is linear. Read from
+// the BM_TownFleet/100 and /1000 runs before it, so it needs them in the same filter.
+void BM_TownCostExponent(benchmark::State& state) {
+    auto& frames = fleetFrames();
+    if (!frames.count(100) || !frames.count(1000)) {
+        state.SkipWithError(
+            "run it after BM_TownFleet/100 and BM_TownFleet/1000 (--benchmark_filter=TownFleet|TownCost)");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(frames.size());
+    const FleetFrame& small = frames[100];
+    const FleetFrame& large = frames[1000];
+    double ratio = large.seconds / small.seconds;
+    state.counters["by_fleet"] = std::log(ratio) / std::log(10.0);
+    state.counters["by_cars"] = std::log(ratio) / std::log(large.cars / small.cars);
+    state.counters["us_at_100"] = small.seconds * 1e6;
+    state.counters["us_at_1000"] = large.seconds * 1e6;
+}
+BENCHMARK(BM_TownCostExponent)->Iterations(1);
 
 }  // namespace

@@ -16,7 +16,8 @@
 //   4. events are gathered, then delivered once pair finding is over.
 //
 // Trigger pairs (either side isTrigger): onTriggerEnter(other) at the first step they overlap,
-// onTriggerStay(other) at every later step while they do (not at the enter step),
+// onTriggerStay(other) at every later step while they do (not at the enter step; only to
+// components that hear stays, Component::setHearsTriggerStays, and objects without one are skipped),
 // onTriggerExit(other) at the first step they no longer do. A collider that leaves the simulation
 // (disabled, its object deactivated or destroyed) ends its pairs at once, and the exits follow:
 //   - disabled or deactivated: delivered at the next fixed step, before that step's own events;

@@ -1,6 +1,7 @@
 #include "engine/scene/Component.h"
 
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
 
 namespace ft {
 
@@ -8,6 +9,14 @@ void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
     if (object_ && !dead_) scene().componentEnabledChanged(*this, on);
+}
+
+void Component::setHearsTriggerStays(bool on) {
+    if (hearsStays_ == on) return;
+    hearsStays_ = on;
+    if (!object_ || dead_ || !hooks_->triggerStay) return;
+    if (on) ++object_->stayHearers_;
+    else --object_->stayHearers_;
 }
 
 uint32_t Component::timerEpoch(uint32_t nameId) const {

@@ -114,6 +114,11 @@ public:
     uint32_t typeId() const { return typeId_; }  // of its concrete type
     uint64_t serial() const { return serial_; }  // order of attachment across the process
 
+    // Whether onTriggerStay reaches it (on by default). A component that acts on stays only now
+    // and then turns them off between times: the physics then skips objects nobody listens on.
+    bool hearsTriggerStays() const { return hearsStays_; }
+    void setHearsTriggerStays(bool on);
+
     // Named timers: run one of this component's own operations once after `delay` seconds of
     // scaled time. Cancelling a name drops every pending run of it.
     template <class T>
@@ -145,6 +150,7 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool dead_ = false;
+    bool hearsStays_ = true;
     // Its entries in the scene's frame and after-frame lists, emptied in place when it dies.
     static constexpr uint32_t kNoSlot = UINT32_MAX;
     uint32_t frameSlot_ = kNoSlot, afterFrameSlot_ = kNoSlot;

@@ -239,6 +239,7 @@ void Scene::destroyComponentsOf(SceneObject& o) {
         }
         if (c.created_ && c.hooks_->destroy) c.hooks_->destroy(c);
         c.dead_ = true;
+        if (c.hooks_->triggerStay && c.hearsStays_) --o.stayHearers_;
         unlistComponent(c);
         dropEntry(frameList_, c.frameSlot_, frameHoles_);
         dropEntry(afterFrameList_, c.afterFrameSlot_, afterFrameHoles_);

@@ -107,6 +107,7 @@ Component& SceneObject::attach(std::unique_ptr<Component> c, const Hooks* hooks,
     c->life_ = life_;
     c->objectActive_ = activeInHierarchy_;
     c->hooks_ = hooks;
+    if (hooks->triggerStay && c->hearsStays_) ++stayHearers_;
     Component& ref = *c;
     components_.push_back(std::move(c));
     scene_->componentAttached(ref);

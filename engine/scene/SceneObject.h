@@ -80,9 +80,12 @@ public:
     // (physics events reach disabled components too, so a handler can re-enable itself).
     template <auto Hooks::*Field, class... Args>
     void send(Args&&... args) const;
+    // Whether a live component here has onTriggerStay and hears stays now.
+    bool wantsTriggerStays() const { return stayHearers_ > 0; }
 
 private:
     friend class Scene;
+    friend class Component;
     SceneObject(Scene& scene, std::string name);
     void moved() { moved_ = ++moveCounter_; }
     Component& attach(std::unique_ptr<Component> c, const Hooks* hooks, uint32_t typeId);
@@ -99,7 +102,8 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool pendingDestroy_ = false;
-    size_t index_ = 0;  // slot in the scene's object list
+    size_t index_ = 0;          // slot in the scene's object list
+    uint32_t stayHearers_ = 0;  // live components with onTriggerStay that hear stays
     uint64_t moved_ = ++moveCounter_;
     static inline uint64_t moveCounter_ = 0;
 };
@@ -147,12 +151,20 @@ T* SceneObject::getInChildren() const {
     return nullptr;
 }
 
+template <auto Field>
+constexpr bool isTriggerStayHook() {
+    if constexpr (std::is_same_v<decltype(Field), decltype(&Hooks::triggerStay)>) return Field == &Hooks::triggerStay;
+    else return false;
+}
+
 template <auto Hooks::*Field, class... Args>
 void SceneObject::send(Args&&... args) const {
     // Index loop: a handler may add components to this object.
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
         auto fn = c->hooks_->*Field;
+        if constexpr (isTriggerStayHook<Field>())
+            if (!c->hearsStays_) continue;
         if (fn && c->created_ && !c->dead_) fn(*c, std::forward<Args>(args)...);
         if (!life_->alive) return;
     }

@@ -233,6 +233,28 @@ TEST_F(PhysicsTest, TriggerEnterStayExitFollowOverlap) {
     EXPECT_TRUE(take().empty());
 }
 
+// A component that turns stays off hears none, and the pair stays open: no new enter when it turns
+// them on again, and its exit still comes. A second listener on the same object is not affected.
+TEST_F(PhysicsTest, StaysReachOnlyComponentsThatHearThem) {
+    auto& s = spot("spot", {0, 0, 0});
+    auto& second = s.add<Probe>(&log, "spot2");
+    auto& p = walker("p", {1, 0, 0});
+    auto* own = p.get<Probe>();
+    step();
+    EXPECT_EQ(sorted(take()), sorted(Log{"spot enter p", "spot2 enter p", "p enter spot"}));
+    own->setHearsTriggerStays(false);
+    second.setHearsTriggerStays(false);
+    step();
+    EXPECT_EQ(take(), (Log{"spot stay p"}));
+    own->setHearsTriggerStays(true);
+    s.get<Probe>()->setHearsTriggerStays(false);
+    step();
+    EXPECT_EQ(take(), (Log{"p stay spot"}));
+    p.setPosition({10, 0, 0});
+    step();
+    EXPECT_EQ(sorted(take()), sorted(Log{"spot exit p", "spot2 exit p", "p exit spot"}));
+}
+
 // Colliders without a body keep their shapes between steps: moving one (itself or through a
 // parent) or resizing it must still be seen at the next step.
 TEST_F(PhysicsTest, AStaticColliderMovedOrResizedIsSeenAtTheNextStep) {

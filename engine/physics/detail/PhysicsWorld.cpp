@@ -414,7 +414,7 @@ void PhysicsWorld::fixedStep(Scene& scene, float) {
             for (int r = 0; r < 2; ++r) {
                 if (!c.live || !c.trigger || c.opened == step_ || !(c.entered & (1u << (2 * s + r)))) continue;
                 SceneObject* to = c.receiver[s][r].get();
-                if (!to || !to->activeInHierarchy()) continue;
+                if (!to || !to->wantsTriggerStays() || !to->activeInHierarchy()) continue;
                 ++stats_.events;
                 to->send<&Hooks::triggerStay>(*c.collider[1 - s]);
             }
