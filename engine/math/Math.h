@@ -1,5 +1,6 @@
 #pragma once
 // Small value types for 3D: vectors, quaternions, colours. World units; y is up.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -86,6 +87,12 @@ struct Quat {
     }
     // Rotation whose +z points along forward and whose +y leans towards up.
     static Quat lookRotation(Vec3 forward, Vec3 up = {0, 1, 0});
+    // The turn about y alone that points +z along the unit ground direction (x, z), as
+    // lookRotation would: for what only ever turns about the vertical, from the half-angle formulas.
+    static Quat yawFacing(float x, float z) {
+        float c = std::sqrt(std::max(0.0f, (1 + z) * 0.5f)), s = std::sqrt(std::max(0.0f, (1 - z) * 0.5f));
+        return {0, x < 0 ? -s : s, 0, c};
+    }
     constexpr Quat operator*(Quat o) const {
         return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
                 w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};

@@ -22,13 +22,6 @@ constexpr float kCrawlSpeed = 2.0f;       // units/s
 constexpr float kBackOffAfter = 1.0f;     // seconds boxed in before a careful agent backs off
 constexpr float kClearRoom = 0.25f;       // units of room ahead a careful agent keeps when creeping
 
-// The turn about y that points +z along the unit ground direction d (x/z), as Quat::lookRotation
-// would, from the half-angle formulas.
-Quat facing(Vec2 d) {
-    float c = std::sqrt(std::max(0.0f, (1 + d.y) * 0.5f)), s = std::sqrt(std::max(0.0f, (1 - d.y) * 0.5f));
-    return {0, d.x < 0 ? -s : s, 0, c};
-}
-
 Vec2 rotate(Vec2 v, float radians) {
     float c = ft::cos(radians), s = ft::sin(radians);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
@@ -302,7 +295,7 @@ void NavAgent::moveTo(Vec2 p) {
     object().setPosition({p.x, at.y, p.y});
     if (heading_ == facing_) return;
     facing_ = heading_;
-    object().setRotation(facing(heading_));
+    object().setRotation(Quat::yawFacing(heading_.x, heading_.y));
 }
 
 }  // namespace ft

@@ -15,10 +15,6 @@ constexpr int kMinSamples = 16, kMaxSamples = 1024;
 // Knot spacing of the centripetal form: the square root of the chord length.
 float knot(Vec3 a, Vec3 b) { return std::max(std::sqrt(distance(a, b)), 1e-4f); }
 
-Vec3 blend(Vec3 a, Vec3 b, float ta, float tb, float t) {
-    return a * ((tb - t) / (tb - ta)) + b * ((t - ta) / (tb - ta));
-}
-
 }  // namespace
 
 void RouteSpline::setPoints(std::vector<Vec3> points) {
@@ -33,6 +29,7 @@ void RouteSpline::buildTable() const {
     builtClosed_ = closed;
     built_ = true;
     table_.clear();
+    bakeSegments();
     int segments = segmentCount();
     if (segments == 0) return;
     table_.push_back({0, 0});
@@ -63,12 +60,13 @@ int RouteSpline::segmentCount() const {
     return builtClosed_ ? n : n - 1;
 }
 
-Vec3 RouteSpline::evaluate(float u) const {
+// Each segment's cubic, once per change of the points: the centripetal curve between p1 and p2 is
+// the Hermite cubic whose end tangents come from the knot spacings of p0..p3.
+void RouteSpline::bakeSegments() const {
+    segments_.clear();
     const auto& p = points_;
     int n = static_cast<int>(p.size());
     int segments = segmentCount();
-    int i = std::clamp(static_cast<int>(std::floor(u)), 0, segments - 1);
-    float local = std::clamp(u - i, 0.0f, 1.0f);
     auto at = [&](int k) {
         if (builtClosed_) return p[((k % n) + n) % n];
         // Open ends continue straight on, mirrored through the end point.
@@ -76,12 +74,26 @@ Vec3 RouteSpline::evaluate(float u) const {
         if (k >= n) return p[n - 1] * 2.0f - p[n - 2];
         return p[k];
     };
-    Vec3 p0 = at(i - 1), p1 = at(i), p2 = at(i + 1), p3 = at(i + 2);
-    float t0 = 0, t1 = t0 + knot(p0, p1), t2 = t1 + knot(p1, p2), t3 = t2 + knot(p2, p3);
-    float t = t1 + (t2 - t1) * local;
-    Vec3 a1 = blend(p0, p1, t0, t1, t), a2 = blend(p1, p2, t1, t2, t), a3 = blend(p2, p3, t2, t3, t);
-    Vec3 b1 = blend(a1, a2, t0, t2, t), b2 = blend(a2, a3, t1, t3, t);
-    return blend(b1, b2, t1, t2, t);
+    segments_.reserve(static_cast<size_t>(segments));
+    for (int i = 0; i < segments; ++i) {
+        Vec3 p0 = at(i - 1), p1 = at(i), p2 = at(i + 1), p3 = at(i + 2);
+        float d01 = knot(p0, p1), d12 = knot(p1, p2), d23 = knot(p2, p3);
+        Vec3 m1 = ((p1 - p0) / d01 - (p2 - p0) / (d01 + d12) + (p2 - p1) / d12) * d12;
+        Vec3 m2 = ((p2 - p1) / d12 - (p3 - p1) / (d12 + d23) + (p3 - p2) / d23) * d12;
+        segments_.push_back({(p1 - p2) * 2.0f + m1 + m2, (p2 - p1) * 3.0f - m1 * 2.0f - m2, m1, p1});
+    }
+}
+
+const RouteSpline::Cubic& RouteSpline::segmentOf(float u, float& s) const {
+    int i = std::clamp(static_cast<int>(std::floor(u)), 0, static_cast<int>(segments_.size()) - 1);
+    s = std::clamp(u - static_cast<float>(i), 0.0f, 1.0f);
+    return segments_[static_cast<size_t>(i)];
+}
+
+Vec3 RouteSpline::evaluate(float u) const {
+    float s;
+    const Cubic& k = segmentOf(u, s);
+    return k.at(s);
 }
 
 float RouteSpline::length() const {
@@ -120,17 +132,16 @@ RouteSpline::Pose RouteSpline::poseAt(float t) const {
     ensureBuilt();
     if (points_.empty()) return {};
     if (table_.empty() || !std::isfinite(t)) return {points_[0], {}};
-    float u = toSegmentParameter(t);
-    return {evaluate(u), tangentAtSegment(u)};
+    float s;
+    const Cubic& k = segmentOf(toSegmentParameter(t), s);
+    return {k.at(s), k.slope(s).normalized()};
 }
 
+// The derivative of the segment's cubic.
 Vec3 RouteSpline::tangentAtSegment(float u) const {
-    float end = static_cast<float>(segmentCount());
-    const float h = 1e-3f;
-    float a = builtClosed_ ? u - h : std::max(0.0f, u - h);
-    float b = builtClosed_ ? u + h : std::min(end, u + h);
-    auto wrap = [&](float v) { return builtClosed_ ? v - end * std::floor(v / end) : v; };
-    return (evaluate(wrap(b)) - evaluate(wrap(a))).normalized();
+    float s;
+    const Cubic& k = segmentOf(u, s);
+    return k.slope(s).normalized();
 }
 
 }  // namespace ft

@@ -39,16 +39,26 @@ private:
         float distance;  // arc length from the start
         float u;         // segment index plus the parameter within it
     };
+    // One segment as a cubic in its own parameter s in 0..1: ((a s + b) s + c) s + d.
+    struct Cubic {
+        Vec3 a, b, c, d;
+        Vec3 at(float s) const { return ((a * s + b) * s + c) * s + d; }
+        Vec3 slope(float s) const { return (a * (3 * s) + b * 2.0f) * s + c; }  // the derivative
+    };
     void ensureBuilt() const;
     void buildTable() const;
+    void bakeSegments() const;
     int segmentCount() const;
     Vec3 evaluate(float u) const;  // point on the curve at segment parameter u
     float toSegmentParameter(float t) const;
     Vec3 tangentAtSegment(float u) const;
+    const Cubic& segmentOf(float u, float& s) const;
 
     std::vector<Vec3> points_;
     unsigned version_ = 0;
-    // Cache of the arc-length table, for the version of the points it was made from.
+    // Cache of the segments' cubics and the arc-length table, for the version of the points they
+    // were made from.
+    mutable std::vector<Cubic> segments_;
     mutable std::vector<Sample> table_;
     mutable unsigned builtVersion_ = 0;
     mutable bool builtClosed_ = false;

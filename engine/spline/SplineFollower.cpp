@@ -39,7 +39,11 @@ void SplineFollower::place(const RouteSpline& s) {
     Vec3 flat = Vec3{tangent.x, 0, tangent.z}.normalized();
     Vec3 right{flat.z, 0, -flat.x};  // right of the direction on the ground, as Quat::lookRotation has it
     object().setPosition(at + right * offsetRadius);
-    if (flat.lengthSquared() > 0) object().setRotation(Quat::lookRotation(forward() ? flat : -flat));
+    // A route lies on the ground: the follower only ever turns about the vertical.
+    if (flat.lengthSquared() > 0) {
+        Vec3 ahead = forward() ? flat : -flat;
+        object().setRotation(Quat::yawFacing(ahead.x, ahead.z));
+    }
 }
 
 }  // namespace ft

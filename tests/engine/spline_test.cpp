@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/scene/Scene.h"
 #include "engine/spline/RouteSpline.h"
@@ -54,6 +56,52 @@ TEST_F(SplineTest, CurvePassesThroughItsPointsAndIsMeasuredByLength) {
     EXPECT_NEAR(t.length(), 1, 1e-4f);
     Vec3 ahead = s.pointAt(0.51f) - s.pointAt(0.49f);
     EXPECT_GT(dot(t, ahead.normalized()), 0.99f);
+}
+
+// The centripetal curve by its textbook construction (Barry and Goldman's pyramid of blends), to
+// check the route's own cubics against: every point of it lies on the route, open or closed.
+Vec3 pyramidPoint(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float s) {
+    auto knot = [](Vec3 a, Vec3 b) { return std::max(std::sqrt(distance(a, b)), 1e-4f); };
+    auto blend = [](Vec3 a, Vec3 b, float ta, float tb, float t) {
+        return a * ((tb - t) / (tb - ta)) + b * ((t - ta) / (tb - ta));
+    };
+    float t0 = 0, t1 = knot(p0, p1), t2 = t1 + knot(p1, p2), t3 = t2 + knot(p2, p3);
+    float t = t1 + (t2 - t1) * s;
+    Vec3 a1 = blend(p0, p1, t0, t1, t), a2 = blend(p1, p2, t1, t2, t), a3 = blend(p2, p3, t2, t3, t);
+    return blend(blend(a1, a2, t0, t2, t), blend(a2, a3, t1, t3, t), t1, t2, t);
+}
+
+TEST_F(SplineTest, TheRouteIsTheCentripetalCurveAndItsTangentIsItsDirection) {
+    for (bool closed : {false, true}) {
+        RouteSpline& s = route(closed);
+        const std::vector<Vec3>& p = s.points();
+        const int n = static_cast<int>(p.size());
+        auto at = [&](int k) {
+            if (closed) return p[((k % n) + n) % n];
+            if (k < 0) return p[0] * 2.0f - p[1];
+            if (k >= n) return p[n - 1] * 2.0f - p[n - 2];
+            return p[k];
+        };
+        // Dense samples of the route, a few hundredths of a unit apart.
+        std::vector<Vec3> samples;
+        for (int k = 0; k <= 8000; ++k) samples.push_back(s.pointAt(k / 8000.0f));
+        auto offCurve = [&](Vec3 q) {
+            float best = 1e9f;
+            for (Vec3 v : samples) best = std::min(best, distance(v, q));
+            return best;
+        };
+        for (int i = 0; i < (closed ? n : n - 1); ++i)
+            for (float f : {0.1f, 0.5f, 0.9f})
+                EXPECT_LT(offCurve(pyramidPoint(at(i - 1), at(i), at(i + 1), at(i + 2), f)), 0.05f)
+                    << (closed ? "closed" : "open") << " segment " << i << " at " << f;
+        for (float t : {0.0f, 0.2f, 0.5f, 0.8f, 0.999f}) {
+            Vec3 ahead = (s.pointAt(t + 1e-4f) - s.pointAt(t)).normalized();
+            EXPECT_GT(dot(s.tangentAt(t), ahead), 0.999f) << t;
+            RouteSpline::Pose pose = s.poseAt(t);
+            EXPECT_EQ(pose.point, s.pointAt(t));
+            EXPECT_EQ(pose.tangent, s.tangentAt(t));
+        }
+    }
 }
 
 TEST_F(SplineTest, FollowerMovesAtItsSpeedAlongTheCurveAndFacesAhead) {
@@ -165,4 +213,16 @@ TEST_F(SplineTest, QueriesFollowNewPointsAndClosingWithoutARebuild) {
     EXPECT_NEAR(s.length(), 60, 1e-2f);
     s.setPoints({});
     EXPECT_EQ(s.length(), 0);
+}
+
+// The yaw-only turn a follower takes is the turn lookRotation gives a flat direction, the half
+// turn included.
+TEST(Yaw, FacingTurnsAsLookRotationDoesForGroundDirections) {
+    const Vec3 directions[] = {{0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}, {0.6f, 0, -0.8f}, {-0.28f, 0, 0.96f}};
+    for (Vec3 d : directions) {
+        Quat yaw = Quat::yawFacing(d.x, d.z), look = Quat::lookRotation(d);
+        EXPECT_LT(distance(yaw.forward(), d), 1e-5f) << d.x << "," << d.z;
+        EXPECT_LT(distance(yaw.up(), {0, 1, 0}), 1e-5f) << d.x << "," << d.z;
+        EXPECT_LT(distance(yaw.right(), look.right()), 1e-5f) << d.x << "," << d.z;
+    }
 }
