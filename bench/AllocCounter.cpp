@@ -1,5 +1,7 @@
 #include "bench/AllocCounter.h"
 
+#include <time.h>
+
 #include <cstdlib>
 #include <new>
 
@@ -24,6 +26,12 @@ void* allocateAligned(std::size_t size, std::align_val_t align) {
 
 namespace bench {
 uint64_t allocationCount() { return gAllocations; }
+
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 }  // namespace bench
 
 void* operator new(std::size_t size) { return allocate(size); }

@@ -7,4 +7,8 @@ namespace bench {
 
 uint64_t allocationCount();
 
+// CPU seconds this thread has run: a figure the machine's other loads disturb less than the
+// wall clock.
+double threadCpuSeconds();
+
 }  // namespace bench

@@ -3,22 +3,24 @@
 // `x_real_time`), and ten game hours of seed 3, each hour's speed and fleet reported on its own
 // (`hourN_x` and `hourN_cars`, the cars in town at the hour's end), to show how the frame's cost
 // grows with the fleet the demo buys. Each case is one run: a run's game is the same every time.
+// The time is the thread's CPU time, not the wall clock: on a shared machine the wall clock
+// measures the other loads as much as the game.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
 
 #include "app/Session.h"
+#include "bench/AllocCounter.h"
 #include "engine/scene/Scene.h"
 #include "game/vehicles/carController.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+
 constexpr float kDt = 1.0f / 60.0f;
 
 // A fresh save folder for one run, removed after it.
@@ -68,16 +70,16 @@ int carsInTown(app::Session& session) {
     return scene ? static_cast<int>(scene->components<game::carController>().size()) : 0;
 }
 
-// Plays `seconds` of game time in segments of `segmentSeconds`; segment(i, realSeconds) after each.
+// Plays `seconds` of game time in segments of `segmentSeconds`; segment(i, cpuSeconds) after each.
 template <class F>
 void play(app::Session& session, double seconds, double segmentSeconds, F&& segment) {
     const auto segmentFrames = static_cast<long long>(segmentSeconds * 60);
     const auto segments = static_cast<long long>(seconds / segmentSeconds);
     for (long long s = 0; s < segments; ++s) {
-        auto start = Clock::now();
+        double start = bench::threadCpuSeconds();
         for (long long f = 0; f < segmentFrames; ++f)
             if (!session.frame(kDt)) return;
-        segment(s, std::chrono::duration<double>(Clock::now() - start).count());
+        segment(s, bench::threadCpuSeconds() - start);
     }
 }
 

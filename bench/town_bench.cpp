@@ -8,7 +8,6 @@
 // spawned allocates its objects, and its components as they start).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -121,7 +120,7 @@ FleetFrame runTown(benchmark::State& state, const Fleet& fleet) {
     uint64_t allocs = bench::allocationCount(), steadyAllocs = 0;
     int64_t steadyFrames = 0;
     uint64_t madeBefore = scene.objectsMade();
-    auto start = std::chrono::steady_clock::now();
+    double start = bench::threadCpuSeconds();
     for (auto _ : state) {
         uint64_t made = scene.objectsMade(), before = bench::allocationCount();
         town.step();
@@ -132,9 +131,7 @@ FleetFrame runTown(benchmark::State& state, const Fleet& fleet) {
         }
         madeBefore = made;
     }
-    FleetFrame frame{
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(state.iterations()),
-        double(town.cars())};
+    FleetFrame frame{(bench::threadCpuSeconds() - start) / double(state.iterations()), double(town.cars())};
     state.counters["allocs_per_frame"] = double(bench::allocationCount() - allocs) / double(state.iterations());
     state.counters["steady_allocs_per_frame"] = steadyFrames ? double(steadyAllocs) / double(steadyFrames) : 0.0;
     state.counters["steady_frames"] = double(steadyFrames) / double(state.iterations());
@@ -167,7 +164,7 @@ BENCHMARK(BM_TownFleet)->Arg(100)->Iterations(6000)->Unit(benchmark::kMicrosecon
 BENCHMARK(BM_TownFleet)->Arg(300)->Iterations(1500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TownFleet)->Arg(1000)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
-// How the frame's cost grows from 100 to 1,000 cars: t(1000) / t(100) = 10^exponent, by the fleet
+// How the frame's CPU time grows from 100 to 1,000 cars: t(1000) / t(100) = 10^exponent, by the fleet
 // asked for (`by_fleet`) and by the cars the frames ran with (`by_cars`); 1 is linear. Read from
 // the BM_TownFleet/100 and /1000 runs before it, so it needs them in the same filter.
 void BM_TownCostExponent(benchmark::State& state) {
