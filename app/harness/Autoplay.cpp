@@ -444,14 +444,14 @@ void Autoplay::afterFrame(ft::Scene* scene) {
     lastMoney_ = gc->totalMoney;
     if (gc->crt_repair_car_Number > lastRepairs_) stats_.repairs += gc->crt_repair_car_Number - lastRepairs_;
     lastRepairs_ = gc->crt_repair_car_Number;
-    std::map<const void*, bool> now;
+    inPlay_.beginPass();
     for (auto* car : scene->components<carController>()) {
         bool playing = inPlay(*car);
-        auto it = inPlay_.find(car->lifeToken());
-        if (it != inPlay_.end() && it->second && !playing) ++stats_.crashes;
-        now[car->lifeToken()] = playing;
+        const bool* before = inPlay_.last(car->lifeToken());
+        if (before && *before && !playing) ++stats_.crashes;
+        inPlay_.set(car->lifeToken(), playing);
     }
-    inPlay_ = std::move(now);
+    inPlay_.endPass();
 }
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/harness/InputScript.h"
+#include "app/harness/SeenObjects.h"
 #include "engine/math/Math.h"
 #include "engine/life/Ref.h"
 
@@ -99,7 +100,7 @@ private:
     bool seenGame_ = false;
     double lastMoney_ = 0;
     int lastRepairs_ = 0;
-    std::map<const void*, bool> inPlay_;
+    SeenObjects<bool> inPlay_;
 };
 
 }  // namespace app

@@ -1,7 +1,6 @@
 #include "app/harness/Watcher.h"
 
 #include <ostream>
-#include <set>
 
 #include "app/Runtime.h"
 #include "engine/math/Saturate.h"
@@ -65,13 +64,12 @@ void Watcher::watchLoading(Runtime& runtime) {
 
 void Watcher::watchGame(Runtime& runtime) {
     ft::Scene& scene = *runtime.scene();
-    std::set<const void*> seen;
+    passengerState_.beginPass();
     for (auto* p : scene.components<game::OPController>()) {
         const void* key = p->lifeToken();
-        seen.insert(key);
         int now = passengerState(*p);
-        auto it = passengerState_.find(key);
-        int before = it == passengerState_.end() ? Walking : it->second;
+        const int* last = passengerState_.last(key);
+        int before = last ? *last : Walking;
         if (now == Waiting && before != Waiting) ++counts_.passengersStopped;
         if (before == Waiting && now == Walking) {
             ++counts_.passengersGaveUp;
@@ -79,26 +77,24 @@ void Watcher::watchGame(Runtime& runtime) {
         }
         if (before == GaveUp && now == Walking) now = GaveUp;
         if (now == Hired && before != Hired) ++counts_.passengersHired;
-        passengerState_[key] = now;
+        passengerState_.set(key, now);
     }
-    std::erase_if(passengerState_, [&](auto& kv) { return !seen.count(kv.first); });
+    passengerState_.endPass();
 
-    seen.clear();
+    carState_.beginPass();
     for (auto* car : scene.components<game::carController>()) {
         const void* key = car->lifeToken();
-        seen.insert(key);
         ft::SceneObject* body = car->object().child(0);
         bool agentOn = car->_agent && car->_agent->enabled();
         int now = body && !body->activeSelf() ? Wrecked : agentOn ? Driving : Stopped;
-        auto it = carState_.find(key);
-        if (it != carState_.end()) {
-            if (now == Wrecked && it->second != Wrecked) ++counts_.carsWrecked;
-            if (now == Stopped && it->second == Driving && car->carMode == game::carController::CarControlMode::IDL)
+        if (const int* before = carState_.last(key)) {
+            if (now == Wrecked && *before != Wrecked) ++counts_.carsWrecked;
+            if (now == Stopped && *before == Driving && car->carMode == game::carController::CarControlMode::IDL)
                 ++counts_.parkingStops;
         }
-        carState_[key] = now;
+        carState_.set(key, now);
     }
-    std::erase_if(carState_, [&](auto& kv) { return !seen.count(kv.first); });
+    carState_.endPass();
 }
 
 void Watcher::status(Runtime& runtime) {

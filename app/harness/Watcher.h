@@ -3,8 +3,9 @@
 // game scene coming up, money and fleet now and then, and a one-line summary at the end. It
 // only reads the game's state, frame by frame.
 #include <iosfwd>
-#include <map>
 #include <string>
+
+#include "app/harness/SeenObjects.h"
 
 namespace ft {
 struct Life;
@@ -42,8 +43,8 @@ private:
     double nextStatus_ = 0;
     RunSummary counts_;
     // Last seen state per passenger and car, keyed by their life token.
-    std::map<const void*, int> passengerState_;
-    std::map<const void*, int> carState_;
+    SeenObjects<int> passengerState_;
+    SeenObjects<int> carState_;
 };
 
 }  // namespace app
