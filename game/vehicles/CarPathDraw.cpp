@@ -6,6 +6,7 @@
 #include "engine/view/Camera.h"
 #include "engine/view/Polyline.h"
 #include "game/core/GameController.h"
+#include "game/vehicles/DetectionController.h"
 #include "game/vehicles/carController.h"
 
 namespace game {
@@ -115,6 +116,8 @@ void CarPathDraw::follow() {
     if (_carController && _carController->carMode != carController::CarControlMode::Booked)
         _carController->carMode = carController::CarControlMode::Empty;
     isMoving = true;
+    // The pick-up trigger listens for passengers from this step on.
+    if (auto* pickUp = object().getInChildren<DetectionController>()) pickUp->windowOpened();
     if (wayPoints.back()) pathEnd = wayPoints.back()->position();
     clearWayPoints();
     currentWayPoint = 0;

@@ -19,6 +19,12 @@ void DetectionController::onStart() {
     if (!parent) return;
     parentName = parent->name;
     _carController = parent->get<carController>();
+    listenWhileOpen();
+}
+
+void DetectionController::listenWhileOpen() {
+    carController* car = _carController.get();
+    setHearsTriggerStays(car && car->drawPath && car->drawPath->isMoving);
 }
 
 void DetectionController::onTriggerStay(ft::Collider& other) {
@@ -58,6 +64,7 @@ OPController* DetectionController::waitingNearestPathEnd() {
 // The select icon asks the physics for any other car inside the trigger instead of hearing a
 // pair per car: in a crowded town those pairs grew with the square of the fleet.
 void DetectionController::onFrame() {
+    listenWhileOpen();
     carController* car = _carController.get();
     if (!car || !car->selectIcon) return;
     auto* physics = scene().system<ft::Physics>();

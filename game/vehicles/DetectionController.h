@@ -19,8 +19,13 @@ public:
     void onStart();
     void onTriggerStay(ft::Collider& other);
     void onFrame();
+    // The car's path has ended: its window may be open from the next physics step.
+    void windowOpened() { setHearsTriggerStays(true); }
 
 private:
+    // Stays matter only while the path's window may be open (it opens only as a path ends, see
+    // windowOpened); the rest of the time the physics need not hand this trigger its stays.
+    void listenWhileOpen();
     OPController* waitingNearestPathEnd();
 };
 
