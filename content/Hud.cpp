@@ -4,6 +4,8 @@
 #include "content/FirstRide.h"
 #include "content/HudLayout.h"
 #include "content/Sounds.h"
+#include "engine/services/SaveCarrier.h"
+#include "engine/services/Version.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -123,6 +125,25 @@ void buildPause(Scene& s, SceneObject& canvas, SceneObject& panel, HudParts& par
     // The sound switch: on and off, kept in the save as soundOn; its label says which.
     SceneObject& sound = menuButton(s, card, "SoundButton", -140, "");
     sound.add<game::SoundToggle>().label = sound.findChild("Caption")->get<ft::Text>();
+    // Where the platform can hand files to the player, the save can be carried out and back in.
+    if (s.services().find<ft::SaveCarrier>()) {
+        card.get<ft::Widget>()->sizeDelta = {600, 900};
+        for (SceneObject* moved : {&resume, &sound}) moved->get<ft::Widget>()->anchoredPosition.y += 170;
+        card.findChild("PauseTitle")->get<ft::Widget>()->anchoredPosition.y += 170;
+        ft::Services* services = &s.services();
+        SceneObject& out = menuButton(s, card, "ExportSaveButton", -140, "Export save");
+        out.get<ft::Button>()->onClick.add([services] {
+            if (auto* carrier = services->find<ft::SaveCarrier>()) carrier->exportSave();
+        });
+        SceneObject& in = menuButton(s, card, "ImportSaveButton", -310, "Import save");
+        in.get<ft::Button>()->onClick.add([services] {
+            if (auto* carrier = services->find<ft::SaveCarrier>()) carrier->importSave();
+        });
+    }
+    // The version, for a fault report.
+    const float bottom = -card.get<ft::Widget>()->sizeDelta.y / 2 + 40;
+    label(s, card, "VersionText", {0, bottom}, {560, 50}, 34, Color{1, 1, 1, 0.6f},
+          "Fare Town " + std::string(ft::version()));
     menu.setActive(false);
 
     SceneObject& button = node(s, panel, "PauseButton", {0, 1}, {110, -110}, {160, 160});

@@ -84,6 +84,17 @@ offline_test() {
 }
 step "Offline test (the page with the network cut, then a new build)" offline_test
 
+# A save carried both ways between the page's pause menu and the desktop's --export-save and
+# --import-save, and a damaged file refused. Uses the page built by the browser test.
+carry_test() {
+  if [[ ! -x /usr/bin/chromium || ! -f build/web/page/sw.js ]]; then
+    echo "skipped: needs /usr/bin/chromium and the page built by the browser test"
+    return 0
+  fi
+  node web/test/carry-test.mjs build/web/page "$bin"
+}
+step "Saves carried between the page and the desktop" carry_test
+
 # --- Robustness: saves, replays, readers, long play -----------------------------------------
 # docs/robustness.md says what each checks and gives the longer runs.
 kill_test() { scripts/kill_test.sh "$bin" 300 120; }

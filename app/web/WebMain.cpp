@@ -11,9 +11,11 @@
 #include <string>
 
 #include "app/RenderScale.h"
+#include "app/SaveCarry.h"
 #include "app/Session.h"
 #include "app/web/StateHook.h"
 #include "app/web/WebAudio.h"
+#include "app/web/WebCarry.h"
 #include "app/web/WebInput.h"
 #include "app/web/WebSave.h"
 #include "engine/audio/Audio.h"
@@ -214,6 +216,17 @@ int main() {
     ft::Services& services = page->services();
     ft::installPlatformServices(services, page->save.load([](const std::string& line) { std::cerr << line << '\n'; }),
                                 ft::EventLog::inMemory());
+    // An imported save replaces the progress between frames: the town is taken down (saving what
+    // it holds), the store takes the file's values, the storage keeps the old text as the backup,
+    // and the town comes up again from the new save.
+    services.add<ft::SaveCarrier>(std::make_shared<WebCarry>(services, [page](ft::PrefMap values) {
+        app::Runtime& runtime = page->session.runtime();
+        runtime.scenes().unloadActive();
+        ft::Preferences& prefs = page->services().get<ft::Preferences>();
+        app::importIntoStore(prefs, std::move(values), [](const std::string& line) { std::cerr << line << '\n'; });
+        page->save.flush(prefs);
+        runtime.scenes().load(app::kGameScene);
+    }));
     if (!page->drawer.init(&error)) return fail("the renderer did not start: " + error);
     fitCanvas(*page);  // before the first scene is built, so its screen has the canvas's size
     if (!page->session.open(error)) return fail(error);

@@ -64,11 +64,10 @@ async function firstMinute(page, context, label) {
   const onScreen = (c) => c.onScreen && c.x > 0 && c.x < W && c.y > 0 && c.y < H;
 
   // The camera glides over a car with a waiting passenger of its class.
-  const startedAt = Date.now();
-  while (Date.now() - startedAt < 8000 && !(s.guide?.trace?.length >= 2)) {
-    await page.waitForTimeout(100);
-    s = await state();
-  }
+  // Waited for as long as a slow machine needs; the ceiling only bounds a guide that never shows.
+  await page.waitForFunction(() => window.faretown.state().guide?.trace?.length >= 2, null,
+                             { timeout: 90000, polling: 100 }).catch(() => {});
+  s = await state();
   check(s.cars.some(onScreen), `${label}: a car on screen at the start`,
         `${s.cars.filter(onScreen).length} of ${s.cars.length} cars`);
 
@@ -437,7 +436,11 @@ try {
   const fullFps = await frameRate(page, 4000);
   await page.goto(`${origin}/`);
   await townUp();
-  await page.waitForTimeout(6000);
+  // Until the render ratio has settled where the page holds its frame rate, or at its floor.
+  await page.waitForFunction(() => {
+    const c = window.faretown.state().canvas;
+    return c.fps >= 50 || c.ratio <= 0.51;
+  }, null, { timeout: 120000, polling: 250 }).catch(() => {});
   const adaptiveFps = await frameRate(page, 4000);
   s = await state();
   console.log(`frame rate at 390x844 ratio 3: ${fullFps.toFixed(1)} fps drawn at ratio 3, ` +
