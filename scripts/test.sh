@@ -95,6 +95,18 @@ carry_test() {
 }
 step "Saves carried between the page and the desktop" carry_test
 
+# A run recorded on the page plays the same on the desktop: the page's headless build (made by the
+# browser test's web build) records the demo under Node.js, the desktop build replays it, and every
+# digest must agree. docs/robustness.md says what keeps the two alike.
+page_replay_test() {
+  if [[ ! -f build/web/node/faretown.js ]]; then
+    echo "skipped: needs build/web/node/faretown.js from the browser test's web build"
+    return 0
+  fi
+  scripts/replay_test.sh --page build/web/node/faretown.js "$bin" 3600 4242 60
+}
+step "Page and desktop play one recording alike (3600 game seconds)" page_replay_test
+
 # --- Robustness: saves, replays, readers, long play -----------------------------------------
 # docs/robustness.md says what each checks and gives the longer runs.
 kill_test() { scripts/kill_test.sh "$bin" 300 120; }
