@@ -230,7 +230,7 @@ void FirstRideGuide::onFrame() {
     Vec3 target;
     if (car.carMode == CarMode::Booked) {
         const int drop = car.crtDistanceNumber;  // the drop location the car was given
-        bool going = car.coustomer && drop >= 0 && drop < static_cast<int>(gc->dropLocation.size()) &&
+        bool going = car.rider && drop >= 0 && drop < static_cast<int>(gc->dropLocation.size()) &&
                      gc->dropLocation[drop] && gc->dropLocation[drop]->activeSelf();
         stage_ = going ? Stage::ToDrop : Stage::Boarding;
         if (going) target = gc->dropLocation[drop]->position();

@@ -15,7 +15,7 @@
 #include "game/core/CameraFocus.h"
 #include "engine/view/Polyline.h"
 #include "game/core/GameController.h"
-#include "game/core/PSInocmText.h"
+#include "game/core/IncomeRateText.h"
 #include "game/core/SoundToggle.h"
 #include "game/core/TotalMoneyScripts.h"
 #include "game/frontend/LeaderboardView.h"
@@ -211,7 +211,7 @@ HudObjects buildHud(Scene& s, game::GameController& gc) {
     auto& money = label(s, moneyBack, "Money", {0, 22}, {540, 100}, 84, Color::white(), "$30");
     money.object().add<game::TotalMoneyScripts>();
     auto& income = label(s, moneyBack, "Income", {0, -50}, {540, 50}, 40, Color::rgb(255, 209, 102), " ");
-    income.object().add<game::PSInocmText>();
+    income.object().add<game::IncomeRateText>();
 
     // The icons carry their class colours, the same as the cars on the road.
     const Color icons = Color::white();

@@ -247,7 +247,7 @@ void Autoplay::dropFinishedJobs(ft::Scene& scene) {
             return !following && !(path && path->isMoving) && now - j.startedAt > 2;
         }
         // Done when delivered, or when the path ran out short of the drop location: draw again.
-        if (car->carMode != Mode::Booked || !car->coustomer) return true;
+        if (car->carMode != Mode::Booked || !car->rider) return true;
         return !following && now - j.startedAt > 2;
     });
 }
@@ -284,7 +284,7 @@ bool Autoplay::clickLitButton(ft::Scene& scene, std::vector<ScriptLine>& out) {
 bool Autoplay::sendToDropLocation(ft::Services& services, ft::Scene& scene) {
     auto* gc = game::GameController::Instance.get();
     for (auto* car : scene.components<carController>()) {
-        if (busy(car->object()) || !inPlay(*car) || car->carMode != Mode::Booked || !car->coustomer) continue;
+        if (busy(car->object()) || !inPlay(*car) || car->carMode != Mode::Booked || !car->rider) continue;
         auto* path = car->drawPath.get();
         if (!path || !path->enabled() || path->move || !car->infoPanel || !car->infoPanel->activeSelf()) continue;
         if (car->crtDistanceNumber < 0 || car->crtDistanceNumber >= static_cast<int>(gc->dropLocation.size())) continue;
@@ -435,15 +435,15 @@ void Autoplay::afterFrame(ft::Scene* scene) {
     if (!seenGame_) {
         seenGame_ = true;
         lastMoney_ = gc->totalMoney;
-        lastRepairs_ = gc->crt_repair_car_Number;
+        lastRepairs_ = gc->repairCursor;
     }
     if (gc->totalMoney > lastMoney_) {
         ++stats_.rides;
         stats_.earned += ft::saturatingCast<long long>(gc->totalMoney - lastMoney_);
     }
     lastMoney_ = gc->totalMoney;
-    if (gc->crt_repair_car_Number > lastRepairs_) stats_.repairs += gc->crt_repair_car_Number - lastRepairs_;
-    lastRepairs_ = gc->crt_repair_car_Number;
+    if (gc->repairCursor > lastRepairs_) stats_.repairs += gc->repairCursor - lastRepairs_;
+    lastRepairs_ = gc->repairCursor;
     inPlay_.beginPass();
     for (auto* car : scene->components<carController>()) {
         bool playing = inPlay(*car);

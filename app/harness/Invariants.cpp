@@ -32,8 +32,8 @@ std::string show(ft::Vec3 p) {
 // The car carries a boarded passenger and shows where to. After a ride the panel stays active at
 // scale 0, so a car hired again with a stale panel does not count until it shows the new place.
 bool carrying(const carController& car) {
-    return car.carMode == Mode::Booked && car.coustomer && car.coustomer->parent() == &car.object() &&
-           active(car.infoPanel) && car.infoPanel->localScale().x > 0;
+    return car.carMode == Mode::Booked && car.rider && car.rider->parent() == &car.object() && active(car.infoPanel) &&
+           car.infoPanel->localScale().x > 0;
 }
 
 }  // namespace
@@ -71,8 +71,8 @@ std::string InvariantChecker::drops(const Seen& seen) {
         if (!carrying(*car)) continue;
         int i = car->crtDistanceNumber;
         if (i < 0 || i >= count || !active(gc.dropLocation[i])) {
-            problem = car->object().name + " carries " + car->coustomer->name + " to drop location " +
-                      std::to_string(i) + ", which is not active";
+            problem = car->object().name + " carries " + car->rider->name + " to drop location " + std::to_string(i) +
+                      ", which is not active";
             break;
         }
         ++carriers[i];
@@ -149,8 +149,8 @@ std::string InvariantChecker::objects(const Seen& seen) {
 
 std::string InvariantChecker::repairs() {
     auto& gc = *game::GameController::Instance;
-    size_t queue = gc.rapirAbleCars.size();
-    int cursor = gc.crt_repair_car_Number;
+    size_t queue = gc.repairQueue.size();
+    int cursor = gc.repairCursor;
     if (cursor < 0 || static_cast<size_t>(cursor) > queue)
         return "crt_repair_car_Number is " + std::to_string(cursor) + " with " + std::to_string(queue) +
                " cars in rapirAbleCars";

@@ -80,7 +80,7 @@ void cars(JsonWriter& j, ft::Scene& scene) {
         j.key("crtDistanceNumber").value(car->crtDistanceNumber);
         j.key("infoPanelActive").value(active(car->infoPanel));
         j.key("inPlay").value(car->object().child(0) && car->object().child(0)->activeSelf());
-        j.key("coustomer").value(nameOf(car->coustomer));
+        j.key("coustomer").value(nameOf(car->rider));
         if (game::CarPathDraw* path = car->drawPath.get()) {
             j.key("path").beginObject();
             j.key("enabled").value(path->enabled());
@@ -210,10 +210,10 @@ void hud(JsonWriter& j, ft::Scene& scene, const game::GameController& gc) {
     j.endObject();
     j.key("repair").beginObject();
     j.key("rapirAbleCars").beginArray();
-    for (int n : gc.rapirAbleCars) j.value(n);
+    for (int n : gc.repairQueue) j.value(n);
     j.endArray();
-    j.key("crt_repair_car_Number").value(gc.crt_repair_car_Number);
-    j.key("reamining_car_number").value(gc.reamining_car_number);
+    j.key("crt_repair_car_Number").value(gc.repairCursor);
+    j.key("reamining_car_number").value(gc.carsLeftToRepair);
     j.key("panelActive").value(active(gc.repairPanel));
     j.key("label").value(textOf(scene, "RepairCount"));
     j.endObject();

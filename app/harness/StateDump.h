@@ -1,6 +1,7 @@
 #pragma once
 // The game's state as JSON: what bug reports, balancing and outside tests read. Field names
-// are the game's own; docs/dump.md lists them.
+// are the game's own; docs/dump.md lists them. This is where the code's names meet them: a key
+// is written here as the dump has it, whatever the member it reads is called inside.
 #include <string>
 
 namespace ft {

@@ -72,6 +72,7 @@ void GameController::LoadData() {
     totalMoney = saved == 0 ? 30 : saved;
     pPrice = prefs.getFloat("pPrice", pPrice);
     pLevel = prefs.getInt("pLevel", pLevel);
+    // The taxi's price has no key of its own: saves keep it under the premier's "pPrice".
     tPrice = prefs.getFloat("pPrice", tPrice);
     // Each class restores its counter and spawns its fleet; the unlock level climbs one step
     // per class, and only from the step before it.
@@ -88,10 +89,10 @@ void GameController::LoadData() {
 
 void GameController::onFrame() {
     letCarsIn();
-    reamining_car_number = static_cast<int>(rapirAbleCars.size()) - crt_repair_car_Number;
+    carsLeftToRepair = static_cast<int>(repairQueue.size()) - repairCursor;
     if (!repairPanel) return;
-    if (reamining_car_number != 0 && !repairPanel->activeSelf()) repairPanel->setActive(true);
-    else if (reamining_car_number == 0 && repairPanel->activeSelf()) repairPanel->setActive(false);
+    if (carsLeftToRepair != 0 && !repairPanel->activeSelf()) repairPanel->setActive(true);
+    else if (carsLeftToRepair == 0 && repairPanel->activeSelf()) repairPanel->setActive(false);
 }
 
 void GameController::onAfterFrame() {
@@ -107,8 +108,6 @@ void GameController::AddMoney(double money) {
     totalMoney = totalMoney + ft::saturatingCast<int>(std::floor(money));
     saveMoney();
 }
-
-void GameController::SubtractMoney(int) {}
 
 void GameController::buyCar(const CarClass& c) {
     spawnCar(c.carNumber, true);
@@ -141,12 +140,10 @@ void GameController::AddBus() { buyCar(carClasses()[2]); }
 
 void GameController::AddOPChatracter() { scene().spawn(femaleOPC, object().position()); }
 
-void GameController::AddRouteSpline() {}
-
 void GameController::AddRePairableCars(int) {
     // The class comes from the queue at the cursor; the argument plays no part.
-    spawnCar(rapirAbleCars[crt_repair_car_Number]);
-    crt_repair_car_Number += 1;
+    spawnCar(repairQueue[repairCursor]);
+    repairCursor += 1;
     ft::playOneShot(scene(), repairFx);
 }
 

@@ -24,15 +24,16 @@ class GameController : public ft::Component {
 public:
     static Ref<GameController> Instance;
 
-    Ref<SceneObject> monyePose;
     std::vector<Ref<SceneObject>> parking_pos;
     std::vector<Ref<SceneObject>> dropLocation;
     std::vector<Ref<SceneObject>> resetLocation;
     std::vector<std::string> location_Names;
     std::vector<std::string> drop_Icons;
-    int reamining_car_number = 0;
-    int crt_repair_car_Number = 0;
-    std::vector<int> rapirAbleCars;
+    // The repair queue: car numbers of wrecked cars in the order they crashed, the cursor of the
+    // next one to repair, and how many wait behind the cursor (set every frame).
+    int carsLeftToRepair = 0;
+    int repairCursor = 0;
+    std::vector<int> repairQueue;
     Ref<SceneObject> repairPanel;
     std::vector<Ref<ft::RouteSpline>> routeSplines;
     std::vector<Ref<ft::RouteSpline>> carRouteSplines;
@@ -43,7 +44,6 @@ public:
     // Clips of our own beside those two: a purchase, and a repaired car back in town.
     std::string buyFx;
     std::string repairFx;
-    Ref<SceneObject> dmageText;
     Ref<SceneObject> hudPanel;
     Prefab rippleFX;
     Prefab moneyPrefabs;
@@ -56,7 +56,6 @@ public:
     Prefab maleOPC;
     Prefab Cars;
     Prefab magicBuffs;
-    Prefab mgBigFx;
     std::vector<std::string> car_icons;
     int maxUnlockCarLevel = 0;
     int crt_car_level = 0;
@@ -72,14 +71,9 @@ public:
     float start_price_dubeXL = 0;
     float start_price_dubeXXL = 0;
 
-private:
-    int fingerID = 0;
-
-public:
     bool canDrag = false;
     bool isSelect = false;
     float currentScale = 1;
-    int crt_SplineNumber = 0;
     // Money and prices are doubles: exact to the dollar up to 2^53, where a float stops at 2^24.
     double totalMoney = 0;
     std::vector<ft::Color> HairColor;
@@ -93,12 +87,10 @@ public:
     void onDisable();
 
     void AddMoney(double money);
-    void SubtractMoney(int money);
     void AddTaxi();
     void AddVans();
     void AddBus();
     void AddOPChatracter();
-    void AddRouteSpline();
     void AddRePairableCars(int carNumber);
     void checkRayCast();
     void CameraMove(ft::Vec3 targetPos);

@@ -18,8 +18,7 @@ public:
 
 private:
     ft::Ref<ft::Text> moneyTxt;
-    [[maybe_unused]] float kk = 0;  // kept with the other fields; nothing reads it
-    bool counting_ = false;         // false until the first frame, which shows the total as it is
+    bool counting_ = false;  // false until the first frame, which shows the total as it is
     double shown_ = 0, from_ = 0, to_ = 0;
     float elapsed_ = 0;
 };

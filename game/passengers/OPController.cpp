@@ -317,7 +317,7 @@ void OPController::HireMode(ft::SceneObject& currentCar) {
     if (m_splineController) m_splineController->setEnabled(false);
     if (targetArrow) targetArrow->setEnabled(false);
     if (auto* capsule = object().get<ft::CapsuleCollider>()) capsule->setEnabled(false);
-    if (auto* car = currentCar.get<carController>()) car->coustomer = object();
+    if (auto* car = currentCar.get<carController>()) car->rider = object();
     cancelInvoke("ResetMode");
     patienceHeld_ = false;
     m_crtMode = OPCCurrentMode::CarMode;

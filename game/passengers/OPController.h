@@ -20,11 +20,9 @@ namespace game {
 
 class OPController : public ft::Component {
 public:
-    enum class OPCControlMode { Female = 0, Male = 1 };
     enum class OPCCurrentMode { WalkMode = 0, CarMode = 1 };
     enum class Opc_Current_Choice { ZemoX = 0, ZEMOXL = 1, Premier = 2 };
 
-    OPCControlMode m_controlMode = OPCControlMode::Female;
     OPCCurrentMode m_crtMode = OPCCurrentMode::WalkMode;
     Opc_Current_Choice Current_Choice = Opc_Current_Choice::ZemoX;
     int crt_car_number = 0;

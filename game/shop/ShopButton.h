@@ -45,7 +45,6 @@ private:
     void placeHint(GameController& gc);
 
     ft::Ref<ft::Button> btn;
-    [[maybe_unused]] float kk = 0;  // kept with the other fields; nothing reads it
     Config config_;
 };
 

@@ -14,7 +14,7 @@ void RepairController::setFill(float f) {
 
 void RepairController::onFrame() {
     if (rapairTxt && GameController::Instance)
-        rapairTxt->text = std::to_string(GameController::Instance->reamining_car_number);
+        rapairTxt->text = std::to_string(GameController::Instance->carsLeftToRepair);
 }
 
 void RepairController::onEnable() { RepairCars(); }
@@ -32,8 +32,8 @@ void RepairController::RepairCars() {
                      .onComplete([this] {
                          setFill(fill_);
                          GameController* gc = GameController::Instance.get();
-                         if (!gc || gc->rapirAbleCars.empty()) return;
-                         gc->AddRePairableCars(gc->rapirAbleCars.front());
+                         if (!gc || gc->repairQueue.empty()) return;
+                         gc->AddRePairableCars(gc->repairQueue.front());
                          invoke(&RepairController::RepairCars, "RepairCars", 1);
                      })
                      .id();
@@ -42,9 +42,9 @@ void RepairController::RepairCars() {
 void RepairController::onDisable() {
     scene().tweens().stop(fillTween_);
     if (GameController* gc = GameController::Instance.get()) {
-        gc->crt_repair_car_Number = 0;
-        gc->reamining_car_number = 0;
-        gc->rapirAbleCars.clear();
+        gc->repairCursor = 0;
+        gc->carsLeftToRepair = 0;
+        gc->repairQueue.clear();
     }
 }
 

@@ -121,7 +121,7 @@ void carController::onFrame() {
 }
 
 void carController::ResetCar() {
-    coustomer.reset();
+    rider.reset();
     setAgentEnabled(false);
     invoke(&carController::StartMove, "StartMove", 3);
 }
@@ -195,7 +195,7 @@ void carController::retrySetDestination() {
     cancelInvoke("RetryDestination");
     auto* body = object().child(0);
     bool inPlay = body && body->activeSelf();
-    if (inPlay && carMode == CarControlMode::Booked && coustomer) SetDestination();
+    if (inPlay && carMode == CarControlMode::Booked && rider) SetDestination();
 }
 
 void carController::DisplayinfoPanel() {
@@ -222,7 +222,7 @@ void carController::ReachDestination(ft::SceneObject& dropPoint) {
             if (drop) drop->setActive(false);
             reservedDrop_ = -1;
         }
-        ft::SceneObject* passenger = coustomer.get();
+        ft::SceneObject* passenger = rider.get();
         if (!passenger) return;
         passenger->setParent(nullptr);
         passenger->setActive(true);
@@ -243,10 +243,6 @@ void carController::AddMoney() {
     for (int i = 0; i < n; ++i) scene().spawn(g->moneyPrefabs, object().position());
 }
 
-void carController::AddCarRoute() {
-    if (splineFollower) splineFollower->speed = m_Speed;
-}
-
 void carController::onTriggerExit(ft::Collider& other) {
     if (other.object().layer == kCarLayer && selectIcon) selectIcon->setActive(false);
 }
@@ -263,8 +259,8 @@ void carController::onCollisionBegin(const ft::Collision& collision) {
     setPathEnabled(false);
     if (auto* line = object().get<ft::Polyline>()) line->setEnabled(false);
     if (selectIcon) selectIcon->setActive(false);
-    if (coustomer) {
-        scene().destroy(*coustomer, 0.1f);
+    if (rider) {
+        scene().destroy(*rider, 0.1f);
         if (g) g->AddOPChatracter();
         freeDropLocation();
     }
@@ -292,7 +288,7 @@ void carController::ResetPosition() {
     cancelInvoke("ResetPosition");
     if (infoPanel) infoPanel->setActive(false);
     freeDropLocation();
-    if (auto* g = GameController::Instance.get()) g->rapirAbleCars.push_back(currentCarNumber);
+    if (auto* g = GameController::Instance.get()) g->repairQueue.push_back(currentCarNumber);
     scene().destroy(object());
 }
 

@@ -35,7 +35,7 @@ public:
     ft::Ref<CarPathDraw> drawPath;
     float m_Speed = 0;
     float startMoney = 0;
-    ft::Ref<ft::SceneObject> coustomer;
+    ft::Ref<ft::SceneObject> rider;  // the passenger it goes to or carries
     float crtDistance = 0;
     float maxDistance = 0;
     int crtDistanceNumber = 0;
@@ -56,7 +56,6 @@ public:
     void ChangeMode(ft::SceneObject& OPC);
     void SetDestination();
     void AddMoney();
-    void AddCarRoute();
 
     // Draws of a free, far-enough drop location allowed per frame; when every draw fails the car
     // stays booked and tries again next frame instead of drawing forever.

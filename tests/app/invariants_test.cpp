@@ -78,10 +78,10 @@ TEST_F(InvariantsTest, ADropLocationLitWithoutACarryingCarTwoFramesRunning) {
 TEST_F(InvariantsTest, ARepairPanelThatDoesNotFollowTheQueue) {
     app::InvariantChecker checker;
     playTo(checker, 120);
-    gc().rapirAbleCars.push_back(1);
+    gc().repairQueue.push_back(1);
     EXPECT_EQ(checker.afterFrame(&scene()), "");  // the panel follows in the next frame
     EXPECT_EQ(checker.afterFrame(&scene()), "the repair panel is hidden with 1 cars waiting for repair");
-    gc().crt_repair_car_Number = 2;
+    gc().repairCursor = 2;
     EXPECT_EQ(checker.afterFrame(&scene()), "crt_repair_car_Number is 2 with 1 cars in rapirAbleCars");
 }
 

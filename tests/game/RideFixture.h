@@ -98,7 +98,7 @@ protected:
     void hire(game::carController& car, game::OPController& p) {
         car.ChangeMode(p.object());
         ASSERT_TRUE(runUntil([&] { return agentOn(car) && pathOn(car) && car.infoPanel->localScale().x == 5; }, 3));
-        ASSERT_EQ(car.coustomer.get(), &p.object());
+        ASSERT_EQ(car.rider.get(), &p.object());
     }
 
     ft::SceneObject& dropOf(const game::carController& car) { return *gc->dropLocation[car.crtDistanceNumber]; }

@@ -39,7 +39,7 @@ protected:
         b = &spawnCar(0);
         step();
         b->ChangeMode(second.object());
-        ASSERT_TRUE(runUntil([&] { return b->coustomer && !b->coustomer->activeSelf(); }, 2));
+        ASSERT_TRUE(runUntil([&] { return b->rider && !b->rider->activeSelf(); }, 2));
         ASSERT_EQ(a->crtDistanceNumber, 0);
     }
 
@@ -120,7 +120,7 @@ TEST_F(CarFixture, CarHiredDuringItsParkingStopCarriesThePassengerToTheEnd) {
     hire(car, p);
     run(3);
     EXPECT_EQ(car.carMode, CarMode::Booked) << "the end of the parking stop sent the carrying car roaming";
-    EXPECT_EQ(car.coustomer.get(), &p.object());
+    EXPECT_EQ(car.rider.get(), &p.object());
     placeNearDrop(car);
     EXPECT_TRUE(runUntil([&] { return p.object().activeSelf(); }, 1)) << "the passenger gets out at the drop location";
 }
@@ -136,7 +136,7 @@ TEST_F(CarFixture, RefusedPassengerGivesUpAndTheCarRestsThreeSeconds) {
     double refused = now();
     EXPECT_FALSE(p.targetArrow->enabled());
     EXPECT_FALSE(p.isInvoking("ResetMode"));
-    EXPECT_FALSE(car.coustomer);
+    EXPECT_FALSE(car.rider);
     EXPECT_TRUE(p.object().get<ft::CapsuleCollider>()->enabled());
     EXPECT_EQ(car.carMode, CarMode::Empty);
     EXPECT_FALSE(agentOn(car));
@@ -170,7 +170,7 @@ TEST_F(CarFixture, PassengerWhoCannotBeHiredIsNeitherTakenNorRefused) {
         const bool giveUpPending = p.isInvoking("ResetMode");
         car.ChangeMode(p.object());
         EXPECT_EQ(car.carMode, CarMode::IDL);
-        EXPECT_FALSE(car.coustomer);
+        EXPECT_FALSE(car.rider);
         EXPECT_TRUE(agentOn(car));
         EXPECT_TRUE(pathOn(car));
         EXPECT_EQ(p.isInvoking("ResetMode"), giveUpPending);
@@ -216,11 +216,11 @@ TEST_F(CarFixture, BookedCarWaitsForADropLocationInUseUntilItFreesUp) {
     run(2);
     EXPECT_FALSE(b->infoPanel->activeSelf()) << "the drop location is a's";
     EXPECT_TRUE(drop.activeSelf());
-    EXPECT_TRUE(b->coustomer);
+    EXPECT_TRUE(b->rider);
 
     placeNearDrop(*a);
     ASSERT_TRUE(runUntil([&] { return b->infoPanel->activeSelf(); }, 2));
-    EXPECT_FALSE(a->coustomer);
+    EXPECT_FALSE(a->rider);
     EXPECT_EQ(b->crtDistanceNumber, 0);
     EXPECT_TRUE(drop.activeSelf());
     EXPECT_EQ(b->locationName->text, "Place 0");
@@ -230,7 +230,7 @@ TEST_F(CarFixture, BookedCarWaitsForADropLocationInUseUntilItFreesUp) {
 TEST_F(CarFixture, SecondDropOffWithoutAPassengerLeavesAnotherCarsDropLocationAlone) {
     twoCarsOneDrop();
     placeNearDrop(*a);
-    ASSERT_TRUE(runUntil([&] { return !a->coustomer; }, 1));
+    ASSERT_TRUE(runUntil([&] { return !a->rider; }, 1));
     double firstDone = now();
     ASSERT_TRUE(runUntil([&] { return b->infoPanel->activeSelf(); }, 1));
     size_t people = all<game::OPController>().size();
@@ -303,7 +303,7 @@ TEST_F(CarFixture, DropOffWaitsForThePathToEndNearTheDropLocation) {
     run(1);
     EXPECT_GT(distance(), kDropOffReach);
     EXPECT_TRUE(pathOn(car));
-    EXPECT_TRUE(car.coustomer);
+    EXPECT_TRUE(car.rider);
 
     // A path that ends beside it: the drop-off starts in the frame the path ends.
     drawStroke(car, {d.x - 12, 0, -6});
@@ -312,7 +312,7 @@ TEST_F(CarFixture, DropOffWaitsForThePathToEndNearTheDropLocation) {
     EXPECT_FALSE(pathOn(car));
     EXPECT_FALSE(agentOn(car));
 
-    ASSERT_TRUE(runUntil([&] { return !car.coustomer; }, 0.5f));
+    ASSERT_TRUE(runUntil([&] { return !car.rider; }, 0.5f));
     EXPECT_FALSE(drop.activeSelf());
     EXPECT_TRUE(car.infoPanel->activeSelf());
     EXPECT_EQ(car.infoPanel->localScale(), ft::Vec3{});

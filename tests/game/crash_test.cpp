@@ -94,8 +94,8 @@ TEST_F(CrashTest, TouchingCarsAreBothWreckedAndComeBackInTheOrderOfRemoval) {
             }
     }
     ASSERT_EQ(removed.size(), 2u);
-    EXPECT_EQ(gc->rapirAbleCars, (std::vector<int>{removed[0], removed[1]}));  // car number = index here
-    EXPECT_EQ(effects("Hit"), 0u);                                             // the effects go with the cars
+    EXPECT_EQ(gc->repairQueue, (std::vector<int>{removed[0], removed[1]}));  // car number = index here
+    EXPECT_EQ(effects("Hit"), 0u);                                           // the effects go with the cars
 
     for (int k = 0; k < 2; ++k) {
         std::vector<carController*> back;
@@ -111,7 +111,7 @@ TEST_F(CrashTest, TouchingCarsAreBothWreckedAndComeBackInTheOrderOfRemoval) {
 }
 
 TEST_F(CrashTest, RepairsComeFiveSecondsAfterThePanelShowsThenEverySixCountingDown) {
-    gc->rapirAbleCars = {2, 0, 1};
+    gc->repairQueue = {2, 0, 1};
     step();
     ASSERT_TRUE(panel->activeSelf());
     double shown = now();
@@ -139,22 +139,22 @@ TEST_F(CrashTest, RepairsComeFiveSecondsAfterThePanelShowsThenEverySixCountingDo
     step(2);
     EXPECT_EQ(labels, (std::vector<std::string>{"3", "2", "1"}));
     EXPECT_FALSE(panel->activeSelf());
-    EXPECT_TRUE(gc->rapirAbleCars.empty());
-    EXPECT_EQ(gc->crt_repair_car_Number, 0);
+    EXPECT_TRUE(gc->repairQueue.empty());
+    EXPECT_EQ(gc->repairCursor, 0);
     run(8);
     EXPECT_TRUE(newCars().empty());
 }
 
 TEST_F(CrashTest, HidingThePanelMidFillStopsItWithoutARepair) {
-    gc->rapirAbleCars = {1};
+    gc->repairQueue = {1};
     step();
     ASSERT_TRUE(panel->activeSelf());
     run(2);
     float fill = bar->fillAmount;
     EXPECT_GT(fill, 0);
     panel->setActive(false);
-    EXPECT_TRUE(gc->rapirAbleCars.empty());
-    EXPECT_EQ(gc->crt_repair_car_Number, 0);
+    EXPECT_TRUE(gc->repairQueue.empty());
+    EXPECT_EQ(gc->repairCursor, 0);
     run(10);
     EXPECT_TRUE(all<carController>().empty());
     EXPECT_FALSE(panel->activeSelf());
@@ -168,7 +168,7 @@ TEST_F(CrashTest, WreckWhileCarryingLosesThePassengerAndFreesTheDropAtOnce) {
     step();
     rider.setActive(false);
     rider.setParent(&taxi.object());
-    taxi.coustomer = rider;
+    taxi.rider = rider;
     taxi.SetDestination();
     ASSERT_EQ(taxi.carMode, carController::CarControlMode::Booked);
     ft::SceneObject& drop = *gc->dropLocation[taxi.crtDistanceNumber];
@@ -210,7 +210,7 @@ TEST_F(CrashTest, OnlyTheFirstContactWrecksAndOtherLayersDoNothing) {
     EXPECT_EQ(effects("Hit"), 3u);
     EXPECT_EQ(effects("Smoke"), 3u);
     run(3.2f);
-    std::vector<int> queued = gc->rapirAbleCars;
+    std::vector<int> queued = gc->repairQueue;
     std::sort(queued.begin(), queued.end());
     EXPECT_EQ(queued, (std::vector<int>{0, 1, 2}));
 }

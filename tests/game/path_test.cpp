@@ -360,7 +360,7 @@ TEST_F(PickUpTest, WindowOffersTheWaitingPassengerNearestThePathsEnd) {
         game::OPController& other = row.nearWalks ? near : far;
         EXPECT_FALSE(offered.isWaiting());
         EXPECT_TRUE(other.isWaiting());
-        EXPECT_EQ(car->coustomer.get(), row.after == CarMode::Booked ? &offered.object() : nullptr);
+        EXPECT_EQ(car->rider.get(), row.after == CarMode::Booked ? &offered.object() : nullptr);
     }
 }
 
@@ -375,7 +375,7 @@ TEST_F(PickUpTest, NextStrokeClosesTheWindow) {
     for (Choice wish : {Choice::ZemoX, Choice::ZEMOXL}) waiting({0, 0, wish == Choice::ZemoX ? 7.0f : -7.0f}, wish);
     run(0.5f);
     EXPECT_EQ(car->carMode, CarMode::IDL);
-    EXPECT_FALSE(car->coustomer);
+    EXPECT_FALSE(car->rider);
     EXPECT_TRUE(path->enabled());
     for (auto* p : all<game::OPController>()) EXPECT_TRUE(p->isWaiting());
     releaseFinger();
@@ -391,7 +391,7 @@ TEST_F(PickUpTest, RoamingOrBookedCarIsOfferedNobody) {
     run(0.5f);
     EXPECT_TRUE(p.isWaiting());
     EXPECT_TRUE(path->isMoving);
-    EXPECT_FALSE(car->coustomer);
+    EXPECT_FALSE(car->rider);
 }
 
 TEST_F(PickUpTest, SelectIconShowsForAnotherObjectOnTheCarLayer) {

@@ -3,7 +3,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/CurrentMoneyText.h"
 #include "game/core/MoneyView.h"
-#include "game/core/PSInocmText.h"
+#include "game/core/IncomeRateText.h"
 #include "game/core/TotalMoneyScripts.h"
 
 using fixture::GameFixture;
@@ -43,7 +43,7 @@ protected:
             m.add<game::TotalMoneyScripts>();
             auto& i = s.create("Income");
             income = &i.add<ft::Text>();
-            i.add<game::PSInocmText>();
+            i.add<game::IncomeRateText>();
         });
         step();
     }

@@ -25,7 +25,7 @@ TEST_F(RideFixture, HireOfAPassengerWhoIsNotWaitingChangesNothing) {
     game::OPController& walker = spawnPassenger();
     run(1);
     walker.HireMode(car.object());
-    EXPECT_FALSE(car.coustomer);
+    EXPECT_FALSE(car.rider);
     EXPECT_TRUE(walker.m_splineController->enabled());
     EXPECT_TRUE(walker.object().get<ft::CapsuleCollider>()->enabled());
     run(2);
@@ -46,7 +46,7 @@ TEST_F(RideFixture, HiredPassengerWalksToWhereTheCarStoodAndBoardsIt) {
     ft::Vec3 stood = car.object().position();
 
     EXPECT_EQ(car.carMode, CarMode::Booked);
-    EXPECT_EQ(car.coustomer.get(), &p.object());
+    EXPECT_EQ(car.rider.get(), &p.object());
     EXPECT_FALSE(p.m_splineController->enabled());
     EXPECT_FALSE(p.targetArrow->enabled());
     EXPECT_FALSE(p.object().get<ft::CapsuleCollider>()->enabled());
@@ -237,7 +237,7 @@ TEST_F(RideFixture, AWreckedCarIsOfferedNobody) {
     game::OPController& p = waitingPassenger();
     car.object().child(0)->setActive(false);  // as the crash leaves it
     car.ChangeMode(p.object());
-    EXPECT_FALSE(car.coustomer);
+    EXPECT_FALSE(car.rider);
     EXPECT_NE(car.carMode, CarMode::Booked);
     EXPECT_TRUE(p.isWaiting());
 }

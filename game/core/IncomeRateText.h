@@ -9,16 +9,16 @@ class Text;
 
 namespace game {
 
-class PSInocmText : public ft::Component {
+class IncomeRateText : public ft::Component {
 public:
     void onStart();
     void onAfterFrame();
 
 private:
-    void AddSconds();
+    void drawSeconds();
 
-    ft::Ref<ft::Text> inconeText;
-    float sconds = 0;
+    ft::Ref<ft::Text> incomeText;
+    float secondsDraw = 0;
 };
 
 }  // namespace game
