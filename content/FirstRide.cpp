@@ -36,9 +36,7 @@ constexpr float kPressHold = 0.35f;    // seconds the finger rests on the car be
 constexpr float kEndHold = 0.6f;       // and at the end of the trace
 constexpr float kArrivingWithin = 24;  // world units: a car this near its passenger rolls into reach
 
-bool wants(const game::OPController& p, const game::carController& car) {
-    return static_cast<int>(p.Current_Choice) == static_cast<int>(car.CarState);
-}
+bool wants(const game::OPController& p, const game::carController& car) { return p.wantedClass == car.carClass; }
 
 // In play and free for hire: a wreck keeps its object for a few seconds but takes no passenger.
 bool usable(const game::carController& car) {

@@ -307,7 +307,7 @@ bool Autoplay::sendToPassenger(ft::Services& services, ft::Scene& scene) {
         float bestDistance = 1e30f;
         for (auto* car : cars) {
             if (busy(car->object()) || !inPlay(*car) || car->carMode == Mode::Booked) continue;
-            if (std::string(game::toString(car->CarState)) != game::toString(p->Current_Choice)) continue;
+            if (car->carClass != p->wantedClass) continue;
             auto* path = car->drawPath.get();
             if (!path || !path->enabled() || path->touchStartedOnPlayer) continue;
             float d = ft::distance(car->object().position(), p->object().position());

@@ -66,7 +66,7 @@ void cars(JsonWriter& j, ft::Scene& scene) {
         j.key("name").value(car->object().name);
         j.key("currentCarNumber").value(car->currentCarNumber);
         j.key("carMode").value(static_cast<int>(car->carMode));
-        j.key("CarState").value(game::toString(car->CarState));
+        j.key("CarState").value(game::carClassName(car->carClass));
         j.key("position");
         vec3(j, car->object().position());
         ft::NavAgent* agent = car->_agent.get();
@@ -123,7 +123,7 @@ void passengers(JsonWriter& j, ft::Scene& scene) {
         j.key("name").value(p->object().name);
         j.key("active").value(p->object().activeInHierarchy());
         j.key("m_crtMode").value(static_cast<int>(p->m_crtMode));
-        j.key("Current_Choice").value(game::toString(p->Current_Choice));
+        j.key("Current_Choice").value(game::carClassName(p->wantedClass));
         j.key("crt_car_number").value(p->crt_car_number);
         j.key("currentMoneyAmount").value(p->currentMoneyAmount);
         j.key("waiting").value(p->isWaiting());

@@ -129,7 +129,7 @@ void town(ft::JsonWriter& j, ft::Scene& scene, const ft::Screen& screen, const g
         const ft::SceneObject& o = car->object();
         // Pressed a little above the ground, where the body is.
         ft::Vec3 body = o.position() + ft::Vec3{0, 1, 0};
-        j.beginObject().key("name").value(o.name).key("class").value(game::toString(car->CarState));
+        j.beginObject().key("name").value(o.name).key("class").value(game::carClassName(car->carClass));
         j.key("mode").value(static_cast<int>(car->carMode));
         point(j, seen(*camera, screen, body));
         j.key("pressHits").value(pressHits(scene, *camera, body, o));
@@ -147,7 +147,7 @@ void town(ft::JsonWriter& j, ft::Scene& scene, const ft::Screen& screen, const g
     j.key("waiting").beginArray();
     for (auto* p : scene.components<game::OPController>()) {
         if (!p->isWaiting()) continue;
-        j.beginObject().key("name").value(p->object().name).key("wish").value(game::toString(p->Current_Choice));
+        j.beginObject().key("name").value(p->object().name).key("wish").value(game::carClassName(p->wantedClass));
         point(j, seen(*camera, screen, p->object().position()));
         j.endObject();
     }

@@ -35,15 +35,6 @@ bool inPlay(const ft::Ref<ft::SceneObject>& car) {
 }
 }  // namespace
 
-const char* toString(OPController::Opc_Current_Choice choice) {
-    switch (choice) {
-        case OPController::Opc_Current_Choice::ZemoX: return "ZemoX";
-        case OPController::Opc_Current_Choice::ZEMOXL: return "ZEMOXL";
-        case OPController::Opc_Current_Choice::Premier: return "Premier";
-    }
-    return "";
-}
-
 void OPController::setMoveSpeed(float v) {
     if (m_animator) m_animator->setFloat("MoveSpeed", v);
 }
@@ -194,13 +185,13 @@ void OPController::SetCar() {
     m_crtMode = OPCCurrentMode::CarMode;
     int icon = 0;
     float fare = g.start_price_dubeX;
-    Current_Choice = Opc_Current_Choice::ZemoX;
+    wantedClass = CarClass::Taxi;
     if (n == 2) {
-        Current_Choice = Opc_Current_Choice::ZEMOXL;
+        wantedClass = CarClass::Van;
         icon = 1;
         fare = g.start_price_dubeXL;
     } else if (n == 3) {
-        Current_Choice = Opc_Current_Choice::Premier;
+        wantedClass = CarClass::Bus;
         icon = 2;
         fare = g.start_price_dubeXXL;
     }

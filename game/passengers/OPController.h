@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/vehicles/CarClass.h"
 #include "engine/scene/Scene.h"
 #include "engine/view/MeshRenderer.h"
 
@@ -21,10 +22,9 @@ namespace game {
 class OPController : public ft::Component {
 public:
     enum class OPCCurrentMode { WalkMode = 0, CarMode = 1 };
-    enum class Opc_Current_Choice { ZemoX = 0, ZEMOXL = 1, Premier = 2 };
 
     OPCCurrentMode m_crtMode = OPCCurrentMode::WalkMode;
-    Opc_Current_Choice Current_Choice = Opc_Current_Choice::ZemoX;
+    CarClass wantedClass = CarClass::Taxi;  // the class of car it waits for
     int crt_car_number = 0;
     ft::Ref<ft::Image> car_icone;
     ft::Ref<ft::Text> priceTxt;
@@ -85,7 +85,5 @@ private:
     ft::TweenId turnTween_;
     ft::TweenId giveUpRing_;
 };
-
-const char* toString(OPController::Opc_Current_Choice choice);
 
 }  // namespace game

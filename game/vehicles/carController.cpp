@@ -34,15 +34,6 @@ ft::SceneObject* at(const std::vector<ft::Ref<ft::SceneObject>>& list, int i) {
 int randomIndex(ft::Scene& s, size_t count) { return s.random().integer(0, static_cast<int>(count)); }
 }  // namespace
 
-const char* toString(carController::CurrentCarState state) {
-    switch (state) {
-        case carController::CurrentCarState::ZemoX: return "ZemoX";
-        case carController::CurrentCarState::ZEMOXL: return "ZEMOXL";
-        case carController::CurrentCarState::Premier: return "Premier";
-    }
-    return "";
-}
-
 void carController::setAgentEnabled(bool on) {
     if (_agent) _agent->setEnabled(on);
 }
@@ -80,7 +71,7 @@ void carController::SetCars() {
     setAgentEnabled(false);
     drawParkingPoint();
     // The controller spawned the car at a free reset point; the agent attaches there in StartMove.
-    if (static_cast<unsigned>(currentCarNumber) <= 2) CarState = static_cast<CurrentCarState>(currentCarNumber);
+    if (static_cast<unsigned>(currentCarNumber) <= 2) carClass = static_cast<CarClass>(currentCarNumber);
     StartMove();
 }
 
@@ -136,7 +127,7 @@ void carController::ChangeMode(ft::SceneObject& OPC) {
     // Only someone who stands waiting is offered: a walker would never come (the car would stay
     // booked for good), and one passing by has nothing to refuse.
     if (!opc || !drawPath || !inPlay() || !opc->canBeHired()) return;
-    bool match = std::string(toString(opc->Current_Choice)) == toString(CarState);
+    bool match = opc->wantedClass == carClass;
     if (match) {
         // Hired during a parking stop: the stop's end must not send the carrying car roaming.
         cancelInvoke("StartMove");

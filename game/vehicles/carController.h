@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/vehicles/CarClass.h"
 #include "engine/scene/Scene.h"
 
 namespace ft {
@@ -20,7 +21,6 @@ class CarPathDraw;
 class carController : public ft::Component {
 public:
     enum class CarControlMode { IDL = 0, Empty = 1, Booked = 2 };
-    enum class CurrentCarState { ZemoX = 0, ZEMOXL = 1, Premier = 2 };
     // How near a car comes to its parking spot before it parks, and to its drop-off before the
     // passenger gets out (metres).
     static constexpr float kParkingReach = 6.116973f;
@@ -29,7 +29,7 @@ public:
     std::vector<ft::Ref<ft::SceneObject>> bus;
     int currentCarNumber = 0;
     CarControlMode carMode = CarControlMode::IDL;
-    CurrentCarState CarState = CurrentCarState::ZEMOXL;
+    CarClass carClass = CarClass::Van;  // from its car number when it starts
     ft::Ref<ft::SceneObject> infoPanel;
     ft::Ref<ft::SceneObject> selectIcon;
     ft::Ref<CarPathDraw> drawPath;
@@ -79,7 +79,5 @@ private:
     // one, so a booked car that has not drawn its own yet cannot free another car's.
     int reservedDrop_ = -1;
 };
-
-const char* toString(carController::CurrentCarState state);
 
 }  // namespace game

@@ -10,9 +10,9 @@
 namespace fixture {
 
 using Mode = game::OPController::OPCCurrentMode;
-using Choice = game::OPController::Opc_Current_Choice;
+using Choice = game::CarClass;  // a passenger's wish
 using CarMode = game::carController::CarControlMode;
-using CarState = game::carController::CurrentCarState;
+using CarState = game::CarClass;  // a car's class
 
 class RideFixture : public GameFixture {
 protected:

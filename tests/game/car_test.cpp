@@ -65,13 +65,13 @@ TEST_F(CarFixture, CarNumberPicksTheClassAndTheOneBodyShown) {
         CarState state;
         int body;  // -1: none
     };
-    for (const Row& row : {Row{0, CarState::ZemoX, 0}, Row{1, CarState::ZEMOXL, 1}, Row{2, CarState::Premier, 2},
-                           Row{7, CarState::ZEMOXL, -1}, Row{-1, CarState::ZEMOXL, -1}}) {
+    for (const Row& row : {Row{0, CarState::Taxi, 0}, Row{1, CarState::Van, 1}, Row{2, CarState::Bus, 2},
+                           Row{7, CarState::Van, -1}, Row{-1, CarState::Van, -1}}) {
         SCOPED_TRACE(row.number);
         build();
         game::carController& car = spawnCar(row.number);
         step();
-        EXPECT_EQ(car.CarState, row.state);
+        EXPECT_EQ(car.carClass, row.state);
         for (int i = 0; i < static_cast<int>(car.bus.size()); ++i)
             EXPECT_EQ(car.bus[i]->activeSelf(), i == row.body) << i;
         EXPECT_TRUE(car.object().child(0)->activeSelf());
@@ -131,7 +131,7 @@ TEST_F(CarFixture, RefusedPassengerGivesUpAndTheCarRestsThreeSeconds) {
     startFleet();
     game::carController& car = onlyCar();
     game::OPController& p = waitingPassenger();
-    ASSERT_EQ(p.Current_Choice, fixture::Choice::ZemoX);
+    ASSERT_EQ(p.wantedClass, fixture::Choice::Taxi);
     car.ChangeMode(p.object());
     double refused = now();
     EXPECT_FALSE(p.targetArrow->enabled());

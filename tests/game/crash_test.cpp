@@ -103,7 +103,7 @@ TEST_F(CrashTest, TouchingCarsAreBothWreckedAndComeBackInTheOrderOfRemoval) {
         ASSERT_EQ(back.size(), 1u);
         step();  // it starts
         EXPECT_EQ(back[0]->currentCarNumber, removed[k]);
-        EXPECT_EQ(back[0]->CarState, static_cast<carController::CurrentCarState>(removed[k]));
+        EXPECT_EQ(back[0]->carClass, static_cast<game::CarClass>(removed[k]));
         EXPECT_FALSE(wrecked(*back[0]));
         EXPECT_NEAR(ft::distance(back[0]->object().position(), gc->resetLocation[0]->position()), 0, 1);
         scene->destroy(back[0]->object());  // out of the way of the next one

@@ -154,7 +154,7 @@ TEST_F(GuideRideTest, TheWayToTheDropOffEndsAtTheRidersDropLocation) {
     });
     step();
     game::OPController* p = &waitingPassenger();
-    for (int tries = 0; tries < 30 && p->Current_Choice != fixture::Choice::ZemoX; ++tries) {
+    for (int tries = 0; tries < 30 && p->wantedClass != fixture::Choice::Taxi; ++tries) {
         scene->destroy(p->object());
         spotCollider().setEnabled(true);
         p = &waitingPassenger();

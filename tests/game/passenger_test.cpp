@@ -58,10 +58,10 @@ TEST_F(RideFixture, WishAndFareFollowTheUnlockLevel) {
         const char* label;
     };
     // By the number drawn: 0 and 1 both ask for a taxi.
-    const Expect byNumber[] = {{Choice::ZemoX, "taxi", "$100"},
-                               {Choice::ZemoX, "taxi", "$100"},
-                               {Choice::ZEMOXL, "van", "$250"},
-                               {Choice::Premier, "bus", "$2000"}};
+    const Expect byNumber[] = {{Choice::Taxi, "taxi", "$100"},
+                               {Choice::Taxi, "taxi", "$100"},
+                               {Choice::Van, "van", "$250"},
+                               {Choice::Bus, "bus", "$2000"}};
     const float fares[] = {100, 100, 250, 2000};
     struct Row {
         int level;
@@ -77,7 +77,7 @@ TEST_F(RideFixture, WishAndFareFollowTheUnlockLevel) {
             int n = p.crt_car_number;
             ASSERT_TRUE(row.numbers.count(n)) << "level " << row.level << " drew " << n;
             seen.insert(n);
-            EXPECT_EQ(p.Current_Choice, byNumber[n].choice) << n;
+            EXPECT_EQ(p.wantedClass, byNumber[n].choice) << n;
             EXPECT_EQ(p.car_icone->sprite, byNumber[n].icon) << n;
             EXPECT_EQ(p.priceTxt->text, byNumber[n].label) << n;
             EXPECT_EQ(p.currentMoneyAmount, fares[n]) << n;
@@ -198,7 +198,7 @@ TEST_F(RideFixture, APassengerHiredWhileGivingUpDoesNotLeaveFromTheCar) {
     game::carController& car = spawnCar(0);
     startFleet();
     game::OPController& p = waitingPassenger();
-    p.Current_Choice = Choice::ZemoX;
+    p.wantedClass = Choice::Taxi;
     ft::Ref<game::OPController> rider(&p);
     p.ResetMode();
     step(3);  // the panel is still shrinking, so the hire still takes

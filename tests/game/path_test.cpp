@@ -12,7 +12,7 @@
 
 using fixture::GameFixture;
 using CarMode = game::carController::CarControlMode;
-using Choice = game::OPController::Opc_Current_Choice;
+using Choice = game::CarClass;
 
 namespace {
 
@@ -307,7 +307,7 @@ protected:
         auto& op = *o.get<game::OPController>();
         op.m_splineController->setEnabled(false);
         op.m_crtMode = game::OPController::OPCCurrentMode::CarMode;
-        op.Current_Choice = wish;
+        op.wantedClass = wish;
         op.infoPanel->setActive(true);
         op.targetArrow->setEnabled(true);
         o.setPosition(carPos() + offset);
@@ -321,16 +321,16 @@ protected:
 };
 
 TEST_F(PickUpTest, WindowOffersOnePassengerOnly) {
-    for (Choice wish : {Choice::ZemoX, Choice::ZEMOXL}) {  // the taxi's own class, and another
+    for (Choice wish : {Choice::Taxi, Choice::Van}) {  // the taxi's own class, and another
         SCOPED_TRACE(static_cast<int>(wish));
-        if (wish != Choice::ZemoX) rebuild();
+        if (wish != Choice::Taxi) rebuild();
         auto& a = waiting({0, 0, 7}, wish);
         auto& b = waiting({0, 0, -7}, wish);
         path->isMoving = true;
         run(0.5f);
         EXPECT_FALSE(path->isMoving);
         EXPECT_EQ(stillWaiting({&a, &b}), 1);
-        EXPECT_EQ(car->carMode, wish == Choice::ZemoX ? CarMode::Booked : CarMode::Empty);
+        EXPECT_EQ(car->carMode, wish == Choice::Taxi ? CarMode::Booked : CarMode::Empty);
     }
 }
 
@@ -343,9 +343,9 @@ TEST_F(PickUpTest, WindowOffersTheWaitingPassengerNearestThePathsEnd) {
         bool nearWalks;
         CarMode after;
     };
-    for (const Row& row : {Row{"near one wants the taxi", Choice::ZemoX, Choice::ZemoX, false, CarMode::Booked},
-                           Row{"near one wants a van", Choice::ZEMOXL, Choice::ZemoX, false, CarMode::Empty},
-                           Row{"near one walks by", Choice::ZEMOXL, Choice::ZemoX, true, CarMode::Booked}}) {
+    for (const Row& row : {Row{"near one wants the taxi", Choice::Taxi, Choice::Taxi, false, CarMode::Booked},
+                           Row{"near one wants a van", Choice::Van, Choice::Taxi, false, CarMode::Empty},
+                           Row{"near one walks by", Choice::Van, Choice::Taxi, true, CarMode::Booked}}) {
         SCOPED_TRACE(row.why);
         rebuild();
         car->_agent->setEnabled(false);
@@ -372,7 +372,7 @@ TEST_F(PickUpTest, NextStrokeClosesTheWindow) {
     pressCar();
     EXPECT_FALSE(path->isMoving);
     EXPECT_EQ(car->carMode, CarMode::IDL);
-    for (Choice wish : {Choice::ZemoX, Choice::ZEMOXL}) waiting({0, 0, wish == Choice::ZemoX ? 7.0f : -7.0f}, wish);
+    for (Choice wish : {Choice::Taxi, Choice::Van}) waiting({0, 0, wish == Choice::Taxi ? 7.0f : -7.0f}, wish);
     run(0.5f);
     EXPECT_EQ(car->carMode, CarMode::IDL);
     EXPECT_FALSE(car->rider);
@@ -382,7 +382,7 @@ TEST_F(PickUpTest, NextStrokeClosesTheWindow) {
 }
 
 TEST_F(PickUpTest, RoamingOrBookedCarIsOfferedNobody) {
-    auto& p = waiting({0, 0, 7}, Choice::ZemoX);
+    auto& p = waiting({0, 0, 7}, Choice::Taxi);
     run(0.5f);  // window closed
     EXPECT_TRUE(p.isWaiting());
     EXPECT_EQ(car->carMode, CarMode::IDL);

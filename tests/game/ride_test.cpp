@@ -118,14 +118,14 @@ TEST_F(RideFixture, DeliveredPassengerPaysTheFareWithCoinsAndIsReplaced) {
         const char* pop;
     };
     for (const Row& row :
-         {Row{0, 0, Choice::ZemoX, 0, 3, 100.7f, "+$100"}, Row{4, 2, Choice::Premier, 3, 12, 2000.9f, "+$2K"}}) {
+         {Row{0, 0, Choice::Taxi, 0, 3, 100.7f, "+$100"}, Row{4, 2, Choice::Bus, 3, 12, 2000.9f, "+$2K"}}) {
         SCOPED_TRACE(row.coins);
         build();
         step();
         gc->maxUnlockCarLevel = row.level;
         gc->start_price_dubeX = gc->start_price_dubeXXL = row.fare;
         game::OPController* p = &waitingPassenger();
-        for (int tries = 0; tries < 30 && p->Current_Choice != row.wish; ++tries) {
+        for (int tries = 0; tries < 30 && p->wantedClass != row.wish; ++tries) {
             scene->destroy(p->object());
             spotCollider().setEnabled(true);
             p = &waitingPassenger();
