@@ -35,6 +35,8 @@ public:
     void onFrame();
     void DrawLine();
     void WaitForReset();
+    // The stroke under way, if any, ends here: the car was hired or turned away while it was drawn.
+    void endStroke() { isMoving = false; }
 
 private:
     void sample();

@@ -133,7 +133,7 @@ void carController::ChangeMode(ft::SceneObject& OPC) {
         cancelInvoke("StartMove");
         drawPath->WaitForReset();
         setAgentEnabled(false);
-        drawPath->isMoving = false;
+        drawPath->endStroke();
         setPathEnabled(false);
         carMode = CarControlMode::Booked;
         opc->HireMode(object());
@@ -141,7 +141,7 @@ void carController::ChangeMode(ft::SceneObject& OPC) {
         opc->ResetMode();
         carMode = CarControlMode::Empty;
         setAgentEnabled(false);
-        drawPath->isMoving = false;
+        drawPath->endStroke();
         setPathEnabled(false);
         invoke(&carController::ResetCarMode, "ResetCarMode", 3);
     }
