@@ -360,11 +360,9 @@ bool Autoplay::drawPath(ft::Services& services, ft::Scene& scene, carController&
     for (size_t i = 0; i < world.size(); ++i) {
         auto p = onScreen(scene, services, world[i] + ft::Vec3{0, 1, 0});
         // Every point must be seen, and seen on the road: a building in front would end the stroke.
-        // Points are planned for a still view, so none may lie where the finger scrolls it.
         if (!p || (i > 0 && !sampleLandsOnGround(services, scene, *p))) return false;
-        const ft::Screen& screen = services.get<ft::Screen>();
-        if (game::edgePush(screen, {p->x, screen.height - p->y}).length() > 0) return false;
         s.points.push_back(*p);
+        s.ground.push_back(world[i] + ft::Vec3{0, 1, 0});
     }
     s.holdFrames = kEndHoldFrames;
     s.car = car.object();
@@ -393,7 +391,7 @@ bool Autoplay::sampleLandsOnGround(ft::Services& services, ft::Scene& scene, ft:
     return h && h->layer != 0;
 }
 
-void Autoplay::continueStroke(ft::Services&, ft::Scene&, std::vector<ScriptLine>& out) {
+void Autoplay::continueStroke(ft::Services& services, ft::Scene& scene, std::vector<ScriptLine>& out) {
     Stroke& s = *stroke_;
     if (s.releaseQueued) {
         out.push_back(pointerLine(ScriptLine::Op::Release, s.points.back()));
@@ -422,10 +420,23 @@ void Autoplay::continueStroke(ft::Services&, ft::Scene&, std::vector<ScriptLine>
     }
     // Move on a point every few frames; rest on the last one, then let go.
     if (s.next < s.points.size()) {
-        if (s.frame++ % kFramesPerPoint == 0) out.push_back(pointerLine(ScriptLine::Op::Move, s.points[s.next++]));
+        if (s.frame++ % kFramesPerPoint == 0) {
+            // Follow the ground, not the screen: the view may have scrolled since the stroke began.
+            if (s.next < s.ground.size())
+                if (auto p = onScreen(scene, services, s.ground[s.next])) s.points[s.next] = *p;
+            out.push_back(pointerLine(ScriptLine::Op::Move, s.points[s.next++]));
+        }
         return;
     }
-    if (s.holdFrames-- > 0) return;
+    if (s.holdFrames-- > 0) {
+        // A resting finger near the edge still scrolls the view: keep it on the last point.
+        if (auto p = s.ground.empty() ? std::nullopt : onScreen(scene, services, s.ground.back());
+            p && (*p - s.points.back()).length() > 0.5f) {
+            s.points.back() = *p;
+            out.push_back(pointerLine(ScriptLine::Op::Move, *p));
+        }
+        return;
+    }
     s.releaseQueued = true;
 }
 

@@ -57,6 +57,9 @@ private:
         int frame = 0;
         int holdFrames = 0;
         bool releaseQueued = false;
+        // Where each point lies on the ground: the view scrolls under a finger near its edge, so a
+        // point is found on the screen again when the finger moves to it.
+        std::vector<ft::Vec3> ground;
     };
     struct Job {
         ft::Ref<ft::SceneObject> car;

@@ -14,7 +14,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(Autoplay, DeliversRidersAndBuysCarsFromAFreshSave) {
-    for (int seed : {3, 5}) {
+    // Seed 4 sends the first ride to a drop past the view's edge, where the view scrolls under the finger.
+    for (int seed : {3, 4, 5}) {
         SCOPED_TRACE(seed);
         fs::path dir = fs::temp_directory_path() / ("faretown-autoplay-" + std::to_string(::getpid()));
         fs::remove_all(dir);
