@@ -35,6 +35,12 @@ uint64_t hashAfter(const fs::path& dir, int frames, float extraMoney) {
 TEST(StateHash, SameSeedSameDigestAndAnyChangeShows) {
     fs::path dir = fs::temp_directory_path() / ("faretown-hash-" + std::to_string(::getpid()));
     uint64_t first = hashAfter(dir, 300, 0);
+#if defined(__GNUC__) && !defined(__clang__)
+    // Five seconds of self-play on seed 4 come to this digest; a change that moves it changes
+    // every replay, and says so here. It is the tested build's (gcc); clang's code for the same
+    // floats has not been held to it.
+    EXPECT_EQ(first, 0xc623ce4704738f98ull) << std::hex << first;
+#endif
     EXPECT_EQ(hashAfter(dir, 300, 0), first);
     EXPECT_NE(hashAfter(dir, 300, 1), first);
     EXPECT_NE(hashAfter(dir, 301, 0), first);
