@@ -31,7 +31,7 @@ MeshPass::~MeshPass() {
 bool MeshPass::init(std::string* error) {
     for (int i = 0; i < kPatternCount; ++i) {
         Program& p = programs_[static_cast<std::size_t>(i)];
-        std::string defines = "#define PATTERN " + std::to_string(i) + "\n";
+        std::string defines = "#define PATTERN " + std::to_string(i) + "\n" + shaders::kMeshVarying;
         if (!p.shader.build("mesh", defines, shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
         p.viewProj = p.shader.uniform("uViewProj");
         p.baseY = p.shader.uniform("uBaseY");

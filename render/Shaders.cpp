@@ -4,7 +4,17 @@ namespace ft::render::shaders {
 
 // Instances carry position, rotation and scale rather than a matrix: fewer bytes to stream each frame.
 // PATTERN picks the markings at compile time: a branch per pixel would cost every pixel both sides on
-// software and low-end GPUs.
+// software and low-end GPUs. What is the same over an instance or a face is passed flat, as
+// interpolating it would cost every pixel for nothing; the patterned kinds (roads, buildings) have
+// only flat faces, so their normal is flat too.
+const char* const kMeshVarying = R"(
+#if PATTERN > 0
+#define FACE flat
+#else
+#define FACE
+#endif
+)";
+
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -19,15 +29,15 @@ layout(location = 8) in vec4 iDetail;
 uniform mat4 uViewProj;
 uniform float uBaseY;
 
-out vec3 vNormal;
+FACE out vec3 vNormal;
 out vec3 vAlbedo;
-out float vAlpha;
+flat out float vAlpha;
 out float vHeight;
 #if PATTERN > 0
-out vec3 vDetail;
+flat out vec3 vDetail;
 out vec3 vLocal;
-out vec3 vLocalNormal;
-out vec3 vScale;
+flat out vec3 vLocalNormal;
+flat out vec3 vScale;
 #endif
 
 vec3 rotate(vec4 q, vec3 v) {
@@ -53,15 +63,15 @@ void main() {
 )";
 
 const char* const kMeshFragment = R"(
-in vec3 vNormal;
+FACE in vec3 vNormal;
 in vec3 vAlbedo;
-in float vAlpha;
+flat in float vAlpha;
 in float vHeight;
 #if PATTERN > 0
-in vec3 vDetail;
+flat in vec3 vDetail;
 in vec3 vLocal;
-in vec3 vLocalNormal;
-in vec3 vScale;
+flat in vec3 vLocalNormal;
+flat in vec3 vScale;
 #endif
 
 uniform vec3 uToLight;

@@ -3,6 +3,7 @@
 
 namespace ft::render::shaders {
 
+extern const char* const kMeshVarying;  // goes after the defines of both mesh stages
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 extern const char* const kShadowVertex;
