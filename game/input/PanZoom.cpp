@@ -151,7 +151,9 @@ void PanZoom::pressDispatch() {
     auto* path = car ? car->get<CarPathDraw>() : nullptr;
     auto* controller = car ? car->get<carController>() : nullptr;
     gc->isSelect = path && path->enabled() && (!controller || controller->inPlay());
-    if (gc->isSelect) path->DrawLine();
+    if (!gc->isSelect) return;
+    path->pressRadius = carPressRadius * scene().service<ft::Screen>().dpiScale;
+    path->DrawLine();
 }
 
 }  // namespace game

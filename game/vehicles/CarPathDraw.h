@@ -30,6 +30,9 @@ public:
     // Where the last path ended: of several passengers waiting in the pick-up trigger, the one
     // nearest this point is the one the player drew to.
     ft::Vec3 pathEnd;
+    // Screen pixels around the car that the press may take it from (set by the press): while the
+    // fingertip is still that close, what lies under it is the car's own ground and ends nothing.
+    float pressRadius = 0;
 
     void onStart();
     void onFrame();

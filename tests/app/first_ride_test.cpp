@@ -3,9 +3,7 @@
 // guide's trace, stroke after stroke, earns the first fare.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <sstream>
-
+#include "Finger.h"
 #include "app/Session.h"
 #include "content/FirstRide.h"
 #include "engine/input/Input.h"
@@ -19,50 +17,10 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using Stage = content::FirstRideGuide::Stage;
 
-struct Phone {
-    float width, height;  // CSS pixels, at ratio 3
-};
-
-// A fresh save played headless on a phone's screen, up to the town's first frames.
-class PhoneSession {
-public:
-    PhoneSession(Phone phone, uint32_t seed)
-        : dir_(fs::temp_directory_path() /
-               ("faretown-first-ride-" + std::to_string(int(phone.width)) + "-" + std::to_string(seed))) {
-        fs::remove_all(dir_);
-        app::Options options;
-        options.headless = true;
-        options.seed = seed;
-        options.dataDir = dir_.string();
-        session_ = std::make_unique<app::Session>(options, out_, err_);
-        screen() = ft::Screen{phone.width * 3, phone.height * 3, 3};
-        std::string error;
-        opened_ = session_->open(error);
-        EXPECT_TRUE(opened_) << error;
-        while (opened_ && !session_->runtime().inGame()) step();
-        step(2);
-    }
-    ~PhoneSession() {
-        if (opened_) session_->finish();
-        fs::remove_all(dir_);
-    }
-    void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) session_->frame(1.0f / 60);
-    }
-    bool opened() const { return opened_; }
-    app::Session& session() { return *session_; }
-    ft::Scene& scene() { return *session_->runtime().scene(); }
-    ft::Screen& screen() { return session_->runtime().services().get<ft::Screen>(); }
-
-private:
-    fs::path dir_;
-    std::ostringstream out_, err_;
-    std::unique_ptr<app::Session> session_;
-    bool opened_ = false;
-};
+using finger::Phone;
+using finger::PhoneSession;
 
 // Towns that once stranded the guide: 13 in portrait showed a way round a corner at the screen's
 // edge with car and drop-off both in view; 123 in landscape had the way first lead away from a

@@ -1,0 +1,102 @@
+// The first ride in fifty fresh towns at 13 frames per second, portrait and landscape, by a player
+// who follows the guide's trace at a person's pace (and on along the road where the trace runs out
+// of the view) and waits a while before each stroke. Each case prints its line of figures. The aim
+// is every town done, two strokes in 48 of 50 and never more than three; the floors below are what
+// holds now, so a change that loses first rides fails here.
+#include <cstdlib>
+
+#include "app/Finger.h"
+#include "content/FirstRide.h"
+#include "engine/services/Preferences.h"
+#include "game/vehicles/carController.h"
+
+namespace {
+
+using Stage = content::FirstRideGuide::Stage;
+
+struct Player {
+    finger::Phone phone;
+    float waitBeforeStroke;  // seconds
+};
+
+struct Ride {
+    bool done = false;
+    int strokes = 0;
+    double seconds = 0;
+    std::string log;
+};
+
+Ride playFirstRide(finger::Phone screen, uint32_t seed, float waitBeforeStroke) {
+    finger::PhoneSession phone(screen, seed, 13);
+    Ride ride;
+    if (!phone.opened()) return ride;
+    ft::Scene& scene = phone.scene();
+    auto guides = scene.components<content::FirstRideGuide>();
+    if (guides.empty()) return ride;
+    content::FirstRideGuide& guide = *guides.front();
+    const double start = scene.time().time;
+    std::ostringstream log;
+    const float limit = 120 + 4 * waitBeforeStroke;
+    while (guide.stage() != Stage::Done && ride.strokes < 6 && scene.time().time - start < limit) {
+        if (!phone.waitUntil([&] { return guide.stage() == Stage::Done || guide.screenTrace().size() >= 2; }, 30)) {
+            log << "no trace for 30 s at " << scene.time().time - start << " s\n";
+            break;
+        }
+        if (guide.stage() == Stage::Done) break;
+        phone.wait(std::max(waitBeforeStroke, 0.5f));  // the player looks, and takes their time
+        if (guide.screenTrace().size() < 2) continue;
+        std::vector<ft::Vec3> way = guide.trace();
+        way.front() = guide.car()->object().position();  // the car drives on while the player looks
+        ++ride.strokes;
+        log << "stroke " << ride.strokes << " at " << int(scene.time().time - start) << " s, "
+            << content::toString(guide.stage()) << ", " << guide.screenTrace().size() << " of " << way.size()
+            << " points shown\n";
+        // The way the guide shows, and on along the road where it runs out of the view.
+        finger::strokeAlong(phone, way, 14);
+        phone.wait(0.5f);
+    }
+    ride.done = guide.stage() == Stage::Done &&
+                phone.session().runtime().services().get<ft::Preferences>().getInt(content::kGuideDoneKey, 0) == 1;
+    ride.seconds = scene.time().time - start;
+    ride.log = log.str();
+    return ride;
+}
+
+class FirstRideSweep : public ::testing::TestWithParam<Player> {};
+
+TEST_P(FirstRideSweep, IsDoneInNearlyEveryTownInFewStrokes) {
+    const Player player = GetParam();
+    int done = 0, twoStrokes = 0, most = 0, strokes = 0;
+    double seconds = 0;
+    std::ostringstream failures;
+    for (uint32_t seed = 1; seed <= 50; ++seed) {
+        Ride ride = playFirstRide(player.phone, seed, player.waitBeforeStroke);
+        done += ride.done;
+        twoStrokes += ride.done && ride.strokes == 2;
+        most = std::max(most, ride.strokes);
+        strokes += ride.strokes;
+        seconds += ride.seconds;
+        if (!ride.done || ride.strokes > 2) failures << "town " << seed << ":\n" << ride.log;
+    }
+    std::printf(
+        "first ride, %s, waiting %g s: %d of 50 done, %d in two strokes, at most %d, mean %.1f strokes, %.0f s\n",
+        player.phone.width < player.phone.height ? "portrait" : "landscape", player.waitBeforeStroke, done, twoStrokes,
+        most, strokes / 50.0, seconds / 50);
+    if (std::getenv("FT_SWEEP_LOG")) std::printf("%s", failures.str().c_str());
+    EXPECT_GE(done, 40) << failures.str();
+    EXPECT_GE(twoStrokes, 15) << failures.str();
+    EXPECT_LE(strokes, 50 * 3.2) << failures.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Players, FirstRideSweep,
+                         ::testing::Values(Player{finger::kPortrait, 0}, Player{finger::kPortrait, 10},
+                                           Player{finger::kPortrait, 20}, Player{finger::kPortrait, 30},
+                                           Player{finger::kLandscape, 0}, Player{finger::kLandscape, 10},
+                                           Player{finger::kLandscape, 20}, Player{finger::kLandscape, 30}),
+                         [](const auto& info) {
+                             const Player& p = info.param;
+                             return std::string(p.phone.width < p.phone.height ? "Portrait" : "Landscape") + "Waiting" +
+                                    std::to_string(static_cast<int>(p.waitBeforeStroke)) + "s";
+                         });
+
+}  // namespace
