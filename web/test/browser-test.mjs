@@ -441,7 +441,14 @@ try {
     const c = window.faretown.state().canvas;
     return c.fps >= 50 || c.ratio <= 0.51;
   }, null, { timeout: 120000, polling: 250 }).catch(() => {});
-  const adaptiveFps = await frameRate(page, 4000);
+  // The scale climbs back when frames are fast, so a window in which it moved timed a trial step,
+  // not the pace the page holds: time again until the ratio holds over a whole window.
+  let adaptiveFps = 0;
+  for (let tries = 0, moved = true; moved && tries < 5; tries++) {
+    const before = (await state()).canvas.ratio;
+    adaptiveFps = await frameRate(page, 4000);
+    moved = (await state()).canvas.ratio !== before;
+  }
   s = await state();
   console.log(`frame rate at 390x844 ratio 3: ${fullFps.toFixed(1)} fps drawn at ratio 3, ` +
               `${adaptiveFps.toFixed(1)} fps adapted (render ratio ${s.canvas.ratio.toFixed(2)})`);

@@ -118,7 +118,10 @@ try {
       // Already the active one but still activating (dropping the old cache).
       if (registration.active?.state === "activating") follow(registration.active);
       registration.addEventListener("updatefound", () => follow(registration.installing));
-      navigator.serviceWorker.addEventListener("controllerchange", resolve, { once: true });
+      // The controller changes as the new worker starts activating, before it drops the old cache:
+      // follow it to its activated state.
+      navigator.serviceWorker.addEventListener("controllerchange", () => follow(navigator.serviceWorker.controller),
+                                               { once: true });
     });
     if (await swapped()) return "swapped";  // activated before the listeners were in place
     // The reload's own update check may not have started one yet.
