@@ -80,7 +80,7 @@ async function firstMinute(page, context, label) {
 
   // The ride: press 14 px off the car's centre where the finger starts, and draw along its trace.
   const moneyBefore = s.totalMoney;
-  let strokes = 0, offCentreSelected = null, shot = false;
+  let strokes = 0, offCentreSelected = null, shot = false, unsettled = 0;
   const rideStart = Date.now();
   while (Date.now() - rideStart < 360000) {
     s = await state();
@@ -96,7 +96,10 @@ async function firstMinute(page, context, label) {
     }, null, { timeout: 3000, polling: 300 }).then(() => true, () => false);
     s = await state();
     const trace = s.guide?.trace ?? [];
-    if (!settled || trace.length < 2) continue;
+    // A way cut at the view's edge moves on with the roaming car and may never hold still: after
+    // a while a player draws it as it stands.
+    if (trace.length < 2 || (!settled && ++unsettled < 5)) continue;
+    unsettled = 0;
     const car = s.cars.find((c) => c.name === s.guide.car);
     const [x0, y0] = car && onScreen(car) ? [car.x, car.y] : trace[0];
     await touch("touchStart", [[x0 + 14, y0]]);
@@ -223,7 +226,15 @@ try {
   check(/^firstRideDone int 1$/m.test(savedGuide ?? ""), "the save remembers the first ride");
   console.log(`portrait first minute: ${((Date.now() - rideAt) / 1000).toFixed(1)} s`);
 
-  // Two fingers pinch together to zoom out over the town, twice.
+  // Two fingers spread to zoom in first (the guide may have left the view at its highest), then
+  // pinch together to zoom out over the town, twice.
+  for (let i = 0; i <= 10; i++) {
+    const half = 5 + i * 18;
+    await touch(i === 0 ? "touchStart" : "touchMove", [[195 - half, 420], [195 + half, 420]]);
+    await nextFrame();
+  }
+  await touch("touchEnd", []);
+  await nextFrame();
   s = await state();
   const heightBefore = s.cameraHeight;
   for (let pinch = 0; pinch < 2; pinch++) {
