@@ -3,12 +3,9 @@
 # `cpack -G DEB` makes from it.
 include(GNUInstallDirs)
 
-# The project's address and home page, for the package's Maintainer and Homepage fields and the
-# metainfo.
-set(FT_CONTACT_NAME "Fare Town developers")
-set(FT_CONTACT_MAIL "faretown@c-seed-8e3a4061.example")
-set(FT_HOMEPAGE "https://c-seed-8e3a4061.example/faretown/")
-# The AppStream id: the project's domain reversed, then the game.
+# The project's address and home page (FT_CONTACT_NAME, FT_CONTACT_MAIL, FT_HOMEPAGE) are cache
+# settings of CMakeLists.txt. The AppStream id, the project's domain reversed and then the game,
+# stays fixed: software centres know the game by it.
 set(FT_APPSTREAM_ID example.c_seed_8e3a4061.faretown)
 
 # Debian keeps games in games/, on every user's PATH. The binary is installed stripped, also by a
@@ -23,14 +20,15 @@ install(FILES ${ft_metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 # The documentation: the README, the reference pages of docs/ and the copyright file, which
 # carries the licence of the game and of each part of others built into it. The changelog is
 # compressed as Debian keeps it.
-install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/README.md ${FT_COPYRIGHT_FILE} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 file(GLOB ft_doc_pages ${CMAKE_SOURCE_DIR}/docs/*.md)
 list(FILTER ft_doc_pages EXCLUDE REGEX "/README\\.md$")  # the screenshot tour, which needs its pictures
 install(FILES ${ft_doc_pages} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog.in ${CMAKE_BINARY_DIR}/changelog @ONLY)
 set(ft_changelog ${CMAKE_BINARY_DIR}/changelog.gz)
 add_custom_command(OUTPUT ${ft_changelog}
-  COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/packaging/changelog > ${ft_changelog}
-  DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog)
+  COMMAND gzip -9nc ${CMAKE_BINARY_DIR}/changelog > ${ft_changelog}
+  DEPENDS ${CMAKE_BINARY_DIR}/changelog)
 add_custom_target(changelog ALL DEPENDS ${ft_changelog})
 install(FILES ${ft_changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 

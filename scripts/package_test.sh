@@ -5,7 +5,9 @@
 #     the desktop entry, the AppStream metainfo, every icon, the README, copyright and changelog;
 #   - desktop-file-validate and `appstreamcli validate` find nothing wrong with the entry and the
 #     metainfo, and the changelog names the package's version;
-#   - `cpack -G DEB` makes a package that declares its library dependencies, and
+#   - `cpack -G DEB` makes a package that declares its library dependencies and names the build's
+#     contact (the cache settings FT_CONTACT_NAME and FT_CONTACT_MAIL) as its Maintainer, in the
+#     copyright file and in the changelog, and
 #     `lintian --pedantic` finds no error and no warning in it;
 #   - as root, and only when no faretown package is installed already: `apt install ./FILE.deb`
 #     puts faretown on the PATH with its manual page and desktop entry, the installed program
@@ -45,6 +47,11 @@ deb=$(ls "$work"/deb/faretown_*.deb)
 version=$(dpkg-deb -f "$deb" Version)
 changelog_version=$(zcat "$work/prefix/share/doc/faretown/changelog.gz" | sed -n '1s/^faretown (\([^)]*\)).*/\1/p')
 [[ "$changelog_version" == "$version" ]] || fail "the changelog's last entry is $changelog_version, the package is $version"
+contact_setting() { sed -n "s/^$1:STRING=//p" "$build/CMakeCache.txt"; }
+contact="$(contact_setting FT_CONTACT_NAME) <$(contact_setting FT_CONTACT_MAIL)>"
+[[ "$(dpkg-deb -f "$deb" Maintainer)" == "$contact" ]] || fail "the package's Maintainer is '$(dpkg-deb -f "$deb" Maintainer)', the build's contact '$contact'"
+grep -qxF "Upstream-Contact: $contact" "$work/prefix/share/doc/faretown/copyright" || fail "the copyright file does not name the contact $contact"
+zcat "$work/prefix/share/doc/faretown/changelog.gz" | grep -q "^ -- $contact  " || fail "the changelog's entry is not signed by the contact $contact"
 depends=$(dpkg-deb -f "$deb" Depends)
 [[ "$depends" == *libglfw3* && "$depends" == *libstdc++6* ]] || fail "the package declares too few dependencies: '$depends'"
 contents=$(dpkg-deb -c "$deb")
