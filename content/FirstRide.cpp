@@ -215,8 +215,8 @@ void FirstRideGuide::onFrame() {
     ft::Camera* cam = ft::Camera::main(scene());
     if (!gc || !cam) return;
     // A fare paid: the first ride is done. A purchase lowers the money, so only a rise counts.
-    if (money_ >= 0 && gc->totalMoney > money_) return finish();
-    money_ = gc->totalMoney;
+    if (money_ >= 0 && gc->wallet().balance() > money_) return finish();
+    money_ = gc->wallet().balance();
 
     if (!pick()) {
         stage_ = Stage::ToPassenger;

@@ -445,14 +445,14 @@ void Autoplay::afterFrame(ft::Scene* scene) {
     if (!scene || !gc || &gc->scene() != scene || !gc->started()) return;
     if (!seenGame_) {
         seenGame_ = true;
-        lastMoney_ = gc->totalMoney;
+        lastMoney_ = gc->wallet().balance();
         lastRepairs_ = gc->repairCursor;
     }
-    if (gc->totalMoney > lastMoney_) {
+    if (gc->wallet().balance() > lastMoney_) {
         ++stats_.rides;
-        stats_.earned += ft::saturatingCast<long long>(gc->totalMoney - lastMoney_);
+        stats_.earned += ft::saturatingCast<long long>(gc->wallet().balance() - lastMoney_);
     }
-    lastMoney_ = gc->totalMoney;
+    lastMoney_ = gc->wallet().balance();
     if (gc->repairCursor > lastRepairs_) stats_.repairs += gc->repairCursor - lastRepairs_;
     lastRepairs_ = gc->repairCursor;
     inPlay_.beginPass();

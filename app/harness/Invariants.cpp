@@ -57,7 +57,7 @@ std::string InvariantChecker::afterFrame(ft::Scene* scene) {
 }
 
 std::string InvariantChecker::money() const {
-    double m = game::GameController::Instance->totalMoney;
+    double m = game::GameController::Instance->wallet().balance();
     if (!std::isfinite(m) || m < 0) return "totalMoney is " + std::to_string(m);
     return "";
 }

@@ -43,13 +43,17 @@ namespace {
 
 void vec3(JsonWriter& j, ft::Vec3 v) { j.beginArray().value(v.x).value(v.y).value(v.z).endArray(); }
 
+// The dump keeps the rules' names: the wallet's balance is "totalMoney", its stocks' levels and
+// prices "tLevel"/"tPrice" (taxi), "v..." (van), "b..." (bus), "p..." (people), its unlock level
+// "maxUnlockCarLevel".
 void controller(JsonWriter& j, const game::GameController& gc) {
-    j.key("totalMoney").value(gc.totalMoney);
-    j.key("tLevel").value(gc.tLevel).key("tPrice").value(gc.tPrice);
-    j.key("vLevel").value(gc.vLevel).key("vPrice").value(gc.vPrice);
-    j.key("bLevel").value(gc.bLevel).key("bPrice").value(gc.bPrice);
-    j.key("pLevel").value(gc.pLevel).key("pPrice").value(gc.pPrice);
-    j.key("maxUnlockCarLevel").value(gc.maxUnlockCarLevel);
+    const game::Wallet& w = gc.wallet();
+    j.key("totalMoney").value(w.balance());
+    j.key("tLevel").value(w.taxi.level).key("tPrice").value(w.taxi.price);
+    j.key("vLevel").value(w.van.level).key("vPrice").value(w.van.price);
+    j.key("bLevel").value(w.bus.level).key("bPrice").value(w.bus.price);
+    j.key("pLevel").value(w.people.level).key("pPrice").value(w.people.price);
+    j.key("maxUnlockCarLevel").value(w.unlockLevel);
     j.key("carsWaiting").value(static_cast<int>(gc.carEntry().waiting()));
     j.key("currentScale").value(gc.currentScale);
     j.key("isSelect").value(gc.isSelect).key("canDrag").value(gc.canDrag);

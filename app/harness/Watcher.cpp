@@ -37,9 +37,9 @@ void Watcher::afterFrame(Runtime& runtime) {
     if (!gameUp_) {
         if (!gc || !gc->started()) return;  // the saved progress is restored when it starts
         gameUp_ = true;
-        out_ << "game scene up at frame " << runtime.frames() << ": money " << (gc ? money(gc->totalMoney) : "?")
-             << ", fleet " << (gc ? gc->tLevel : 0) << " taxi, " << (gc ? gc->vLevel : 0) << " van, "
-             << (gc ? gc->bLevel : 0) << " bus\n";
+        out_ << "game scene up at frame " << runtime.frames() << ": money " << (gc ? money(gc->wallet().balance()) : "?")
+             << ", fleet " << (gc ? gc->wallet().taxi.level : 0) << " taxi, " << (gc ? gc->wallet().van.level : 0)
+             << " van, " << (gc ? gc->wallet().bus.level : 0) << " bus\n";
         nextStatus_ = runtime.scene()->time().time + 30;
     }
     watchGame(runtime);
@@ -105,16 +105,16 @@ void Watcher::status(Runtime& runtime) {
         ++passengers;
         waiting += p->isWaiting();
     }
-    out_ << "t=" << static_cast<long long>(scene.time().time) << "s money " << (gc ? money(gc->totalMoney) : "?")
-         << ", " << scene.components<game::carController>().size() << " cars, " << passengers << " passengers ("
-         << waiting << " waiting)\n";
+    out_ << "t=" << static_cast<long long>(scene.time().time) << "s money "
+         << (gc ? money(gc->wallet().balance()) : "?") << ", " << scene.components<game::carController>().size()
+         << " cars, " << passengers << " passengers (" << waiting << " waiting)\n";
 }
 
 void Watcher::summary(Runtime& runtime) {
     auto* gc = runtime.inGame() ? game::GameController::Instance.get() : nullptr;
     out_ << "summary: " << counts_.passengersStopped << " passengers stopped and waited, " << counts_.passengersGaveUp
          << " gave up, " << counts_.passengersHired << " were hired; " << counts_.parkingStops << " parking stops; "
-         << counts_.carsWrecked << " cars wrecked; money " << (gc ? money(gc->totalMoney) : "?") << '\n';
+         << counts_.carsWrecked << " cars wrecked; money " << (gc ? money(gc->wallet().balance()) : "?") << '\n';
 }
 
 }  // namespace app

@@ -115,7 +115,7 @@ void guide(ft::JsonWriter& j, ft::Scene& scene, const ft::Screen& screen) {
 }
 
 void town(ft::JsonWriter& j, ft::Scene& scene, const ft::Screen& screen, const game::GameController& gc) {
-    j.key("totalMoney").value(gc.totalMoney);
+    j.key("totalMoney").value(gc.wallet().balance());
     j.key("isSelect").value(gc.isSelect);
     // The line shown when the save was restored from its backup or reset; "" when none shows.
     ft::SceneObject* notice = scene.find("SaveNoticeText");

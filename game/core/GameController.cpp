@@ -1,8 +1,5 @@
 #include "game/core/GameController.h"
 
-#include <cmath>
-
-#include "engine/math/Saturate.h"
 #include "engine/services/EventLog.h"
 #include "engine/services/Preferences.h"
 #include "engine/input/Input.h"
@@ -18,12 +15,7 @@ Ref<GameController> GameController::Instance;
 // What differs between the three car purchases.
 struct GameController::CarClass {
     int carNumber;
-    int GameController::*level;
-    double GameController::*price;
-    int priceStep;
-    const char* priceKey;
-    const char* levelKey;
-    int unlockFrom, unlockTo;
+    Wallet::Purchase purchase;
     const char* progressionName;
     const char* attributionValue;
 };
@@ -67,22 +59,14 @@ void GameController::letCarsIn() {
 }
 
 void GameController::LoadData() {
-    auto& prefs = scene().service<ft::Preferences>();
-    double saved = prefs.getFloat("totalMoney", 0);
-    totalMoney = saved == 0 ? 30 : saved;
-    pPrice = prefs.getFloat("pPrice", pPrice);
-    pLevel = prefs.getInt("pLevel", pLevel);
-    // The taxi's price has no key of its own: saves keep it under the premier's "pPrice".
-    tPrice = prefs.getFloat("pPrice", tPrice);
-    // Each class restores its counter and spawns its fleet; the unlock level climbs one step
-    // per class, and only from the step before it.
+    wallet_.restore(scene().service<ft::Preferences>());
+    // Each class spawns its saved fleet; the unlock level climbs one step per class, and only
+    // from the step before it.
     for (int k = 0; k < 3; ++k) {
         const CarClass& c = carClasses()[k];
-        if (k > 0) this->*c.price = prefs.getFloat(c.priceKey, this->*c.price);
-        this->*c.level = prefs.getInt(c.levelKey, this->*c.level);
-        for (int i = 0; i < this->*c.level; ++i) {
+        for (int i = 0; i < (wallet_.*c.purchase.stock).level; ++i) {
             spawnCar(c.carNumber);
-            if (maxUnlockCarLevel == c.unlockFrom) maxUnlockCarLevel = c.unlockTo;
+            wallet_.unlockStep(c.purchase.unlockFrom, c.purchase.unlockTo);
         }
     }
 }
@@ -100,33 +84,15 @@ void GameController::onAfterFrame() {
     if (currentScale > 1.01f) currentScale -= 0.3f * scene().deltaTime();
 }
 
-void GameController::onDisable() { saveMoney(); }
+void GameController::onDisable() { wallet_.save(); }
 
-void GameController::saveMoney() { scene().service<ft::Preferences>().setFloat("totalMoney", totalMoney); }
-
-void GameController::AddMoney(double money) {
-    totalMoney = totalMoney + ft::saturatingCast<int>(std::floor(money));
-    saveMoney();
-}
+void GameController::AddMoney(double money) { wallet_.earn(money); }
 
 void GameController::buyCar(const CarClass& c) {
     spawnCar(c.carNumber, true);
-    int L = this->*c.level + 1;
-    this->*c.level = L;
-    double before = this->*c.price;
-    totalMoney = totalMoney - before;
-    this->*c.price = before + static_cast<double>(L) * c.priceStep;
-    {
-        // One save for price, counter and money: an abrupt end mid-purchase must not leave a
-        // price without its counter, or the new fleet with the old money.
-        auto& prefs = scene().service<ft::Preferences>();
-        ft::PrefsBatch purchase(prefs);
-        prefs.setFloat(c.priceKey, this->*c.price);
-        prefs.setInt(c.levelKey, L);
-        saveMoney();
-    }
+    int L = wallet_.buy(c.purchase);
     if (tapIcone) tapIcone->setActive(false);
-    if (maxUnlockCarLevel == c.unlockFrom) maxUnlockCarLevel = c.unlockTo;
+    wallet_.unlockStep(c.purchase.unlockFrom, c.purchase.unlockTo);
     auto& services = scene().services();
     if (auto* a = services.find<ft::Analytics>())
         a->progressionEvent(ft::ProgressionStatus::Undefined, c.progressionName + std::to_string(L));
@@ -168,12 +134,9 @@ void GameController::CameraMove(ft::Vec3 targetPos) {
 
 const GameController::CarClass* GameController::carClasses() {
     static const GameController::CarClass table[3] = {
-        {0, &GameController::tLevel, &GameController::tPrice, 70, "pPrice", "tLevel", 0, 2, "Unlock Taxi ",
-         "Upgrade Taxi "},
-        {1, &GameController::vLevel, &GameController::vPrice, 90, "vPrice", "vLevel", 2, 3, "Upgrade Van ",
-         "Upgrade Van "},
-        {2, &GameController::bLevel, &GameController::bPrice, 140, "bPrice", "bLevel", 3, 4, "Unlock Bus ",
-         "Upgrade Bus "},
+        {0, {&Wallet::taxi, 70, "pPrice", "tLevel", 0, 2}, "Unlock Taxi ", "Upgrade Taxi "},
+        {1, {&Wallet::van, 90, "vPrice", "vLevel", 2, 3}, "Upgrade Van ", "Upgrade Van "},
+        {2, {&Wallet::bus, 140, "bPrice", "bLevel", 3, 4}, "Unlock Bus ", "Upgrade Bus "},
     };
     return table;
 }

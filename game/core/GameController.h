@@ -1,12 +1,14 @@
 #pragma once
-// The one scene-wide controller of the game scene: money, purchase counters and prices, the
-// unlock level of car classes, the wanted time scale, and the scene lists every other
-// component reads through GameController::Instance.
+// The one scene-wide controller of the game scene: it holds the wallet (money, purchase counters
+// and prices, the unlock level), the wanted time scale and the scene lists, restores progress at
+// start and runs the purchases. Other components find it through GameController::Instance once,
+// when they start, and keep a Ref to what they need.
 #include <string>
 #include <vector>
 
 #include "engine/math/Math.h"
 #include "engine/scene/Scene.h"
+#include "game/core/Wallet.h"
 #include "game/vehicles/CarEntry.h"
 
 namespace ft {
@@ -57,16 +59,7 @@ public:
     Prefab Cars;
     Prefab magicBuffs;
     std::vector<std::string> car_icons;
-    int maxUnlockCarLevel = 0;
     int crt_car_level = 0;
-    int pLevel = 1;
-    double pPrice = 100;
-    int tLevel = 1;
-    double tPrice = 100;
-    int vLevel = 1;
-    double vPrice = 100;
-    int bLevel = 1;
-    double bPrice = 100;
     float start_price_dubeX = 0;
     float start_price_dubeXL = 0;
     float start_price_dubeXXL = 0;
@@ -74,8 +67,6 @@ public:
     bool canDrag = false;
     bool isSelect = false;
     float currentScale = 1;
-    // Money and prices are doubles: exact to the dollar up to 2^53, where a float stops at 2^24.
-    double totalMoney = 0;
     std::vector<ft::Color> HairColor;
     std::vector<ft::Color> hatsColor;
     std::vector<ft::Color> ClothesColor;
@@ -85,6 +76,9 @@ public:
     void onFrame();
     void onAfterFrame();
     void onDisable();
+
+    Wallet& wallet() { return wallet_; }
+    const Wallet& wallet() const { return wallet_; }
 
     void AddMoney(double money);
     void AddTaxi();
@@ -105,10 +99,10 @@ private:
     void spawnCar(int carNumber, bool bought = false);
     void letCarsIn();
     void buyCar(const CarClass& c);
-    void saveMoney();
 
     ft::AudioSource* audioSource = nullptr;
     CarEntry carEntry_;
+    Wallet wallet_{*this};
 };
 
 }  // namespace game

@@ -8,12 +8,16 @@
 
 namespace game {
 
-void IncomeRateText::onStart() { incomeText = object().get<ft::Text>(); }
+void IncomeRateText::onStart() {
+    incomeText = object().get<ft::Text>();
+    controller_ = GameController::Instance;
+    if (controller_) wallet_ = controller_->wallet();
+}
 
 void IncomeRateText::onAfterFrame() {
-    auto& gc = GameController::Instance;
-    if (!incomeText || !gc) return;
-    int L = gc->pLevel + gc->bLevel + gc->vLevel + gc->tLevel;
+    GameController* gc = controller_.get();
+    if (!incomeText || !gc || !wallet_) return;
+    int L = wallet_->levelSum();
     if (L < 1) {
         incomeText->text = " ";
         return;

@@ -9,12 +9,14 @@
 
 namespace game {
 
-void TotalMoneyScripts::onStart() { moneyTxt = object().get<ft::Text>(); }
+void TotalMoneyScripts::onStart() {
+    moneyTxt = object().get<ft::Text>();
+    if (auto& gc = GameController::Instance) wallet_ = gc->wallet();
+}
 
 void TotalMoneyScripts::onFrame() {
-    auto& gc = GameController::Instance;
-    if (!moneyTxt || !gc) return;
-    double total = gc->totalMoney;
+    if (!moneyTxt || !wallet_) return;
+    double total = wallet_->balance();
     if (!counting_ || total <= shown_) {
         counting_ = true;
         shown_ = from_ = to_ = total;

@@ -11,6 +11,9 @@
 
 namespace game {
 
+void LeaderboardView::onCreate() {
+    if (auto& gc = GameController::Instance) wallet_ = gc->wallet();
+}
 void LeaderboardView::onEnable() { UpdateLeaderboardData(); }
 void LeaderboardView::onStart() { UpdateLeaderboardData(); }
 
@@ -31,7 +34,7 @@ void LeaderboardView::UpdateLeaderboardData() {
         data[i] = LeaderBoardData{n, rnd.real(1000000, 100000000)};
     }
     data[9].Name = "You";
-    data[9].Money = GameController::Instance ? GameController::Instance->totalMoney : 0;
+    data[9].Money = wallet_ ? wallet_->balance() : 0;
     std::stable_sort(data.begin(), data.end(), [](auto& a, auto& b) { return a.Money < b.Money; });
     std::reverse(data.begin(), data.end());
     size_t labels = std::min(LeaderboradTextView.size(), data.size());

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/scene/Scene.h"
+#include "game/core/Wallet.h"
 #include "game/frontend/LeaderBoardData.h"
 
 namespace ft {
@@ -18,9 +19,13 @@ public:
     std::vector<std::string> Name;  // rival names; with nine or more, no name shows twice
     std::vector<ft::Ref<ft::Text>> LeaderboradTextView;
 
+    void onCreate();
     void onEnable();
     void onStart();
     void UpdateLeaderboardData();
+
+private:
+    ft::Ref<Wallet> wallet_;  // found at creation: the panel is filled each time it is enabled
 };
 
 }  // namespace game

@@ -180,7 +180,7 @@ void OPController::showStep() {
 
 void OPController::SetCar() {
     GameController& g = gc();
-    int n = scene().random().integer(0, g.maxUnlockCarLevel);
+    int n = scene().random().integer(0, g.wallet().unlockLevel);
     crt_car_number = n;
     m_crtMode = OPCCurrentMode::CarMode;
     int icon = 0;

@@ -4,8 +4,6 @@
 
 namespace game {
 
-BusBtn::BusBtn()
-    : ShopButton({"Bus ", &GameController::bLevel, &GameController::bPrice, true, HintAboveFour::Hide,
-                  &GameController::AddBus, false}) {}
+BusBtn::BusBtn() : ShopButton({"Bus ", &Wallet::bus, true, HintAboveFour::Hide, &GameController::AddBus, false}) {}
 
 }  // namespace game

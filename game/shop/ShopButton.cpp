@@ -17,28 +17,29 @@ void setOutline(ft::SceneObject& o, bool on) {
 }
 }  // namespace
 
-bool ShopButton::affordable(const GameController& gc) const { return gc.*config_.price <= gc.totalMoney; }
+bool ShopButton::affordable() const { return wallet_->canAfford((wallet_.get()->*config_.stock).price); }
 
 void ShopButton::onStart() {
     btn = object().get<ft::Button>();
-    auto& gc = GameController::Instance;
-    if (gc) {
-        if (lvlText) lvlText->text = config_.classText + std::to_string(gc.get()->*config_.level);
+    controller_ = GameController::Instance;
+    if (controller_) wallet_ = controller_->wallet();
+    if (wallet_) {
+        const Wallet::Stock& stock = wallet_.get()->*config_.stock;
+        if (lvlText) lvlText->text = config_.classText + std::to_string(stock.level);
         if (priceTxt && config_.writesPriceAtStart)
-            priceTxt->text = "$" + ft::formatPattern0(static_cast<float>(gc.get()->*config_.price));
+            priceTxt->text = "$" + ft::formatPattern0(static_cast<float>(stock.price));
     }
     setOutline(object(), false);
 }
 
 void ShopButton::onFrame() {
-    GameController* gc = GameController::Instance.get();
-    if (!gc || !btn) return;
-    if (affordable(*gc)) {
+    if (!wallet_ || !btn) return;
+    if (affordable()) {
         if (!btn->interactable) {
             btn->interactable = true;
             setOutline(object(), true);
             StartScale();
-            placeHint(*gc);
+            placeHint();
         }
     } else if (btn->interactable) {
         scene().tweens().stopAll(object());
@@ -46,15 +47,15 @@ void ShopButton::onFrame() {
         btn->interactable = false;
         setOutline(object(), false);
     }
-    if (priceTxt)
-        priceTxt->text = "$" + CurrentMoneyText::GetMoneyFormatted(ft::saturatingCast<int64_t>(gc->*config_.price));
-    if (lvlText) lvlText->text = config_.classText + std::to_string(gc->*config_.level);
+    const Wallet::Stock& stock = wallet_.get()->*config_.stock;
+    if (priceTxt) priceTxt->text = "$" + CurrentMoneyText::GetMoneyFormatted(ft::saturatingCast<int64_t>(stock.price));
+    if (lvlText) lvlText->text = config_.classText + std::to_string(stock.level);
 }
 
-void ShopButton::placeHint(GameController& gc) {
-    ft::SceneObject* hint = gc.tapIcone.get();
+void ShopButton::placeHint() {
+    ft::SceneObject* hint = controller_ ? controller_->tapIcone.get() : nullptr;
     if (!hint) return;
-    if (gc.*config_.level <= 4) {
+    if ((wallet_.get()->*config_.stock).level <= 4) {
         hint->setParent(&object(), true);
         hint->setLocalPosition({});
         hint->setLocalScale(ft::Vec3::one());
@@ -74,12 +75,12 @@ void ShopButton::StartScale() {
 }
 
 void ShopButton::onPointerClick(const ft::PointerEvent&) {
-    GameController* gc = GameController::Instance.get();
-    if (!gc || !affordable(*gc)) return;
+    GameController* gc = controller_.get();
+    if (!gc || !wallet_ || !affordable()) return;
     (gc->*config_.purchase)();
     ft::playOneShot(scene(), gc->buyFx);
     if (config_.writesPriceAfterPurchase && priceTxt)
-        priceTxt->text = "$" + ft::formatPattern0(static_cast<float>(gc->*config_.price));
+        priceTxt->text = "$" + ft::formatPattern0(static_cast<float>((wallet_.get()->*config_.stock).price));
 }
 
 }  // namespace game

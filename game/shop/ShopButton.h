@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/scene/Scene.h"
+#include "game/core/Wallet.h"
 
 namespace ft {
 class Button;
@@ -26,8 +27,7 @@ protected:
     enum class HintAboveFour { Hide, ShowInPlace };
     struct Config {
         const char* classText;
-        int GameController::*level;
-        double GameController::*price;
+        Wallet::Stock Wallet::*stock;
         bool writesPriceAtStart;
         HintAboveFour hintAboveFour;
         void (GameController::*purchase)();
@@ -41,10 +41,12 @@ public:
 
 private:
     void StartScale();
-    bool affordable(const GameController& gc) const;
-    void placeHint(GameController& gc);
+    bool affordable() const;
+    void placeHint();
 
     ft::Ref<ft::Button> btn;
+    ft::Ref<GameController> controller_;  // runs the purchase, holds the hint and the sound
+    ft::Ref<Wallet> wallet_;
     Config config_;
 };
 

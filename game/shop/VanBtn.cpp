@@ -5,7 +5,6 @@
 namespace game {
 
 VanBtn::VanBtn()
-    : ShopButton({"Van ", &GameController::vLevel, &GameController::vPrice, true, HintAboveFour::ShowInPlace,
-                  &GameController::AddVans, true}) {}
+    : ShopButton({"Van ", &Wallet::van, true, HintAboveFour::ShowInPlace, &GameController::AddVans, true}) {}
 
 }  // namespace game

@@ -4,8 +4,6 @@
 
 namespace game {
 
-taxiBtn::taxiBtn()
-    : ShopButton({"Taxi ", &GameController::tLevel, &GameController::tPrice, false, HintAboveFour::Hide,
-                  &GameController::AddTaxi, true}) {}
+taxiBtn::taxiBtn() : ShopButton({"Taxi ", &Wallet::taxi, false, HintAboveFour::Hide, &GameController::AddTaxi, true}) {}
 
 }  // namespace game

@@ -45,7 +45,7 @@ TEST_P(FirstRideTest, FollowingTheGuideEarnsTheFirstFare) {
     auto guides = scene.components<content::FirstRideGuide>();
     ASSERT_NE(guides.begin(), guides.end());
     content::FirstRideGuide& guide = **guides.begin();
-    const float money = gc.totalMoney;
+    const float money = gc.wallet().balance();
 
     // Within a few seconds a car shows with a trace to follow.
     int waited = 0;
@@ -88,7 +88,7 @@ TEST_P(FirstRideTest, FollowingTheGuideEarnsTheFirstFare) {
         frame += 30;
     }
     EXPECT_EQ(guide.stage(), Stage::Done) << log.str();
-    EXPECT_GT(gc.totalMoney, money) << log.str();
+    EXPECT_GT(gc.wallet().balance(), money) << log.str();
     EXPECT_EQ(session.runtime().services().get<ft::Preferences>().getInt(content::kGuideDoneKey, 0), 1);
 }
 

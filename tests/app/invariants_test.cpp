@@ -61,9 +61,9 @@ TEST_F(InvariantsTest, QuietWhileTheGamePlaysItself) {
 TEST_F(InvariantsTest, MoneyBelowZeroOrNotANumber) {
     app::InvariantChecker checker;
     playTo(checker, 120);
-    gc().totalMoney = -100;
+    gc().wallet().setBalance(-100);
     EXPECT_EQ(checker.afterFrame(&scene()), "totalMoney is -100.000000");
-    gc().totalMoney = NAN;
+    gc().wallet().setBalance(NAN);
     EXPECT_NE(checker.afterFrame(&scene()).find("totalMoney is"), std::string::npos);
 }
 

@@ -25,7 +25,10 @@ uint64_t hashAfter(const fs::path& dir, int frames, float extraMoney) {
     std::string error;
     EXPECT_TRUE(session.open(error)) << error;
     for (int f = 0; f < frames; ++f) session.frame(1.0f / 60);
-    game::GameController::Instance->totalMoney += extraMoney;
+    {
+        game::Wallet& w = game::GameController::Instance->wallet();
+        w.setBalance(w.balance() + extraMoney);
+    }
     uint64_t h = app::stateHash(session.runtime().services(), session.runtime().scene());
     session.finish();
     fs::remove_all(dir);

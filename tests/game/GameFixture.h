@@ -82,9 +82,9 @@ protected:
 
             auto& obj = s.create("GameController");
             gc = &obj.add<game::GameController>();
-            gc->tLevel = stage.taxis;
-            gc->vLevel = stage.vans;
-            gc->bLevel = stage.buses;
+            gc->wallet().taxi.level = stage.taxis;
+            gc->wallet().van.level = stage.vans;
+            gc->wallet().bus.level = stage.buses;
             gc->Cars = prefabs.car;
             gc->femaleOPC = prefabs.passenger;
             gc->moneyPrefabs = prefabs.coin;

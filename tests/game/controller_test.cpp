@@ -30,12 +30,12 @@ TEST_F(GameFixture, FirstRunStartsWithThirtyAndOneCarOfEachClass) {
     build({1, 1, 1});
     step();
     EXPECT_TRUE(enterFleet(3));
-    EXPECT_EQ(gc->totalMoney, 30);
+    EXPECT_EQ(gc->wallet().balance(), 30);
     EXPECT_EQ(carNumbers(all<game::carController>()), (std::vector<int>{0, 1, 2}));
-    EXPECT_EQ(gc->maxUnlockCarLevel, 4);
-    EXPECT_EQ(gc->tPrice, 100);
-    EXPECT_EQ(gc->pPrice, 100);
-    EXPECT_EQ(gc->pLevel, 1);
+    EXPECT_EQ(gc->wallet().unlockLevel, 4);
+    EXPECT_EQ(gc->wallet().taxi.price, 100);
+    EXPECT_EQ(gc->wallet().people.price, 100);
+    EXPECT_EQ(gc->wallet().people.level, 1);
     EXPECT_EQ(eventNames(events()), (std::vector<std::string>{"Game Play Scene", "af_integration_success",
                                                               "af_event_start|af_event_start=Game Play Scene"}));
     EXPECT_EQ(events().events()[0].status, ft::ProgressionStatus::Start);
@@ -47,8 +47,8 @@ TEST_F(GameFixture, RestartAfterATaxiPurchaseRestoresBothPricesFromOneKey) {
     build({1, 1, 1});
     step();
     EXPECT_TRUE(enterFleet(4));
-    EXPECT_EQ(gc->tPrice, 240);
-    EXPECT_EQ(gc->pPrice, 240);
+    EXPECT_EQ(gc->wallet().taxi.price, 240);
+    EXPECT_EQ(gc->wallet().people.price, 240);
     EXPECT_EQ(carNumbers(all<game::carController>()), (std::vector<int>{0, 0, 1, 2}));
 }
 
@@ -57,7 +57,7 @@ TEST_F(GameFixture, StoredMoneyOfZeroRestoresAsThirty) {
         prefs().setFloat("totalMoney", stored);
         build();
         step();
-        EXPECT_EQ(gc->totalMoney, restored) << stored;
+        EXPECT_EQ(gc->wallet().balance(), restored) << stored;
         scene->unload();
     }
 }
@@ -66,14 +66,14 @@ TEST_F(GameFixture, UnlockChainDoesNotSkipAStep) {
     build({0, 1, 0});
     step();
     EXPECT_EQ(carNumbers(all<game::carController>()), (std::vector<int>{1}));
-    EXPECT_EQ(gc->maxUnlockCarLevel, 0);
+    EXPECT_EQ(gc->wallet().unlockLevel, 0);
 }
 
 TEST_F(GameFixture, AddMoneyAddsTheFloorAndSavesAtOnce) {
     build();
     step();
     gc->AddMoney(2.9f);
-    EXPECT_EQ(gc->totalMoney, 32);
+    EXPECT_EQ(gc->wallet().balance(), 32);
     EXPECT_EQ(prefs().getFloat("totalMoney", -1), 32);
     gc->AddMoney(3);
     EXPECT_EQ(prefs().getFloat("totalMoney", -1), 35);
@@ -82,7 +82,7 @@ TEST_F(GameFixture, AddMoneyAddsTheFloorAndSavesAtOnce) {
 TEST_F(GameFixture, MoneyIsSavedWhenTheControllerIsDisabled) {
     build();
     step();
-    gc->totalMoney = 77;
+    gc->wallet().setBalance(77);
     scene->unload();
     EXPECT_EQ(prefs().getFloat("totalMoney", -1), 77);
 }
@@ -107,14 +107,14 @@ TEST_F(GameFixture, SecondControllerLeavesInstanceButStillRestoresAndSpawns) {
     build({1, 0, 0}, [&](ft::Scene& s, game::GameController& first) {
         auto& other = s.create("Second").add<game::GameController>();
         other.Cars = first.Cars;
-        other.tLevel = 1;
-        other.vLevel = other.bLevel = 0;
+        other.wallet().taxi.level = 1;
+        other.wallet().van.level = other.wallet().bus.level = 0;
         second = &other;
     });
     step();
     EXPECT_TRUE(enterFleet(2));
     EXPECT_EQ(game::GameController::Instance.get(), gc);
-    EXPECT_EQ(second->totalMoney, 30);
+    EXPECT_EQ(second->wallet().balance(), 30);
     EXPECT_EQ(all<game::carController>().size(), 2u);
     EXPECT_EQ(events().events().size(), 6u);
 }
@@ -122,11 +122,11 @@ TEST_F(GameFixture, SecondControllerLeavesInstanceButStillRestoresAndSpawns) {
 TEST_F(GameFixture, TaxiPurchaseFromTheDefaults) {
     build({1, 1, 1});
     step();
-    gc->totalMoney = 130;
+    gc->wallet().setBalance(130);
     gc->AddTaxi();
-    EXPECT_EQ(gc->totalMoney, 30);
-    EXPECT_EQ(gc->tLevel, 2);
-    EXPECT_EQ(gc->tPrice, 240);
+    EXPECT_EQ(gc->wallet().balance(), 30);
+    EXPECT_EQ(gc->wallet().taxi.level, 2);
+    EXPECT_EQ(gc->wallet().taxi.price, 240);
     EXPECT_EQ(prefs().getFloat("pPrice", 0), 240);
     EXPECT_EQ(prefs().getInt("tLevel", 0), 2);
     // Saved with the purchase, so a crash now cannot pair the new fleet with the old money.
@@ -141,20 +141,20 @@ TEST_F(GameFixture, TaxiPurchaseFromTheDefaults) {
 TEST_F(GameFixture, PriceTableOfEachClass) {
     struct Row {
         void (game::GameController::*buy)();
-        double game::GameController::*price;
+        game::Wallet::Stock game::Wallet::*stock;
         std::vector<double> prices;  // after the purchases bringing the counter to 2..7
     };
     const Row rows[] = {
-        {&game::GameController::AddTaxi, &game::GameController::tPrice, {240, 450, 730, 1080, 1500, 1990}},
-        {&game::GameController::AddVans, &game::GameController::vPrice, {280, 550, 910, 1360, 1900, 2530}},
-        {&game::GameController::AddBus, &game::GameController::bPrice, {380, 800, 1360, 2060, 2900, 3880}},
+        {&game::GameController::AddTaxi, &game::Wallet::taxi, {240, 450, 730, 1080, 1500, 1990}},
+        {&game::GameController::AddVans, &game::Wallet::van, {280, 550, 910, 1360, 1900, 2530}},
+        {&game::GameController::AddBus, &game::Wallet::bus, {380, 800, 1360, 2060, 2900, 3880}},
     };
     for (const Row& r : rows) {
         build({1, 1, 1});
         step();
         for (double expected : r.prices) {
             (gc->*r.buy)();
-            EXPECT_EQ(gc->*r.price, expected);
+            EXPECT_EQ((gc->wallet().*r.stock).price, expected);
         }
         scene->unload();
     }
@@ -167,15 +167,15 @@ TEST_F(GameFixture, LargeBalancesPayEachPriceAndEachFareExactly) {
         SCOPED_TRACE(start);
         build({1, 1, 1});
         step();
-        gc->totalMoney = start;
+        gc->wallet().setBalance(start);
         double paid = 0;
         for (int i = 0; i < 10; ++i) {
-            paid += gc->tPrice;
+            paid += gc->wallet().taxi.price;
             gc->AddTaxi();
         }
-        EXPECT_EQ(gc->totalMoney, start - paid);
+        EXPECT_EQ(gc->wallet().balance(), start - paid);
         gc->AddMoney(20.7);
-        EXPECT_EQ(gc->totalMoney, start - paid + 20);
+        EXPECT_EQ(gc->wallet().balance(), start - paid + 20);
         EXPECT_EQ(prefs().getFloat("totalMoney", 0), start - paid + 20);
         scene->unload();
     }
@@ -184,17 +184,17 @@ TEST_F(GameFixture, LargeBalancesPayEachPriceAndEachFareExactly) {
 TEST_F(GameFixture, PurchasesMoveTheUnlockLevelOnlyFromTheStepBefore) {
     build();
     step();
-    gc->maxUnlockCarLevel = 0;
+    gc->wallet().unlockLevel = 0;
     gc->AddVans();
-    EXPECT_EQ(gc->maxUnlockCarLevel, 0);
-    gc->maxUnlockCarLevel = 2;
+    EXPECT_EQ(gc->wallet().unlockLevel, 0);
+    gc->wallet().unlockLevel = 2;
     gc->AddBus();
-    EXPECT_EQ(gc->maxUnlockCarLevel, 2);
+    EXPECT_EQ(gc->wallet().unlockLevel, 2);
     gc->AddVans();
-    EXPECT_EQ(gc->maxUnlockCarLevel, 3);
-    gc->maxUnlockCarLevel = 4;
+    EXPECT_EQ(gc->wallet().unlockLevel, 3);
+    gc->wallet().unlockLevel = 4;
     gc->AddTaxi();
-    EXPECT_EQ(gc->maxUnlockCarLevel, 4);
+    EXPECT_EQ(gc->wallet().unlockLevel, 4);
 }
 
 TEST_F(GameFixture, PeoplePurchasesSpawnPassengersAndChangeNoPriceOrCounter) {
@@ -204,7 +204,7 @@ TEST_F(GameFixture, PeoplePurchasesSpawnPassengersAndChangeNoPriceOrCounter) {
     for (int i = 0; i < 3; ++i) gc->AddOPChatracter();
     step();
     EXPECT_EQ(scene->components<game::OPController>().size(), before + 3);
-    EXPECT_EQ(gc->pPrice, 100);
-    EXPECT_EQ(gc->pLevel, 1);
+    EXPECT_EQ(gc->wallet().people.price, 100);
+    EXPECT_EQ(gc->wallet().people.level, 1);
     EXPECT_FALSE(prefs().hasKey("pPrice"));
 }

@@ -37,7 +37,7 @@ TEST_F(EntryTest, ABoughtCarWaitsUntilItsResetPointIsFree) {
     step();
     gc->AddTaxi();
     run(1);
-    EXPECT_EQ(gc->tLevel, 2);
+    EXPECT_EQ(gc->wallet().taxi.level, 2);
     EXPECT_EQ(cars().size(), 1u) << "the new car came in on top of the one standing there";
     EXPECT_EQ(gc->carEntry().waiting(), 1u);
     EXPECT_TRUE(first.inPlay());

@@ -134,7 +134,7 @@ TEST_F(GuideTest, TheFirstFarePaidEndsTheGuideForGood) {
 
 TEST_F(GuideTest, APurchaseIsNotAFare) {
     start();
-    gc->totalMoney -= 10;  // what a purchase does to the money
+    gc->wallet().setBalance(gc->wallet().balance() - 10);  // what a purchase does to the money
     step();
     EXPECT_NE(guide()->stage(), content::FirstRideGuide::Stage::Done);
     EXPECT_FALSE(prefs().hasKey(content::kGuideDoneKey));

@@ -57,12 +57,12 @@ TEST_F(HudTest, PauseStandsTheTownStillUntilResume) {
     step();  // the pause holds from the frame after the click
     const double time = scene->time().time;
     const ft::Vec3 at = car->object().position();
-    const float money = gc->totalMoney, scale = gc->currentScale;
+    const float money = gc->wallet().balance(), scale = gc->currentScale;
     tapAt({20, 20});  // on the backdrop, not on the play area behind it
     run(5);
     EXPECT_EQ(scene->time().time, time);
     EXPECT_EQ(car->object().position(), at);
-    EXPECT_EQ(gc->totalMoney, money);
+    EXPECT_EQ(gc->wallet().balance(), money);
     EXPECT_EQ(gc->currentScale, scale);
     EXPECT_FALSE(gc->canDrag);
 
@@ -87,14 +87,14 @@ TEST_F(HudTest, ATapOutsideTheLeaderboardClosesItAndGoesNoFurther) {
         SCOPED_TRACE(c.where);
         click("LeaderboardButton");
         ASSERT_TRUE(board.activeSelf());
-        const float money = gc->totalMoney, scale = gc->currentScale;
+        const float money = gc->wallet().balance(), scale = gc->currentScale;
         const size_t taxis = all<game::carController>().size();
         // The town: below the board, above the shop.
         ft::Vec2 at = std::string(c.where) == "town" ? ft::Vec2{inside.centre().x, inside.y - 10} : centreOf(c.where);
         tapAt(at);
         EXPECT_EQ(board.activeSelf(), !c.closes);
-        EXPECT_EQ(gc->totalMoney, money);    // the taxi under the tap is not bought
-        EXPECT_EQ(gc->currentScale, scale);  // nor is the town sped up
+        EXPECT_EQ(gc->wallet().balance(), money);  // the taxi under the tap is not bought
+        EXPECT_EQ(gc->currentScale, scale);        // nor is the town sped up
         EXPECT_EQ(all<game::carController>().size(), taxis);
         if (board.activeSelf()) click("LeaderboardButton");
         EXPECT_FALSE(widget("LeaderboardBackdrop").activeSelf());
@@ -129,7 +129,7 @@ TEST_F(HudTest, ButtonsLookPressedWhileHeldAndLitUnderTheMouse) {
 
 TEST_F(HudTest, AButtonThatCannotBePressedShowsNoPress) {
     start();
-    gc->totalMoney = 0;  // nothing in the shop is affordable
+    gc->wallet().setBalance(0);  // nothing in the shop is affordable
     step();
     const ft::Color base = colorOf("TaxiButton");
     fingerDown(centreOf("TaxiButton"));
@@ -160,7 +160,7 @@ TEST_F(HudTest, DoubleClickOnTheMoneyGlidesToTheNearestFreeCar) {
 
 TEST_F(HudTest, APurchaseShowsTheNewCar) {
     start();
-    gc->totalMoney = 1000;
+    gc->wallet().setBalance(1000);
     step();
     click("VanButton");
     ASSERT_GE(stepUntil([&] { return static_cast<bool>(gc->boughtCar); }, 60), 0);  // its turn into the town
@@ -174,7 +174,7 @@ TEST_F(HudTest, APurchaseShowsTheNewCar) {
 
 TEST_F(HudTest, ANewCarIsShownOnlyOnceTheFingerLifts) {
     start();
-    gc->totalMoney = 1000;
+    gc->wallet().setBalance(1000);
     step();
     fingerDown({640, 300});  // drawing a path or panning: the view must stay under the finger
     step();

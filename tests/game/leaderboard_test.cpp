@@ -114,7 +114,7 @@ TEST_F(LeaderboardTest, FewerLabelsShowOnlyTheTopRanks) {
 TEST_F(LeaderboardTest, ShowingAgainDrawsNewRivalsAndReadsTheMoneyAfresh) {
     show(10, 5e5f);
     auto before = texts();
-    gc->totalMoney = 3e8f;
+    gc->wallet().setBalance(3e8f);
     showAgain();
     EXPECT_NE(texts(), before);
     EXPECT_EQ(labels[0]->text, "1.   You   $300M");

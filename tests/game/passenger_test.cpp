@@ -70,7 +70,7 @@ TEST_F(RideFixture, WishAndFareFollowTheUnlockLevel) {
     for (const Row& row : {Row{0, {0}}, Row{2, {0, 1}}, Row{3, {0, 1, 2}}, Row{4, {0, 1, 2, 3}}}) {
         build();
         gc->start_price_dubeXL = 250;
-        gc->maxUnlockCarLevel = row.level;
+        gc->wallet().unlockLevel = row.level;
         std::set<int> seen;
         for (int draw = 0; draw < 6 * static_cast<int>(row.numbers.size()); ++draw) {
             game::OPController& p = waitingPassenger();
@@ -91,7 +91,7 @@ TEST_F(RideFixture, WishAndFareFollowTheUnlockLevel) {
 TEST_F(RideFixture, FareLabelIsTheFareAsStoredNotShortened) {
     for (auto [fare, label] : {std::pair{2000.0f, "$2000"}, {1500000.0f, "$1500000"}, {12.5f, "$12.5"}}) {
         build();
-        gc->maxUnlockCarLevel = 0;
+        gc->wallet().unlockLevel = 0;
         gc->start_price_dubeX = fare;
         game::OPController& p = waitingPassenger();
         EXPECT_EQ(p.priceTxt->text, label);

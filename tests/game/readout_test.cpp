@@ -51,16 +51,16 @@ protected:
 
 TEST_F(ReadoutTest, MoneyCounterTruncatesAndShortensEveryFrame) {
     for (auto [total, text] : {std::pair{999.9f, "$999"}, {1234.9f, "$1.23K"}, {0.5f, "$0"}, {2.5e6f, "$2.5M"}}) {
-        gc->totalMoney = total;
+        gc->wallet().setBalance(total);
         run(game::TotalMoneyScripts::kCountSeconds + 0.05f);
         EXPECT_EQ(money->text, text);
     }
 }
 
 TEST_F(ReadoutTest, MoneyEarnedCountsUpAndMoneySpentShowsAtOnce) {
-    gc->totalMoney = 30;
+    gc->wallet().setBalance(30);
     step();
-    gc->totalMoney = 50;  // a fare of 20
+    gc->wallet().setBalance(50);  // a fare of 20
     std::vector<std::string> seen;
     for (double start = scene->time().time; scene->time().time - start < 1;) {
         step();
@@ -69,7 +69,7 @@ TEST_F(ReadoutTest, MoneyEarnedCountsUpAndMoneySpentShowsAtOnce) {
     EXPECT_GT(seen.size(), 5u);  // through the dollars in between
     EXPECT_EQ(seen.front().substr(0, 2), "$3");
     EXPECT_EQ(seen.back(), "$50");
-    gc->totalMoney = 10;  // a purchase
+    gc->wallet().setBalance(10);  // a purchase
     step();
     EXPECT_EQ(money->text, "$10");
 }
@@ -88,10 +88,10 @@ TEST_F(ReadoutTest, IncomeIsTheFleetSizeRaisedWithTheSpeedUp) {
     gc->setEnabled(false);  // the speed-up holds still instead of decaying
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        gc->pLevel = c.p;
-        gc->tLevel = c.t;
-        gc->vLevel = c.v;
-        gc->bLevel = c.b;
+        gc->wallet().people.level = c.p;
+        gc->wallet().taxi.level = c.t;
+        gc->wallet().van.level = c.v;
+        gc->wallet().bus.level = c.b;
         gc->currentScale = c.scale;
         step();
         EXPECT_EQ(income->text, c.text);

@@ -122,7 +122,7 @@ TEST_F(RideFixture, DeliveredPassengerPaysTheFareWithCoinsAndIsReplaced) {
         SCOPED_TRACE(row.coins);
         build();
         step();
-        gc->maxUnlockCarLevel = row.level;
+        gc->wallet().unlockLevel = row.level;
         gc->start_price_dubeX = gc->start_price_dubeXXL = row.fare;
         game::OPController* p = &waitingPassenger();
         for (int tries = 0; tries < 30 && p->wantedClass != row.wish; ++tries) {
@@ -137,7 +137,7 @@ TEST_F(RideFixture, DeliveredPassengerPaysTheFareWithCoinsAndIsReplaced) {
 
         ft::Ref<ft::SceneObject> passenger(p->object());
         ft::Vec3 doorway = dropOf(car).child(2)->position();
-        float money = gc->totalMoney;
+        float money = gc->wallet().balance();
         placeNearDrop(car);
         ASSERT_TRUE(runUntil([&] { return p->object().activeSelf(); }, 1));
         double out = now();
@@ -145,11 +145,11 @@ TEST_F(RideFixture, DeliveredPassengerPaysTheFareWithCoinsAndIsReplaced) {
 
         // Paid 0.4 to 2 s after getting out: the fare's whole units, saved at once, while the
         // passenger is still on its way.
-        ASSERT_TRUE(runUntil([&] { return gc->totalMoney != money; }, 2.1f));
+        ASSERT_TRUE(runUntil([&] { return gc->wallet().balance() != money; }, 2.1f));
         EXPECT_GE(now() - out, 0.4 - fixture::kDt);
         EXPECT_LE(now() - out, 2 + fixture::kDt);
-        EXPECT_EQ(gc->totalMoney, money + std::floor(row.fare));
-        EXPECT_EQ(prefs().getFloat("totalMoney", -1), gc->totalMoney);
+        EXPECT_EQ(gc->wallet().balance(), money + std::floor(row.fare));
+        EXPECT_EQ(prefs().getFloat("totalMoney", -1), gc->wallet().balance());
         EXPECT_TRUE(passenger);
         // The fare written over the passenger as it pays, gone before the coins land.
         ft::SceneObject* pop = scene->find("FarePop");

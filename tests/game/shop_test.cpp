@@ -14,14 +14,13 @@ namespace {
 
 struct ShopRow {
     const char* button;
-    int GameController::*level;
-    double GameController::*price;
+    game::Wallet::Stock game::Wallet::*stock;
     const char* classText;
 };
-const ShopRow kTaxi{"TaxiButton", &GameController::tLevel, &GameController::tPrice, "Taxi "};
-const ShopRow kVan{"VanButton", &GameController::vLevel, &GameController::vPrice, "Van "};
-const ShopRow kBus{"BusButton", &GameController::bLevel, &GameController::bPrice, "Bus "};
-const ShopRow kPeople{"PeopleButton", &GameController::pLevel, &GameController::pPrice, "People "};
+const ShopRow kTaxi{"TaxiButton", &game::Wallet::taxi, "Taxi "};
+const ShopRow kVan{"VanButton", &game::Wallet::van, "Van "};
+const ShopRow kBus{"BusButton", &game::Wallet::bus, "Bus "};
+const ShopRow kPeople{"PeopleButton", &game::Wallet::people, "People "};
 
 class ShopTest : public GameFixture {
 protected:
@@ -52,8 +51,8 @@ protected:
     // Only this button's price is within reach of `money`.
     void onlyAffordable(const ShopRow& r, float money) {
         for (const ShopRow* o : {&kTaxi, &kVan, &kBus, &kPeople})
-            if (o->price != r.price) gc->*o->price = 1e9f;
-        gc->totalMoney = money;
+            if (o->stock != r.stock) (gc->wallet().*o->stock).price = 1e9f;
+        gc->wallet().setBalance(money);
     }
     ft::SceneObject& hint() { return *gc->tapIcone; }
 };
@@ -62,36 +61,36 @@ TEST_F(ShopTest, ExactMoneyLightsAndAClickBuysWhileOneShortDoesNothing) {
     for (const ShopRow* r : {&kTaxi, &kVan, &kBus}) {
         SCOPED_TRACE(r->button);
         restart();
-        float price = gc->*r->price;
+        float price = (gc->wallet().*r->stock).price;
         onlyAffordable(*r, price - 1);
         step();
         EXPECT_FALSE(lit(*r));
         click(*r);
-        EXPECT_EQ(gc->*r->level, 0);
-        EXPECT_EQ(gc->totalMoney, price - 1);
+        EXPECT_EQ((gc->wallet().*r->stock).level, 0);
+        EXPECT_EQ(gc->wallet().balance(), price - 1);
 
-        gc->totalMoney = price;
+        gc->wallet().setBalance(price);
         step();
         EXPECT_TRUE(lit(*r));
         EXPECT_TRUE(outlined(*r));
         click(*r);
-        EXPECT_EQ(gc->*r->level, 1);
-        EXPECT_EQ(gc->totalMoney, 0);
+        EXPECT_EQ((gc->wallet().*r->stock).level, 1);
+        EXPECT_EQ(gc->wallet().balance(), 0);
         step();
         EXPECT_EQ(label(*r, "Level"), std::string(r->classText) + "1");
-        EXPECT_EQ(label(*r, "Price"), "$" + std::to_string(static_cast<int>(gc->*r->price)));
+        EXPECT_EQ(label(*r, "Price"), "$" + std::to_string(static_cast<int>((gc->wallet().*r->stock).price)));
         EXPECT_EQ(all<game::carController>().size(), 1u);
     }
 }
 
 TEST_F(ShopTest, PurchaseLeavingTheMoneyShortStopsThePulseAndUnlights) {
-    onlyAffordable(kBus, gc->bPrice);
+    onlyAffordable(kBus, gc->wallet().bus.price);
     step();
     ASSERT_TRUE(lit(kBus));
     run(0.15f);
     EXPECT_LT(scale(kBus), 0.95f);  // pulsing
     click(kBus);
-    EXPECT_EQ(gc->totalMoney, 0);
+    EXPECT_EQ(gc->wallet().balance(), 0);
     EXPECT_FALSE(lit(kBus));
     EXPECT_FALSE(outlined(kBus));
     EXPECT_EQ(scale(kBus), 1);
@@ -113,8 +112,8 @@ TEST_F(ShopTest, LitButtonTakesTheHintForTheFirstPurchasesOnly) {
         restart();
         ft::SceneObject* home = hint().parent();
         hint().setActive(!c.shown);  // so that both outcomes show
-        gc->*c.row->level = c.level;
-        onlyAffordable(*c.row, gc->*c.row->price);
+        (gc->wallet().*c.row->stock).level = c.level;
+        onlyAffordable(*c.row, (gc->wallet().*c.row->stock).price);
         step();
         ASSERT_TRUE(lit(*c.row));
         EXPECT_EQ(hint().activeSelf(), c.shown);
@@ -134,7 +133,7 @@ TEST_F(ShopTest, LitButtonTakesTheHintForTheFirstPurchasesOnly) {
 TEST_F(ShopTest, ButtonTheSceneLeftLitNeitherPulsesNorTakesTheHintUntilUnlitOnce) {
     restart(
         [](ft::Scene& s, GameController& g) {
-            for (auto* price : {&g.tPrice, &g.vPrice, &g.pPrice}) *price = 1e9f;
+            for (auto* price : {&g.wallet().taxi.price, &g.wallet().van.price, &g.wallet().people.price}) *price = 1e9f;
             s.find(kBus.button)->get<ft::Button>()->interactable = true;
         },
         [&] { prefs().setFloat("totalMoney", 500); });  // affordable from the first frame
@@ -144,10 +143,10 @@ TEST_F(ShopTest, ButtonTheSceneLeftLitNeitherPulsesNorTakesTheHintUntilUnlitOnce
     EXPECT_FALSE(outlined(kBus));
     EXPECT_FALSE(hint().activeSelf());
 
-    gc->totalMoney = 0;
+    gc->wallet().setBalance(0);
     step();
     EXPECT_FALSE(lit(kBus));
-    gc->totalMoney = 500;
+    gc->wallet().setBalance(500);
     step();
     EXPECT_TRUE(hint().activeSelf());
     EXPECT_EQ(hint().parent(), &button(kBus));
@@ -165,9 +164,9 @@ TEST_F(ShopTest, PeopleClicksSpawnPassengersAndChangeNoPriceOrCounter) {
         step();
     }
     EXPECT_EQ(all<game::OPController>().size(), before + 3);
-    EXPECT_EQ(gc->pPrice, 100);
-    EXPECT_EQ(gc->pLevel, 1);
-    EXPECT_EQ(gc->totalMoney, 1000);
+    EXPECT_EQ(gc->wallet().people.price, 100);
+    EXPECT_EQ(gc->wallet().people.level, 1);
+    EXPECT_EQ(gc->wallet().balance(), 1000);
     EXPECT_TRUE(hint().activeSelf());
     EXPECT_EQ(label(kPeople, "Price"), "$100");
     EXPECT_EQ(label(kPeople, "Level"), "People 1");
@@ -181,7 +180,7 @@ TEST_F(ShopTest, AfterARestartThePeopleButtonShowsTheTaxiPrice) {
     step();
     EXPECT_EQ(label(kPeople, "Price"), "$240");
     EXPECT_FALSE(lit(kPeople));
-    gc->totalMoney = 240;
+    gc->wallet().setBalance(240);
     step();
     EXPECT_TRUE(lit(kPeople));
 }

@@ -58,9 +58,9 @@ TEST_F(SoundFixture, APaidFareRingsTheCashClipAndSoundOffSilencesTheRide) {
         step();
         hire(car, p);
         placeNearDrop(car);
-        float money = gc->totalMoney;
+        float money = gc->wallet().balance();
         size_t paid = 0;  // where the mix stood before the frame that paid
-        ASSERT_TRUE(runUntil([&] { return (paid = mix().size(), gc->totalMoney != money); }, 4));
+        ASSERT_TRUE(runUntil([&] { return (paid = mix().size(), gc->wallet().balance() != money); }, 4));
         paid -= static_cast<size_t>(2 * std::lround(ft::Clip::kRate * kDt));
         const size_t half = ft::Clip::kRate;  // half a second of stereo
         run(0.5f);

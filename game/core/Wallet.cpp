@@ -1,0 +1,48 @@
+#include "game/core/Wallet.h"
+
+#include <cmath>
+
+#include "engine/math/Saturate.h"
+#include "engine/services/Preferences.h"
+
+namespace game {
+
+void Wallet::earn(double fare) {
+    balance_ = balance_ + ft::saturatingCast<int>(std::floor(fare));
+    save();
+}
+
+void Wallet::save() { holder_.scene().service<ft::Preferences>().setFloat("totalMoney", balance_); }
+
+int Wallet::buy(const Purchase& p) {
+    Stock& s = this->*p.stock;
+    int L = s.level + 1;
+    s.level = L;
+    double before = s.price;
+    balance_ = balance_ - before;
+    s.price = before + static_cast<double>(L) * p.priceStep;
+    // One save for price, counter and money: an abrupt end mid-purchase must not leave a price
+    // without its counter, or the new fleet with the old money.
+    auto& prefs = holder_.scene().service<ft::Preferences>();
+    ft::PrefsBatch purchase(prefs);
+    prefs.setFloat(p.priceKey, s.price);
+    prefs.setInt(p.levelKey, L);
+    save();
+    return L;
+}
+
+void Wallet::restore(const ft::Preferences& prefs) {
+    double saved = prefs.getFloat("totalMoney", 0);
+    balance_ = saved == 0 ? 30 : saved;
+    people.price = prefs.getFloat("pPrice", people.price);
+    people.level = prefs.getInt("pLevel", people.level);
+    // The taxi's price has no key of its own: saves keep it under the people's "pPrice".
+    taxi.price = prefs.getFloat("pPrice", taxi.price);
+    taxi.level = prefs.getInt("tLevel", taxi.level);
+    van.price = prefs.getFloat("vPrice", van.price);
+    van.level = prefs.getInt("vLevel", van.level);
+    bus.price = prefs.getFloat("bPrice", bus.price);
+    bus.level = prefs.getInt("bLevel", bus.level);
+}
+
+}  // namespace game
