@@ -140,13 +140,17 @@ std::vector<ScriptLine> Autoplay::beforeFrame(ft::Services& services, ft::Scene*
 void Autoplay::planWork(ft::Services& services, ft::Scene& scene, std::vector<ScriptLine>& out) {
     dropFinishedJobs(scene);
     // The game glides the camera now and then (a bought car coming in, the first-ride guide): wait
-    // for the glide to end, then bring the whole town back into view before drawing on it.
+    // for the glide to end before drawing on the view.
     ft::Vec3 centre;
     if (!game::viewCentre(scene, centre)) return;
     bool gliding = ft::distance(centre, lastCentre_) > 0.01f;
     lastCentre_ = centre;
     if (gliding) return;
-    if (offView(centre) && startPan(services, scene, out)) return;
+    // A wanted close look is panned to first. A view that only drifted from the whole town (a
+    // stroke near the edge scrolls it) is played as it stands, as a person would, and panned back
+    // only when nothing can be drawn there.
+    bool away = offView(centre);
+    if (away && closeUp_ && startPan(services, scene, out)) return;
     cooldownFrames_ = 15;
     // A close look is for one round of planning; the next goes back to the whole town.
     bool closeLook = closeUp_.has_value();
@@ -155,9 +159,14 @@ void Autoplay::planWork(ft::Services& services, ft::Scene& scene, std::vector<Sc
     if (clickLitButton(scene, out)) return;
     if (sendToDropLocation(services, scene)) return continueStroke(services, scene, out);
     if (sendToPassenger(services, scene)) return continueStroke(services, scene, out);
+    if ((away || closeLook) && offView(centre)) {
+        startPan(services, scene, out);
+        return;
+    }
     // Nothing could be drawn in the whole town's view, but something off screen or under the HUD
     // could: go and look at it closer.
-    if (!closeLook && closeUpWanted_) {
+    if (closeUpWanted_) {
+        lastCloseUp_[closeUpCar_] = scene.time().time;
         closeUp_ = closeUpWanted_;
         cooldownFrames_ = 0;
     }
@@ -327,12 +336,11 @@ bool Autoplay::sendToPassenger(ft::Services& services, ft::Scene& scene) {
 // once in a while per car, so an unreachable one does not keep the camera away from the rest.
 void Autoplay::wantCloseUp(ft::Scene& scene, carController& car, ft::Vec3 target) {
     if (closeUpWanted_) return;
-    double now = scene.time().time;
-    auto [it, fresh] = lastCloseUp_.try_emplace(car.lifeToken(), now);
-    if (!fresh && now - it->second < kCloseUpInterval) return;
-    it->second = now;
+    auto last = lastCloseUp_.find(car.lifeToken());
+    if (last != lastCloseUp_.end() && scene.time().time - last->second < kCloseUpInterval) return;
     auto* pan = panZoom();
     if (!pan) return;
+    closeUpCar_ = car.lifeToken();
     ft::Vec3 mid = (car.object().position() + target) * 0.5f;
     closeUpWanted_ = ft::Vec3{std::clamp(mid.x, pan->areaMin.x, pan->areaMax.x), 0,
                               std::clamp(mid.z, pan->areaMin.z, pan->areaMax.z)};
@@ -418,26 +426,31 @@ void Autoplay::continueStroke(ft::Services& services, ft::Scene& scene, std::vec
             return;
         }
     }
-    // Move on a point every few frames; rest on the last one, then let go.
-    if (s.next < s.points.size()) {
-        if (s.frame++ % kFramesPerPoint == 0) {
-            // Follow the ground, not the screen: the view may have scrolled since the stroke began.
-            if (s.next < s.ground.size())
-                if (auto p = onScreen(scene, services, s.ground[s.next])) s.points[s.next] = *p;
-            out.push_back(pointerLine(ScriptLine::Op::Move, s.points[s.next++]));
-        }
+    // Move on a point every few frames; rest on the last one, then let go. In between the finger
+    // stays on its point of the ground, not of the screen: near the edge the view scrolls under it
+    // (at the widest zoom faster than the points come), and a resting finger would draw across
+    // whatever the scroll brings, off the road and into the building that ends the stroke.
+    if (s.next < s.points.size() && s.frame++ % kFramesPerPoint == 0) {
+        followGround(services, scene, s, s.next++, true, out);
         return;
     }
-    if (s.holdFrames-- > 0) {
-        // A resting finger near the edge still scrolls the view: keep it on the last point.
-        if (auto p = s.ground.empty() ? std::nullopt : onScreen(scene, services, s.ground.back());
-            p && (*p - s.points.back()).length() > 0.5f) {
-            s.points.back() = *p;
-            out.push_back(pointerLine(ScriptLine::Op::Move, *p));
-        }
+    if (s.next < s.points.size() || s.holdFrames-- > 0) {
+        followGround(services, scene, s, s.next - 1, false, out);
         return;
     }
     s.releaseQueued = true;
+}
+
+// Puts the finger on point i of the stroke where its ground shows now; `always` moves it there
+// even when the ground has not moved (or has left the screen, where the old point is kept).
+void Autoplay::followGround(ft::Services& services, ft::Scene& scene, Stroke& s, size_t i, bool always,
+                            std::vector<ScriptLine>& out) {
+    auto p = i < s.ground.size() ? onScreen(scene, services, s.ground[i]) : std::nullopt;
+    if (p && (*p - s.points[i]).length() > 0.5f) {
+        s.points[i] = *p;
+        always = true;
+    }
+    if (always) out.push_back(pointerLine(ScriptLine::Op::Move, s.points[i]));
 }
 
 void Autoplay::afterFrame(ft::Scene* scene) {

@@ -1,6 +1,7 @@
 #pragma once
 // The self-playing demo. It plays through the pointer only, as a person would: it zooms out and
-// pans to see the whole town (and pans back whenever the game moved the view), then picks a roaming car, draws a path along the roads to a waiting
+// pans to see the whole town (and pans back once the view moved and nothing can be drawn where it
+// stands), then picks a roaming car, draws a path along the roads to a waiting
 // passenger of the car's class, then on to the drop location, and buys cars when a shop button
 // lights. Everything it does is a script line, so the session can be written out and replayed.
 #include <map>
@@ -76,6 +77,8 @@ private:
     bool sampleLandsOnGround(ft::Services& services, ft::Scene& scene, ft::Vec2 topLeft) const;
     bool pressLandsOn(ft::Services& services, ft::Scene& scene, ft::Vec2 topLeft, const ft::SceneObject& car) const;
     void continueStroke(ft::Services& services, ft::Scene& scene, std::vector<ScriptLine>& out);
+    void followGround(ft::Services& services, ft::Scene& scene, Stroke& s, size_t i, bool always,
+                      std::vector<ScriptLine>& out);
     ft::Vec3 overviewCentre() const;
     game::PanZoom* panZoom() const;
     ft::Vec3 viewGoal() const;
@@ -95,6 +98,7 @@ private:
     // The view is held over the whole town, or for one round over a job it could not draw there.
     std::optional<ft::Vec3> closeUp_, closeUpWanted_;
     std::map<const void*, double> lastCloseUp_;  // by car
+    const void* closeUpCar_ = nullptr;           // whose job the wanted close look is for
     std::vector<Job> jobs_;
     int cooldownFrames_ = 0;
     double lastPeopleAt_ = -1e9;
