@@ -88,7 +88,7 @@ void buildGameScene(Scene& s) {
     SceneObject& controllerObj = s.create("GameController");
     controllerObj.setPosition(plan.plazas.empty() ? Vec3{} : plan.plazas[0].centre());
     auto& gc = controllerObj.add<game::GameController>();
-    gc.Cars = prefabs.car;
+    gc.fleet().carTemplate = prefabs.car;
     gc.femaleOPC = prefabs.passenger;
     gc.moneyPrefabs = prefabs.coin;
     gc.magicBuffs = prefabs.landing;

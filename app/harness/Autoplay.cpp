@@ -459,15 +459,15 @@ void Autoplay::afterFrame(ft::Scene* scene) {
     if (!seenGame_) {
         seenGame_ = true;
         lastMoney_ = gc->wallet().balance();
-        lastRepairs_ = gc->repairCursor;
+        lastRepairs_ = gc->fleet().repairCursor();
     }
     if (gc->wallet().balance() > lastMoney_) {
         ++stats_.rides;
         stats_.earned += ft::saturatingCast<long long>(gc->wallet().balance() - lastMoney_);
     }
     lastMoney_ = gc->wallet().balance();
-    if (gc->repairCursor > lastRepairs_) stats_.repairs += gc->repairCursor - lastRepairs_;
-    lastRepairs_ = gc->repairCursor;
+    if (gc->fleet().repairCursor() > lastRepairs_) stats_.repairs += gc->fleet().repairCursor() - lastRepairs_;
+    lastRepairs_ = gc->fleet().repairCursor();
     inPlay_.beginPass();
     for (auto* car : scene->components<carController>()) {
         bool playing = inPlay(*car);

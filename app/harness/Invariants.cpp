@@ -149,8 +149,8 @@ std::string InvariantChecker::objects(const Seen& seen) {
 
 std::string InvariantChecker::repairs() {
     auto& gc = *game::GameController::Instance;
-    size_t queue = gc.repairQueue.size();
-    int cursor = gc.repairCursor;
+    size_t queue = gc.fleet().repairQueue().size();
+    int cursor = gc.fleet().repairCursor();
     if (cursor < 0 || static_cast<size_t>(cursor) > queue)
         return "crt_repair_car_Number is " + std::to_string(cursor) + " with " + std::to_string(queue) +
                " cars in rapirAbleCars";

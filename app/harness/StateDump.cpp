@@ -213,11 +213,12 @@ void hud(JsonWriter& j, ft::Scene& scene, const game::GameController& gc) {
     j.key("parent").value(gc.tapIcone && gc.tapIcone->parent() ? gc.tapIcone->parent()->name : std::string());
     j.endObject();
     j.key("repair").beginObject();
+    // The fleet's repair queue, cursor and count under the rules' names.
     j.key("rapirAbleCars").beginArray();
-    for (int n : gc.repairQueue) j.value(n);
+    for (int n : gc.fleet().repairQueue()) j.value(n);
     j.endArray();
-    j.key("crt_repair_car_Number").value(gc.repairCursor);
-    j.key("reamining_car_number").value(gc.carsLeftToRepair);
+    j.key("crt_repair_car_Number").value(gc.fleet().repairCursor());
+    j.key("reamining_car_number").value(gc.fleet().carsLeftToRepair());
     j.key("panelActive").value(active(gc.repairPanel));
     j.key("label").value(textOf(scene, "RepairCount"));
     j.endObject();

@@ -48,13 +48,13 @@ void GameController::spawnCar(int carNumber, bool bought) {
 }
 
 void GameController::letCarsIn() {
-    if (!Cars) return;
+    if (!fleet_.carTemplate) return;
     // The reset points are the registered controller's, as every car reads the scene lists there.
     const auto& points = Instance ? Instance->resetLocation : resetLocation;
     if (auto e = carEntry_.next(scene(), points)) {
-        SceneObject& car = scene().spawn(Cars, e->at);
+        SceneObject& car = scene().spawn(fleet_.carTemplate, e->at);
         if (auto* cc = car.get<carController>()) cc->currentCarNumber = e->carNumber;
-        if (e->bought) boughtCar = car;  // shown when it comes in, which may be a while after the purchase
+        if (e->bought) fleet_.boughtCar = car;  // shown when it comes in, which may be a while after the purchase
     }
 }
 
@@ -73,10 +73,11 @@ void GameController::LoadData() {
 
 void GameController::onFrame() {
     letCarsIn();
-    carsLeftToRepair = static_cast<int>(repairQueue.size()) - repairCursor;
+    fleet_.countCarsLeftToRepair();
+    const int left = fleet_.carsLeftToRepair();
     if (!repairPanel) return;
-    if (carsLeftToRepair != 0 && !repairPanel->activeSelf()) repairPanel->setActive(true);
-    else if (carsLeftToRepair == 0 && repairPanel->activeSelf()) repairPanel->setActive(false);
+    if (left != 0 && !repairPanel->activeSelf()) repairPanel->setActive(true);
+    else if (left == 0 && repairPanel->activeSelf()) repairPanel->setActive(false);
 }
 
 void GameController::onAfterFrame() {
@@ -108,8 +109,7 @@ void GameController::AddOPChatracter() { scene().spawn(femaleOPC, object().posit
 
 void GameController::AddRePairableCars(int) {
     // The class comes from the queue at the cursor; the argument plays no part.
-    spawnCar(repairQueue[repairCursor]);
-    repairCursor += 1;
+    spawnCar(fleet_.takeNextToRepair());
     ft::playOneShot(scene(), repairFx);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The one scene-wide controller of the game scene: it holds the wallet (money, purchase counters
-// and prices, the unlock level), the wanted time scale and the scene lists, restores progress at
+// and prices, the unlock level), the fleet (car template, repair queue), the wanted time scale and the scene lists, restores progress at
 // start and runs the purchases. Other components find it through GameController::Instance once,
 // when they start, and keep a Ref to what they need.
 #include <string>
@@ -8,6 +8,7 @@
 
 #include "engine/math/Math.h"
 #include "engine/scene/Scene.h"
+#include "game/core/Fleet.h"
 #include "game/core/Wallet.h"
 #include "game/vehicles/CarEntry.h"
 
@@ -31,11 +32,6 @@ public:
     std::vector<Ref<SceneObject>> resetLocation;
     std::vector<std::string> location_Names;
     std::vector<std::string> drop_Icons;
-    // The repair queue: car numbers of wrecked cars in the order they crashed, the cursor of the
-    // next one to repair, and how many wait behind the cursor (set every frame).
-    int carsLeftToRepair = 0;
-    int repairCursor = 0;
-    std::vector<int> repairQueue;
     Ref<SceneObject> repairPanel;
     std::vector<Ref<ft::RouteSpline>> routeSplines;
     std::vector<Ref<ft::RouteSpline>> carRouteSplines;
@@ -49,14 +45,12 @@ public:
     Ref<SceneObject> hudPanel;
     Prefab rippleFX;
     Prefab moneyPrefabs;
-    Prefab farePop;              // the "+$20" written over a passenger who pays (FarePop)
-    Ref<SceneObject> boughtCar;  // the car of the latest purchase, for the camera to show (BoughtCarView)
+    Prefab farePop;  // the "+$20" written over a passenger who pays (FarePop)
     Ref<SceneObject> tapIcone;
     Prefab hitFx;
     Prefab smokeFx;
     Prefab femaleOPC;
     Prefab maleOPC;
-    Prefab Cars;
     Prefab magicBuffs;
     std::vector<std::string> car_icons;
     int crt_car_level = 0;
@@ -79,6 +73,8 @@ public:
 
     Wallet& wallet() { return wallet_; }
     const Wallet& wallet() const { return wallet_; }
+    Fleet& fleet() { return fleet_; }
+    const Fleet& fleet() const { return fleet_; }
 
     void AddMoney(double money);
     void AddTaxi();
@@ -103,6 +99,7 @@ private:
     ft::AudioSource* audioSource = nullptr;
     CarEntry carEntry_;
     Wallet wallet_{*this};
+    Fleet fleet_{*this};
 };
 
 }  // namespace game

@@ -12,9 +12,13 @@ void RepairController::setFill(float f) {
     if (slider) slider->fillAmount = f;
 }
 
+void RepairController::onCreate() {
+    controller_ = GameController::Instance;
+    if (controller_) fleet_ = controller_->fleet();
+}
+
 void RepairController::onFrame() {
-    if (rapairTxt && GameController::Instance)
-        rapairTxt->text = std::to_string(GameController::Instance->carsLeftToRepair);
+    if (rapairTxt && fleet_) rapairTxt->text = std::to_string(fleet_->carsLeftToRepair());
 }
 
 void RepairController::onEnable() { RepairCars(); }
@@ -31,9 +35,9 @@ void RepairController::RepairCars() {
                      .onUpdate([this] { setFill(fill_); })
                      .onComplete([this] {
                          setFill(fill_);
-                         GameController* gc = GameController::Instance.get();
-                         if (!gc || gc->repairQueue.empty()) return;
-                         gc->AddRePairableCars(gc->repairQueue.front());
+                         GameController* gc = controller_.get();
+                         if (!gc || fleet_->repairQueue().empty()) return;
+                         gc->AddRePairableCars(fleet_->repairQueue().front());
                          invoke(&RepairController::RepairCars, "RepairCars", 1);
                      })
                      .id();
@@ -41,11 +45,7 @@ void RepairController::RepairCars() {
 
 void RepairController::onDisable() {
     scene().tweens().stop(fillTween_);
-    if (GameController* gc = GameController::Instance.get()) {
-        gc->repairCursor = 0;
-        gc->carsLeftToRepair = 0;
-        gc->repairQueue.clear();
-    }
+    if (fleet_) fleet_->clearRepairs();
 }
 
 }  // namespace game

@@ -279,7 +279,7 @@ void carController::ResetPosition() {
     cancelInvoke("ResetPosition");
     if (infoPanel) infoPanel->setActive(false);
     freeDropLocation();
-    if (auto* g = GameController::Instance.get()) g->repairQueue.push_back(currentCarNumber);
+    if (auto* g = GameController::Instance.get()) g->fleet().queueWreck(currentCarNumber);
     scene().destroy(object());
 }
 

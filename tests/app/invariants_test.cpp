@@ -78,10 +78,10 @@ TEST_F(InvariantsTest, ADropLocationLitWithoutACarryingCarTwoFramesRunning) {
 TEST_F(InvariantsTest, ARepairPanelThatDoesNotFollowTheQueue) {
     app::InvariantChecker checker;
     playTo(checker, 120);
-    gc().repairQueue.push_back(1);
+    gc().fleet().queueWreck(1);
     EXPECT_EQ(checker.afterFrame(&scene()), "");  // the panel follows in the next frame
     EXPECT_EQ(checker.afterFrame(&scene()), "the repair panel is hidden with 1 cars waiting for repair");
-    gc().repairCursor = 2;
+    gc().fleet().stageRepairs(gc().fleet().repairQueue(), 2);
     EXPECT_EQ(checker.afterFrame(&scene()), "crt_repair_car_Number is 2 with 1 cars in rapirAbleCars");
 }
 

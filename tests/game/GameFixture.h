@@ -85,7 +85,7 @@ protected:
             gc->wallet().taxi.level = stage.taxis;
             gc->wallet().van.level = stage.vans;
             gc->wallet().bus.level = stage.buses;
-            gc->Cars = prefabs.car;
+            gc->fleet().carTemplate = prefabs.car;
             gc->femaleOPC = prefabs.passenger;
             gc->moneyPrefabs = prefabs.coin;
             gc->magicBuffs = prefabs.landing;

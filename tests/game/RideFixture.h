@@ -34,7 +34,7 @@ protected:
 
     // A car of this number, spawned at the reset point and numbered the way the controller does it.
     game::carController& spawnCar(int carNumber) {
-        auto& cc = *scene->spawn(gc->Cars, gc->resetLocation[0]->position()).get<game::carController>();
+        auto& cc = *scene->spawn(gc->fleet().carTemplate, gc->resetLocation[0]->position()).get<game::carController>();
         cc.currentCarNumber = carNumber;
         return cc;
     }

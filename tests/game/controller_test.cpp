@@ -106,7 +106,7 @@ TEST_F(GameFixture, SecondControllerLeavesInstanceButStillRestoresAndSpawns) {
     game::GameController* second = nullptr;
     build({1, 0, 0}, [&](ft::Scene& s, game::GameController& first) {
         auto& other = s.create("Second").add<game::GameController>();
-        other.Cars = first.Cars;
+        other.fleet().carTemplate = first.fleet().carTemplate;
         other.wallet().taxi.level = 1;
         other.wallet().van.level = other.wallet().bus.level = 0;
         second = &other;

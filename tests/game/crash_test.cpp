@@ -38,7 +38,7 @@ protected:
 
     // A started car of this class, standing at `at` with its agent off.
     carController& carAt(int number, ft::Vec3 at) {
-        auto& cc = *scene->spawn(gc->Cars, gc->object().position()).get<carController>();
+        auto& cc = *scene->spawn(gc->fleet().carTemplate, gc->object().position()).get<carController>();
         cc.currentCarNumber = number;
         step();
         park(cc, at);
@@ -94,8 +94,8 @@ TEST_F(CrashTest, TouchingCarsAreBothWreckedAndComeBackInTheOrderOfRemoval) {
             }
     }
     ASSERT_EQ(removed.size(), 2u);
-    EXPECT_EQ(gc->repairQueue, (std::vector<int>{removed[0], removed[1]}));  // car number = index here
-    EXPECT_EQ(effects("Hit"), 0u);                                           // the effects go with the cars
+    EXPECT_EQ(gc->fleet().repairQueue(), (std::vector<int>{removed[0], removed[1]}));  // car number = index here
+    EXPECT_EQ(effects("Hit"), 0u);                                                     // the effects go with the cars
 
     for (int k = 0; k < 2; ++k) {
         std::vector<carController*> back;
@@ -111,7 +111,7 @@ TEST_F(CrashTest, TouchingCarsAreBothWreckedAndComeBackInTheOrderOfRemoval) {
 }
 
 TEST_F(CrashTest, RepairsComeFiveSecondsAfterThePanelShowsThenEverySixCountingDown) {
-    gc->repairQueue = {2, 0, 1};
+    gc->fleet().stageRepairs({2, 0, 1});
     step();
     ASSERT_TRUE(panel->activeSelf());
     double shown = now();
@@ -139,22 +139,22 @@ TEST_F(CrashTest, RepairsComeFiveSecondsAfterThePanelShowsThenEverySixCountingDo
     step(2);
     EXPECT_EQ(labels, (std::vector<std::string>{"3", "2", "1"}));
     EXPECT_FALSE(panel->activeSelf());
-    EXPECT_TRUE(gc->repairQueue.empty());
-    EXPECT_EQ(gc->repairCursor, 0);
+    EXPECT_TRUE(gc->fleet().repairQueue().empty());
+    EXPECT_EQ(gc->fleet().repairCursor(), 0);
     run(8);
     EXPECT_TRUE(newCars().empty());
 }
 
 TEST_F(CrashTest, HidingThePanelMidFillStopsItWithoutARepair) {
-    gc->repairQueue = {1};
+    gc->fleet().stageRepairs({1});
     step();
     ASSERT_TRUE(panel->activeSelf());
     run(2);
     float fill = bar->fillAmount;
     EXPECT_GT(fill, 0);
     panel->setActive(false);
-    EXPECT_TRUE(gc->repairQueue.empty());
-    EXPECT_EQ(gc->repairCursor, 0);
+    EXPECT_TRUE(gc->fleet().repairQueue().empty());
+    EXPECT_EQ(gc->fleet().repairCursor(), 0);
     run(10);
     EXPECT_TRUE(all<carController>().empty());
     EXPECT_FALSE(panel->activeSelf());
@@ -210,7 +210,7 @@ TEST_F(CrashTest, OnlyTheFirstContactWrecksAndOtherLayersDoNothing) {
     EXPECT_EQ(effects("Hit"), 3u);
     EXPECT_EQ(effects("Smoke"), 3u);
     run(3.2f);
-    std::vector<int> queued = gc->repairQueue;
+    std::vector<int> queued = gc->fleet().repairQueue();
     std::sort(queued.begin(), queued.end());
     EXPECT_EQ(queued, (std::vector<int>{0, 1, 2}));
 }

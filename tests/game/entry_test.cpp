@@ -20,7 +20,7 @@ protected:
     int wrecks() {
         int n = 0;
         for (auto* c : cars()) n += !c->inPlay();
-        return n + static_cast<int>(gc->repairQueue.size());
+        return n + static_cast<int>(gc->fleet().repairQueue().size());
     }
     static void park(game::carController& c, ft::Vec3 at) {
         c._agent->setEnabled(false);
@@ -65,7 +65,7 @@ TEST_F(EntryTest, ARepairedCarComesInAtItsResetPointNotAtTheController) {
     game::carController& standing = spawnCar(1);
     step();
     park(standing, gc->object().position());
-    gc->repairQueue = {0};
+    gc->fleet().stageRepairs({0});
     gc->AddRePairableCars(0);
     run(1);
     ASSERT_EQ(cars().size(), 2u);

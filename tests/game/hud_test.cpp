@@ -163,9 +163,9 @@ TEST_F(HudTest, APurchaseShowsTheNewCar) {
     gc->wallet().setBalance(1000);
     step();
     click("VanButton");
-    ASSERT_GE(stepUntil([&] { return static_cast<bool>(gc->boughtCar); }, 60), 0);  // its turn into the town
-    const ft::Vec3 placed = gc->boughtCar->position();
-    gc->boughtCar->get<ft::NavAgent>()->setEnabled(false);
+    ASSERT_GE(stepUntil([&] { return static_cast<bool>(gc->fleet().boughtCar); }, 60), 0);  // its turn into the town
+    const ft::Vec3 placed = gc->fleet().boughtCar->position();
+    gc->fleet().boughtCar->get<ft::NavAgent>()->setEnabled(false);
     run(0.7f);
     ft::Vec3 c = viewCentre();
     EXPECT_NEAR(c.x, placed.x, 0.5f);
@@ -180,14 +180,14 @@ TEST_F(HudTest, ANewCarIsShownOnlyOnceTheFingerLifts) {
     step();
     const ft::Vec3 before = viewCentre();
     gc->AddVans();  // a van bought while the finger is down
-    ASSERT_GE(stepUntil([&] { return static_cast<bool>(gc->boughtCar); }, 60), 0);
-    gc->boughtCar->get<ft::NavAgent>()->setEnabled(false);
+    ASSERT_GE(stepUntil([&] { return static_cast<bool>(gc->fleet().boughtCar); }, 60), 0);
+    gc->fleet().boughtCar->get<ft::NavAgent>()->setEnabled(false);
     run(0.7f);
     EXPECT_NEAR(ft::distance(viewCentre(), before), 0, 0.01f);
 
     fingerUp({640, 300});
     step();  // the glide starts towards where the car is now
-    const ft::Vec3 placed = gc->boughtCar->position();
+    const ft::Vec3 placed = gc->fleet().boughtCar->position();
     run(0.7f);
     ft::Vec3 c = viewCentre();
     EXPECT_NEAR(c.x, placed.x, 0.5f);
