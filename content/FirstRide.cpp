@@ -62,14 +62,15 @@ bool calmlyInside(const ft::Screen& s, Vec3 p) {
 
 // Whether the camera sees a ground point without a building (layer 0) in the way: a stroke drawn
 // over a building ends there.
-bool clearView(ft::Scene& scene, const ft::Camera& cam, Vec3 ground) {
-    auto* physics = scene.system<ft::Physics>();
+bool clearFrom(ft::Physics* physics, Vec3 eye, Vec3 ground) {
     if (!physics) return true;
-    Vec3 eye = cam.object().position();
     Vec3 d = ground - eye;
     float length = d.length();
     auto hit = physics->raycast(eye, d, length + 5);
     return !hit || hit->bodyObject->layer != 0 || hit->distance >= length - 4;
+}
+bool clearView(ft::Scene& scene, const ft::Camera& cam, Vec3 ground) {
+    return clearFrom(scene.system<ft::Physics>(), cam.object().position(), ground);
 }
 
 // Whether the camera, slid by `shift`, sees every point where a stroke can be drawn without
@@ -117,22 +118,159 @@ Vec3 towardsTown(ft::Scene& scene, Vec3 place, const std::vector<Vec3>& points) 
     return place + (kept - place) * t;
 }
 
+// The views the guide may glide to: the camera at its present slant, from its present height up
+// to the zoom's limit. Seen from height h over ground point g, a point p shows where
+// centre + (p - g) * (low / h) shows now, so a view only scales about its centre.
+struct Framing {
+    Framing(ft::Scene& scene, const ft::Camera& cam)
+        : cam(cam), screen(scene.service<ft::Screen>()), physics(scene.system<ft::Physics>()) {
+        auto pans = scene.components<game::PanZoom>();
+        ready = !pans.empty() && game::viewCentre(scene, centre);
+        if (!ready) return;
+        const Vec3 eye = cam.object().position();
+        // The limits hold the rig; the camera may sit a little above or below it.
+        const float offset = eye.y - pans.front()->object().position().y;
+        low = std::max(eye.y, 1.0f);
+        high = std::max(low, pans.front()->zoomOutMax + offset);
+        Inner area = innerOf(screen);
+        middle = {(area.minX + area.maxX) * 0.5f * screen.width, (area.minY + area.maxY) * 0.5f * screen.height};
+    }
+
+    // Whether all of `way` shows clear of the draw area's edges from height h, and over which
+    // ground point `g` the view's middle then lies.
+    bool fits(const std::vector<Vec3>& way, float h, Vec3& g) const {
+        if (!ready || way.empty()) return false;
+        const float k = low / h;
+        Vec3 lo = way.front(), hi = lo;
+        for (Vec3 p : way) {
+            lo = {std::min(lo.x, p.x), 0, std::min(lo.z, p.z)};
+            hi = {std::max(hi.x, p.x), 0, std::max(hi.z, p.z)};
+        }
+        g = (lo + hi) * 0.5f;
+        for (int pass = 0; pass < 4; ++pass) {
+            Vec2 smin{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()}, smax = smin * -1.0f;
+            bool all = true;
+            for (Vec3 p : way) {
+                Vec3 q = cam.worldToScreenPoint(centre + Vec3{p.x - g.x, 0, p.z - g.z} * k);
+                all = all && calmlyInside(screen, q);
+                smin = {std::min(smin.x, q.x), std::min(smin.y, q.y)};
+                smax = {std::max(smax.x, q.x), std::max(smax.y, q.y)};
+            }
+            if (all) return unhidden(way, h, g);
+            // Slide the way's box on screen to the middle of the draw area.
+            Vec3 from, to;
+            if (!game::groundAt(cam, (smin + smax) * 0.5f, from) || !game::groundAt(cam, middle, to)) return false;
+            g = g + Vec3{from.x - to.x, 0, from.z - to.z} * (1 / k);
+        }
+        return false;
+    }
+
+    // Whether no building stands between the camera and the way, seen from height h over g: a
+    // stroke drawn over a building ends there. Long pieces are looked at every few units.
+    bool unhidden(const std::vector<Vec3>& way, float h, Vec3 g) const {
+        if (!physics) return true;
+        const Vec3 eye = g + (cam.object().position() - centre) * (h / low);
+        auto clear = [&](Vec3 ground) { return clearFrom(physics, eye, ground); };
+        for (size_t i = 0; i < way.size(); ++i) {
+            if (!clear(way[i])) return false;
+            if (i == 0) continue;
+            int steps = static_cast<int>(ft::distance(way[i - 1], way[i]) / kTraceStep);
+            for (int k = 1; k < steps; ++k)
+                if (!clear(way[i - 1] + (way[i] - way[i - 1]) * (static_cast<float>(k) / static_cast<float>(steps))))
+                    return false;
+        }
+        return true;
+    }
+
+    // The lowest height at which all of `way` shows, and the ground point for the view's middle.
+    bool lowest(const std::vector<Vec3>& way, Vec3& place, float& height) const {
+        for (float h = low;; h = std::min(h * 1.1f, high)) {
+            if (fits(way, h, place)) {
+                height = h;
+                return true;
+            }
+            if (h >= high) return false;
+        }
+    }
+
+    const ft::Camera& cam;
+    const ft::Screen& screen;
+    ft::Physics* physics;
+    bool ready = false;
+    Vec3 centre;
+    float low = 1, high = 1;
+    Vec2 middle;
+};
+
+// The way a car would drive to `to`, planned on the town's roads (a straight line without them),
+// from `from`.
+void planWay(ft::Scene& scene, Vec3 from, Vec3 to, ft::NavPath& plan, std::vector<Vec3>& way) {
+    way.clear();
+    if (auto* nav = scene.system<ft::NavSystem>()) {
+        nav->findPath(from, to, plan);
+        way.assign(plan.points.begin(), plan.points.end());
+    }
+    if (way.empty()) way = {from, to};
+    way.front() = from;
+}
+
+float lengthOf(const std::vector<Vec3>& way) {
+    float length = 0;
+    for (size_t i = 1; i < way.size(); ++i) length += ft::distance(way[i - 1], way[i]);
+    return length;
+}
+
 }  // namespace
 
-RidePair closestRidePair(ft::Scene& scene) {
-    RidePair best;
-    float bestDistance = std::numeric_limits<float>::max();
+namespace {
+struct Candidate {
+    RidePair pair;
+    float distance;  // as the crow flies
+};
+// Every car free for hire with every waiting passenger who wants its class.
+std::vector<Candidate> ridePairs(ft::Scene& scene) {
+    std::vector<Candidate> pairs;
     auto passengers = scene.components<game::OPController>();
     for (auto* car : scene.components<game::carController>()) {
         if (!usable(*car) || car->carMode != CarMode::IDL) continue;
         for (auto* p : passengers) {
             if (!p->isWaiting() || !wants(*p, *car)) continue;
             Vec3 d = p->object().position() - car->object().position();
-            float distance = Vec2{d.x, d.z}.length();
-            if (distance < bestDistance) {
-                bestDistance = distance;
-                best = {car, p};
-            }
+            pairs.push_back({{car, p}, Vec2{d.x, d.z}.length()});
+        }
+    }
+    return pairs;
+}
+bool nearer(const Candidate& a, const Candidate& b) { return a.distance < b.distance; }
+}  // namespace
+
+RidePair closestRidePair(ft::Scene& scene) {
+    std::vector<Candidate> pairs = ridePairs(scene);
+    auto best = std::min_element(pairs.begin(), pairs.end(), nearer);
+    return best == pairs.end() ? RidePair{} : best->pair;
+}
+
+RidePair guidedRidePair(ft::Scene& scene) {
+    constexpr size_t kPairsPlanned = 6;  // the nearest as the crow flies, planned on the roads
+    std::vector<Candidate> candidates = ridePairs(scene);
+    ft::Camera* cam = ft::Camera::main(scene);
+    if (candidates.empty() || !cam) return closestRidePair(scene);
+    const size_t planned = std::min(candidates.size(), kPairsPlanned);
+    std::partial_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(planned), candidates.end(),
+                      nearer);
+    Framing framing(scene, *cam);
+    ft::NavPath plan;
+    std::vector<Vec3> way;
+    RidePair best;
+    std::pair<bool, float> bestKey{true, 0};  // (does not fit, road length): the least is best
+    for (size_t i = 0; i < planned; ++i) {
+        const RidePair& pair = candidates[i].pair;
+        planWay(scene, pair.car->object().position(), pair.passenger->object().position(), plan, way);
+        Vec3 place;
+        std::pair<bool, float> key{!framing.fits(way, framing.high, place), lengthOf(way)};
+        if (!best.car || key < bestKey) {
+            best = pair;
+            bestKey = key;
         }
     }
     return best;
@@ -144,7 +282,7 @@ void frameOver(ft::Scene& scene, Vec3 ground) {
 
 void StartView::onFrame() {
     waited_ += scene().deltaTime();
-    RidePair pair = closestRidePair(scene());
+    RidePair pair = guidedRidePair(scene());
     if (pair.car) {
         Vec3 car = pair.car->object().position(), passenger = pair.passenger->object().position();
         frameOver(scene(), towardsTown(scene(), (car + passenger) * 0.5f, {car, passenger}));
@@ -170,6 +308,10 @@ void FirstRideGuide::onStart() {
 
 void FirstRideGuide::finish() {
     if (auto* p = passenger_.get()) p->releasePatience();
+    if (auto* car = car_.get()) {
+        car->askedDrop = -1;
+        car->holdsStill = false;
+    }
     stage_ = Stage::Done;
     show(false);
     if (scene().service<ft::Preferences>().getInt(kGuideDoneKey, 0) == 0)
@@ -189,8 +331,12 @@ bool FirstRideGuide::pick() {
     if (car && car->carMode == CarMode::Booked) return true;
     game::OPController* p = passenger_.get();
     if (car && usable(*car) && p && p->isWaiting() && wants(*p, *car)) return true;
-    RidePair pair = closestRidePair(scene());
+    RidePair pair = guidedRidePair(scene());
     if (p && p != pair.passenger) p->releasePatience();
+    if (car && car != pair.car) {
+        car->askedDrop = -1;
+        car->holdsStill = false;
+    }
     car_ = pair.car;
     passenger_ = pair.passenger;
     framed_ = false;
@@ -198,16 +344,29 @@ bool FirstRideGuide::pick() {
     return pair.car != nullptr;
 }
 
-void FirstRideGuide::planTrace(Vec3 to) {
-    trace_.clear();
-    auto* nav = scene().system<ft::NavSystem>();
-    Vec3 from = car_->object().position();
-    if (nav) {
-        nav->findPath(from, to, plan_);
-        trace_.assign(plan_.points.begin(), plan_.points.end());
+void FirstRideGuide::planTrace(Vec3 to) { planWay(scene(), car_->object().position(), to, plan_, trace_); }
+
+int FirstRideGuide::dropThatFits(const game::carController& car) {
+    game::GameController* gc = game::GameController::Instance.get();
+    ft::Camera* cam = ft::Camera::main(scene());
+    if (!gc || !cam) return -1;
+    Framing framing(scene(), *cam);
+    const Vec3 from = car.object().position();
+    int best = -1;
+    std::pair<bool, float> bestKey{true, 0};  // (does not fit, road length): the least is best
+    for (size_t i = 0; i < gc->dropLocation.size(); ++i) {
+        ft::SceneObject* drop = gc->dropLocation[i].get();
+        // The same test as every ride's drop: free, and farther than the car's maxDistance.
+        if (!drop || drop->activeSelf() || ft::distance(from, drop->position()) <= car.maxDistance) continue;
+        planWay(scene(), from, drop->position(), plan_, groundTrace_);
+        Vec3 place;
+        std::pair<bool, float> key{!framing.fits(groundTrace_, framing.high, place), lengthOf(groundTrace_)};
+        if (best < 0 || key < bestKey) {
+            best = static_cast<int>(i);
+            bestKey = key;
+        }
     }
-    if (trace_.empty()) trace_ = {from, to};
-    trace_.front() = from;
+    return best;
 }
 
 void FirstRideGuide::onFrame() {
@@ -232,12 +391,17 @@ void FirstRideGuide::onFrame() {
                      gc->dropLocation[drop] && gc->dropLocation[drop]->activeSelf();
         stage_ = going ? Stage::ToDrop : Stage::Boarding;
         if (going) target = gc->dropLocation[drop]->position();
+        // While the passenger gets in, the guide asks for a drop-off whose whole way fits on the
+        // screen, so the first ride's second stroke reaches it.
+        else if (car.askedDrop < 0) car.askedDrop = dropThatFits(car);
     } else {
         stage_ = Stage::ToPassenger;
         target = passenger_->object().position();
         // The passenger the guide leads to does not give up and leave the player with nothing to draw to.
         passenger_->holdPatience();
     }
+    // The car waits for the player's stroke to its passenger instead of roaming away from it.
+    car.holdsStill = stage_ == Stage::ToPassenger;
     if (stage_ != shownStage_) framed_ = false;  // a new target: frame it afresh
     shownStage_ = stage_;
     if (caption)
@@ -313,63 +477,17 @@ void FirstRideGuide::reframe(const ft::Camera& cam) {
         game::glideCameraTo(*gc, place, height);
 }
 
-// The view that shows the whole way, car included, clear of the draw area's edges: the lowest
-// camera height from the present one up to the zoom's limit at which it fits, and the ground point
-// to put at the middle. Where no height is enough, the highest that shows the car and as much of
-// the way from it as fits.
 bool FirstRideGuide::fitWay(const ft::Camera& cam, Vec3& place, float& height) {
-    auto pans = scene().components<game::PanZoom>();
-    Vec3 centre;
-    if (pans.empty() || trace_.empty() || !game::viewCentre(scene(), centre)) return false;
-    const ft::Screen& screen = scene().service<ft::Screen>();
-    const Vec3 eye = cam.object().position();
-    // The limits hold the rig; the camera may sit a little above or below it.
-    const float offset = eye.y - pans.front()->object().position().y;
-    const float low = std::max(eye.y, 1.0f);
-    const float high = std::max(low, pans.front()->zoomOutMax + offset);
-    Inner area = innerOf(screen);
-    const Vec2 middle{(area.minX + area.maxX) * 0.5f * screen.width, (area.minY + area.maxY) * 0.5f * screen.height};
-    // Seen from height h over ground point g, a point p shows where centre + (p - g) * (low / h)
-    // shows now: the camera's slant is fixed, so the view only scales about its centre.
-    auto fits = [&](const std::vector<Vec3>& way, float h, Vec3& g) {
-        const float k = low / h;
-        Vec3 lo = way.front(), hi = lo;
-        for (Vec3 p : way) {
-            lo = {std::min(lo.x, p.x), 0, std::min(lo.z, p.z)};
-            hi = {std::max(hi.x, p.x), 0, std::max(hi.z, p.z)};
-        }
-        g = (lo + hi) * 0.5f;
-        for (int pass = 0; pass < 4; ++pass) {
-            Vec2 smin{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()}, smax = smin * -1.0f;
-            bool all = true;
-            for (Vec3 p : way) {
-                Vec3 q = cam.worldToScreenPoint(centre + Vec3{p.x - g.x, 0, p.z - g.z} * k);
-                all = all && calmlyInside(screen, q);
-                smin = {std::min(smin.x, q.x), std::min(smin.y, q.y)};
-                smax = {std::max(smax.x, q.x), std::max(smax.y, q.y)};
-            }
-            if (all) return true;
-            // Slide the way's box on screen to the middle of the draw area.
-            Vec3 from, to;
-            if (!game::groundAt(cam, (smin + smax) * 0.5f, from) || !game::groundAt(cam, middle, to)) return false;
-            g = g + Vec3{from.x - to.x, 0, from.z - to.z} * (1 / k);
-        }
-        return false;
-    };
-    Vec3 g;
-    for (float h = low;; h = std::min(h * 1.1f, high)) {
-        if (fits(trace_, h, g)) {
-            // At the present height the way may sit off the middle, over more of the town.
-            place = h == low ? towardsTown(scene(), g, trace_) : g;
-            height = h;
-            return true;
-        }
-        if (h >= high) break;
+    Framing framing(scene(), cam);
+    if (!framing.ready || trace_.empty()) return false;
+    if (framing.lowest(trace_, place, height)) {
+        // At the present height the way may sit off the middle, over more of the town.
+        if (height == framing.low) place = towardsTown(scene(), place, trace_);
+        return true;
     }
-    float length = 0;
-    for (size_t i = 1; i < trace_.size(); ++i) length += ft::distance(trace_[i - 1], trace_[i]);
+    // No height is enough: the highest, showing the car and as much of the way from it as fits.
     std::vector<Vec3>& part = groundTrace_;
-    for (float reach = length * 0.75f; reach > 1; reach *= 0.75f) {
+    for (float reach = lengthOf(trace_) * 0.75f; reach > 1; reach *= 0.75f) {
         part.assign(1, trace_.front());
         float left = reach;
         for (size_t i = 1; i < trace_.size() && left > 0; ++i) {
@@ -377,10 +495,9 @@ bool FirstRideGuide::fitWay(const ft::Camera& cam, Vec3& place, float& height) {
             part.push_back(piece <= left ? trace_[i] : trace_[i - 1] + (trace_[i] - trace_[i - 1]) * (left / piece));
             left -= piece;
         }
-        if (fits(part, high, g)) break;
+        if (framing.fits(part, framing.high, place)) break;
     }
-    place = g;
-    height = high;
+    height = framing.high;
     return true;
 }
 

@@ -33,6 +33,9 @@ struct RidePair {
     game::OPController* passenger = nullptr;
 };
 RidePair closestRidePair(ft::Scene& scene);
+// The pair the first ride's guide leads: of the few closest, the nearest by road whose whole way
+// shows on the screen at a height the zoom allows (else the nearest by road).
+RidePair guidedRidePair(ft::Scene& scene);
 
 // Glides the main camera so that `ground` shows at the centre of the screen.
 void frameOver(ft::Scene& scene, ft::Vec3 ground);
@@ -72,6 +75,7 @@ private:
     void planTrace(ft::Vec3 to);
     void reframe(const ft::Camera& cam);
     bool fitWay(const ft::Camera& cam, ft::Vec3& place, float& height);
+    int dropThatFits(const game::carController& car);
     void moveFinger(const ft::Camera& cam);
 
     Stage stage_ = Stage::ToPassenger;

@@ -107,10 +107,15 @@ void CarPathDraw::sample() {
 void CarPathDraw::follow() {
     if (lr) lr->setPoint(0, object().position());
     DisplayLineRenderer();
-    if (auto* agent = object().get<ft::NavAgent>()) agent->setEnabled(true);
+    auto* agent = object().get<ft::NavAgent>();
+    if (agent) agent->setEnabled(true);
     if (wayPoints.size() < 2) return;
     currentDistance = wayPoints[1] ? ft::distance(object().position(), wayPoints[1]->position()) : 0;
-    if (currentDistance <= kWayPointReach) {
+    // A waypoint laid off the road (on the pavement by the passenger) is as near as the car can
+    // come once it stands at the end of its route there; waiting for more would hold it for good.
+    const bool cameAsNearAsItCan =
+        agent && agent->asleep() && wayPoints[1] && ft::distance(agent->destination(), wayPoints[1]->position()) <= 1;
+    if (currentDistance <= kWayPointReach || cameAsNearAsItCan) {
         if (wayPoints[1]) scene().destroy(*wayPoints[1], 0.4f);
         wayPoints.erase(wayPoints.begin() + 1);
         currentWayPoint += 1;

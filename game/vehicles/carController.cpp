@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/Physics.h"
@@ -87,7 +88,9 @@ void carController::StartMove() {
 void carController::onFrame() {
     auto* g = GameController::Instance.get();
     if (!g || !_agent || !_agent->enabled() || !drawPath || !drawPath->enabled()) return;
-    if (carMode == CarControlMode::IDL && !drawPath->move) {
+    if (carMode == CarControlMode::IDL && !drawPath->move && holdsStill) {
+        if (_agent->hasDestination()) _agent->resetPath();  // it brakes to a stop
+    } else if (carMode == CarControlMode::IDL && !drawPath->move) {
         ft::SceneObject* park = at(g->parking_pos, targetNumber);
         if (!park) return;
         _agent->setDestination(park->position());
@@ -161,25 +164,30 @@ void carController::SetDestination() {
     if (!g || !inPlay()) return;
     const int count = static_cast<int>(g->dropLocation.size());
     carMode = CarControlMode::Booked;
-    for (int draw = 0; draw < kDestinationDrawsPerFrame && count > 0; ++draw) {
-        crtDistanceNumber = randomIndex(scene(), count);
-        ft::SceneObject* drop = at(g->dropLocation, crtDistanceNumber);
-        if (!drop) continue;
-        crtDistance = ft::distance(object().position(), drop->position());
-        if (crtDistance > maxDistance && !drop->activeSelf()) {
-            const std::string* icon = entry(g->drop_Icons, crtDistanceNumber);
-            const std::string* name = entry(g->location_Names, crtDistanceNumber);
-            if (auto* marker = drop->get<ft::OffscreenMarker>(); marker && icon) marker->icon = *icon;
-            drop->setActive(true);
-            reservedDrop_ = crtDistanceNumber;
-            if (locationIcon && icon) locationIcon->sprite = *icon;
-            if (locationName && name) locationName->text = *name;
-            DisplayinfoPanel();
-            return;
-        }
-    }
+    if (askedDrop >= 0 && takeDrop(std::exchange(askedDrop, -1))) return;
+    for (int draw = 0; draw < kDestinationDrawsPerFrame && count > 0; ++draw)
+        if (takeDrop(randomIndex(scene(), count))) return;
     // Every drop location is taken or too close: stay booked and draw again a little later.
     invoke(&carController::retrySetDestination, "RetryDestination", 0.25f);
+}
+
+// Activates drop location `index` for this ride when it is free and farther than maxDistance.
+bool carController::takeDrop(int index) {
+    auto* g = GameController::Instance.get();
+    crtDistanceNumber = index;
+    ft::SceneObject* drop = g ? at(g->dropLocation, index) : nullptr;
+    if (!drop) return false;
+    crtDistance = ft::distance(object().position(), drop->position());
+    if (crtDistance <= maxDistance || drop->activeSelf()) return false;
+    const std::string* icon = entry(g->drop_Icons, index);
+    const std::string* name = entry(g->location_Names, index);
+    if (auto* marker = drop->get<ft::OffscreenMarker>(); marker && icon) marker->icon = *icon;
+    drop->setActive(true);
+    reservedDrop_ = index;
+    if (locationIcon && icon) locationIcon->sprite = *icon;
+    if (locationName && name) locationName->text = *name;
+    DisplayinfoPanel();
+    return true;
 }
 
 void carController::retrySetDestination() {

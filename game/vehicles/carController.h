@@ -39,6 +39,13 @@ public:
     float crtDistance = 0;
     float maxDistance = 0;
     int crtDistanceNumber = 0;
+    // A drop location asked for the next ride, or -1 for a random one: taken when it passes the
+    // same test (free, farther than maxDistance), else the draw is random as ever. The first
+    // ride's guide asks for one whose way fits on the screen.
+    int askedDrop = -1;
+    // Stands where it is instead of roaming, until let go: the first ride's guide holds the car
+    // it leads, so the way it shows does not grow while the player takes their time.
+    bool holdsStill = false;
     ft::Ref<ft::Image> locationIcon;
     ft::Ref<ft::Text> locationName;
     ft::Ref<ft::NavAgent> _agent;
@@ -70,6 +77,7 @@ private:
     void ResetCarMode();
     void ResetPosition();
     void retrySetDestination();
+    bool takeDrop(int index);
     void freeDropLocation();
     void setAgentEnabled(bool on);
     void setPathEnabled(bool on);
