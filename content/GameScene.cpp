@@ -1,5 +1,7 @@
+#include "content/CounterPulse.h"
 #include "content/FirstRide.h"
 #include "content/Hud.h"
+#include "content/Palette.h"
 #include "content/SaveNotice.h"
 #include "content/Prefabs.h"
 #include "content/Scenes.h"
@@ -102,7 +104,7 @@ void buildGameScene(Scene& s) {
     gc.farePop = prefabs.farePop;
     gc.happyEmojis = prefabs.happyEmojis;
     gc.sadEmojis = prefabs.sadEmojis;
-    gc.car_icons = {"taxi", "van", "bus"};
+    gc.car_icons.assign(std::begin(kClassIcons), std::end(kClassIcons));
     gc.start_price_dubeX = kTaxiFare;
     gc.start_price_dubeXL = kVanFare;
     gc.start_price_dubeXXL = kBusFare;
@@ -112,6 +114,9 @@ void buildGameScene(Scene& s) {
 
     buildTown(s, plan, gc);
     HudObjects hud = buildHud(s, gc);
+    auto& pulse = hud.panel->add<CounterPulse>();
+    pulse.counter = hud.money;
+    pulse.purchaseBurst = prefabs.purchaseBurst;
     addSaveNotice(s, *hud.canvas);
     buildCameraRig(s, plan, *hud.canvas);
     controllerObj.add<StartView>();

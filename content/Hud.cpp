@@ -305,6 +305,7 @@ HudObjects buildHud(Scene& s, game::GameController& gc) {
 
     hud.canvas = &canvasObj;
     hud.panel = &panel;
+    hud.money = &money.object();
     return hud;
 }
 

@@ -15,6 +15,7 @@ namespace content {
 struct HudObjects {
     ft::SceneObject* canvas = nullptr;
     ft::SceneObject* panel = nullptr;
+    ft::SceneObject* money = nullptr;  // the money counter's label
 };
 
 HudObjects buildHud(ft::Scene& scene, game::GameController& controller);

@@ -9,6 +9,8 @@ namespace content {
 // By car number: 0 taxi, 1 van, 2 bus. The sprite atlas paints the class icons in these too.
 constexpr ft::Color kClassColors[3] = {ft::Color::rgb(255, 196, 37), ft::Color::rgb(72, 149, 239),
                                        ft::Color::rgb(230, 57, 70)};
+// By car number: the sprite of each class's icon.
+constexpr const char* kClassIcons[3] = {"taxi", "van", "bus"};
 constexpr ft::Color kBeaconColor = ft::Color::rgb(200, 80, 255);
 constexpr ft::Color kWarningColor = ft::Color::rgb(255, 36, 36);
 constexpr ft::Color kInk = ft::Color::rgb(38, 70, 83);

@@ -1,6 +1,10 @@
 #include "content/Prefabs.h"
 
 #include "content/Palette.h"
+#include "content/CarMarks.h"
+#include "content/FareCoins.h"
+#include "content/PatienceBar.h"
+#include "content/RefusalNotice.h"
 
 #include <memory>
 
@@ -74,16 +78,35 @@ ft::Image& image(SceneObject& o, const char* sprite, Color c) {
 
 struct CarBody {
     const char* mesh;
-    float scale;    // of the renderer's unit model
-    Vec3 collider;  // full size of the body's box
+    float scale;     // of the renderer's unit model, as the collider fits it
+    ft::Vec2 drawn;  // the model's length and width at that scale, world units
+    Vec3 collider;   // full size of the body's box
     Color paint;
 };
 
 const CarBody kBodies[3] = {
-    {"car_taxi", 2.0f, {3.8f, 3.6f, 8.4f}, kClassColors[0]},
-    {"car_van", 2.0f, {4.0f, 4.6f, 9.6f}, kClassColors[1]},
-    {"car_bus", 1.5f, {3.8f, 4.5f, 14.4f}, kClassColors[2]},
+    {"car_taxi", 2.0f, {8.6f, 3.8f}, {3.8f, 3.6f, 8.4f}, kClassColors[0]},
+    {"car_van", 2.0f, {9.8f, 4.0f}, {4.0f, 4.6f, 9.6f}, kClassColors[1]},
+    {"car_bus", 1.5f, {14.6f, 3.8f}, {3.8f, 4.5f, 14.4f}, kClassColors[2]},
 };
+// Bodies are drawn larger than the box that collides, so that a car reads on a phone from the
+// start view's height; the rules' distances (paths, triggers, crashes) keep their world units.
+constexpr float kBodyLook = 1.4f;
+
+// The class a refused passenger wanted, large over them for a moment, in a red ring.
+SceneObject& refusedIcon(Scene& s) {
+    SceneObject& root = s.create("Refused");
+    worldPanel(root, 9, 9);
+    image(root, "taxi", Color::white());  // the wanted class's icon, set at the refusal
+    root.add<game::CameraLookAt>();
+    auto& beat = root.add<game::Pulse>();
+    beat.period = 0.4f;
+    beat.amount = {0.15f, 0.15f, 0};
+    SceneObject& ring = child(s, root, "NoRing");
+    worldPanel(ring, 12, 12);
+    image(ring, "ring", kWarningColor);
+    return root;
+}
 
 SceneObject& buildCar(Scene& s, int serial, const ft::Prefab& wayPoint, const CarTuning& tuning) {
     SceneObject& root = s.create("Car " + std::to_string(serial));
@@ -121,11 +144,47 @@ SceneObject& buildCar(Scene& s, int serial, const ft::Prefab& wayPoint, const Ca
     for (const CarBody& b : kBodies) {
         SceneObject& variant = child(s, inPlay, root.name.c_str());
         variant.layer = 6;
-        mesh(variant, b.mesh, Vec3::uniform(b.scale), {b.paint});
+        mesh(variant, b.mesh, Vec3::uniform(b.scale * kBodyLook), {b.paint});
         auto& box = variant.add<ft::BoxCollider>(b.collider);
         box.center = {0, b.collider.y / 2, 0};
         cc.bus.emplace_back(variant);
     }
+
+    // The marks on the ground that find the car for the eye (CarMarks sizes them per class).
+    auto& marks = root.add<CarMarks>();
+    for (int i = 0; i < 3; ++i) {
+        marks.bodySizes[i] = kBodies[i].drawn * kBodyLook;
+        marks.classColors[i] = kBodies[i].paint;
+    }
+    SceneObject& ring = child(s, inPlay, "FreeRing", {0, 0.08f, 0});
+    mesh(ring, "ring", Vec3::one(), {Color::white()});
+    mesh(child(s, ring, "Glow"), "cylinder", {0.84f, 0.02f, 0.84f}, {Color::white()});
+    marks.freeRing = ring;
+    SceneObject& outline = child(s, inPlay, "Outline", {0, 0.06f, 0});
+    mesh(outline, "box", Vec3::one(), {Color::white()});
+    marks.outline = outline;
+    SceneObject& dot = child(s, inPlay, "Dot", {0, 0.1f, 0});
+    mesh(dot, "cylinder", Vec3::one(), {Color::white()});
+    marks.dot = dot;
+
+    // Why a passenger was turned away, over the car while it stands after the refusal.
+    SceneObject& refusal = child(s, root, "RefusalPanel", {0, 15, 0});
+    worldPanel(refusal, 10.4f, 2.4f).keepsClearOfHud = true;
+    image(refusal, "rounded_panel", Color{1, 1, 1, 0.95f});
+    refusal.add<game::CameraLookAt>();
+    auto& notice = root.add<RefusalNotice>();
+    SceneObject& wantedIcon = child(s, refusal, "WantedIcon", {-3.8f, 0, 0});
+    worldPanel(wantedIcon, 2.0f, 2.0f);
+    notice.icon = image(wantedIcon, "van", Color::white());
+    SceneObject& reason = child(s, refusal, "Reason", {1.0f, 0, 0});
+    worldPanel(reason, 7.6f, 2.0f);
+    auto& reasonText = reason.add<ft::Text>();
+    reasonText.color = Color::rgb(200, 30, 40);
+    reasonText.fontSize = 1.0f;
+    notice.reason = reasonText;
+    notice.panel = refusal;
+    notice.wantedFx = {"Refused", refusedIcon};
+    refusal.setActive(false);
 
     SceneObject& info = child(s, root, "InfoPanel", {0, 15, 0});
     // Read over the town, so never under the HUD.
@@ -186,19 +245,28 @@ SceneObject& buildPassenger(Scene& s, int serial) {
     op.m_splineController = &follower;
 
     SceneObject& info = child(s, root, "InfoPanel", {0, 20, 0});
-    worldPanel(info, 13.6f, 6.0f).keepsClearOfHud = true;  // the wish and the fare, never under the HUD
+    worldPanel(info, 13.6f, 7.2f).keepsClearOfHud = true;  // the wish and the fare, never under the HUD
     image(info, "rounded_panel", Color{1, 1, 1, 0.95f});
     info.add<game::CameraLookAt>();
-    SceneObject& icon = child(s, info, "CarIcon", {-3.8f, 0, 0});
+    SceneObject& icon = child(s, info, "CarIcon", {-3.8f, 0.5f, 0});
     worldPanel(icon, 4.8f, 4.8f);
     op.car_icone = &image(icon, "taxi", Color::white());  // the icon carries its class colour
-    SceneObject& price = child(s, info, "Price", {2.4f, 0, 0});
+    SceneObject& price = child(s, info, "Price", {2.4f, 0.5f, 0});
     worldPanel(price, 7.6f, 4.4f);
     auto& text = price.add<ft::Text>();
     text.color = Color::rgb(42, 157, 143);
     text.fontSize = 2.6f;
     op.priceTxt = &text;
     op.infoPanel = info;
+    // Patience: a bar along the panel's foot that drains with the give-up timer.
+    SceneObject& track = child(s, info, "PatienceTrack", {0, -2.7f, 0});
+    worldPanel(track, 11.4f, 0.9f);
+    image(track, "rounded_panel", Color{0.15f, 0.27f, 0.33f, 0.25f});
+    SceneObject& bar = child(s, info, "Patience", {0, -2.7f, 0});
+    worldPanel(bar, 11.4f, 0.9f);
+    auto& fill = image(bar, "", Color::white());
+    fill.fillMethod = ft::Image::FillMethod::Horizontal;
+    root.add<PatienceBar>().fill = fill;
 
     SceneObject& location = child(s, root, "Location", {0, 0.1f, 0});
     SceneObject& ringAt = child(s, location, "Ring");
@@ -269,16 +337,18 @@ SceneObject& burst(Scene& s, const char* name, Color core, Color edge, int puffs
     return root;
 }
 
+// White in a dark outline: it reads on the grey road, the grass and the blocks alike.
 SceneObject& farePop(Scene& s) {
     SceneObject& root = s.create("FarePop");
-    worldPanel(root, 22, 8);
+    worldPanel(root, 22, 8).readableText = 20;
     auto& text = root.add<ft::Text>();
     text.fontSize = 7.5f;
-    text.color = Color::rgb(255, 209, 102);
+    text.color = Color::white();
     auto& outline = root.add<ft::Outline>();
-    outline.color = Color{0.1f, 0.2f, 0.25f, 0.9f};
-    outline.width = 0.5f;
+    outline.color = Color{0.08f, 0.14f, 0.18f, 0.95f};
+    outline.width = 0.9f;
     root.add<game::FarePop>();
+    root.add<FareCoins>();
     return root;
 }
 
@@ -293,6 +363,10 @@ std::vector<Color> clothesColors() {
     return {Color::rgb(230, 57, 70),  Color::rgb(69, 123, 157), Color::rgb(42, 157, 143), Color::rgb(233, 196, 106),
             Color::rgb(244, 162, 97), Color::rgb(131, 56, 236), Color::rgb(255, 0, 110),  Color::rgb(58, 134, 255),
             Color::rgb(251, 86, 7),   Color::rgb(6, 214, 160)};
+}
+
+SceneObject& purchaseBurst(Scene& s) {
+    return burst(s, "Welcome", Color::rgb(255, 240, 170), Color::rgb(255, 209, 102), 8, 0.9f);
 }
 
 const std::vector<std::string>& effectNames() {
@@ -335,6 +409,7 @@ Prefabs makePrefabs(const CarTuning& tuning) {
             return burst(s, "Smoke", Color{0.45f, 0.45f, 0.48f, 0.8f}, Color{0.7f, 0.7f, 0.72f, 0.7f}, 8, 1.9f);
         }};
     p.farePop = {"farePop", [](Scene& s) -> SceneObject& { return farePop(s); }};
+    p.purchaseBurst = {"purchaseBurst", [](Scene& s) -> SceneObject& { return purchaseBurst(s); }};
     p.happyEmojis = {{"Happy", [](Scene& s) -> SceneObject& { return emoji(s, "Happy", "face_happy"); }},
                      {"Star", [](Scene& s) -> SceneObject& { return emoji(s, "Star", "star"); }}};
     p.sadEmojis = {{"Sad", [](Scene& s) -> SceneObject& { return emoji(s, "Sad", "face_sad"); }}};

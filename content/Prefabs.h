@@ -25,6 +25,7 @@ struct Prefabs {
     ft::Prefab smokeFx;
     ft::Prefab ripple;
     ft::Prefab farePop;
+    ft::Prefab purchaseBurst;  // where a bought car comes into the town
     std::vector<ft::Prefab> happyEmojis;
     std::vector<ft::Prefab> sadEmojis;
 };

@@ -101,6 +101,20 @@ ft::Clip repaired() {
     return c;
 }
 
+// A refusal: two low notes falling, soft and hollow, unlike the warning's high beeps.
+ft::Clip refusal() {
+    ft::Clip c = render(0.42f, [](float t) {
+        float s = 0;
+        for (auto [at, hz] : {std::pair{0.0f, 392.0f}, {0.16f, 311.0f}}) {
+            float u = t - at;
+            s += pluck(u, 0.008f, 0.09f, 0.26f - at * 0.3f) * (sine(hz, u) + 0.3f * sine(3 * hz, u));
+        }
+        return s;
+    });
+    normalise(c, 0.26f);
+    return c;
+}
+
 }  // namespace
 
 void addSounds(ft::Audio& audio) {
@@ -114,6 +128,7 @@ void addSounds(ft::Audio& audio) {
     audio.addClip(clips::kClick, click());
     audio.addClip(clips::kPurchase, purchase());
     audio.addClip(clips::kRepaired, repaired());
+    audio.addClip(clips::kRefusal, refusal());
 }
 
 }  // namespace content

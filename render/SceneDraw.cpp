@@ -258,6 +258,14 @@ void SceneDraw::addMesh(const MeshRenderer& r, const Frame& f, DrawList& list) {
 namespace {
 
 constexpr float kMinPanelText = 12;  // CSS pixels: the smallest a panel's text is drawn in the town
+constexpr float kPhoneWidth = 400;   // CSS pixels across a phone's shorter side
+constexpr float kMostGrowth = 1.7f;  // a tablet's world text grows with its screen up to this
+
+// CSS pixels the smallest text of a panel shows at least: `floor` on a phone, more on a tablet.
+float textFloor(const Screen& screen, float floor) {
+    const float cssShort = std::min(screen.width, screen.height) / std::max(screen.dpiScale, 1e-3f);
+    return floor * std::clamp(cssShort / kPhoneWidth, 1.0f, kMostGrowth);
+}
 
 // The smallest font of a panel and its shown children, in the panel's own units; 0 when it has none.
 float smallestText(const SceneObject& o, float scale) {
@@ -273,14 +281,16 @@ float smallestText(const SceneObject& o, float scale) {
 
 }  // namespace
 
-// How much a panel grows so that its smallest text shows at least kMinPanelText CSS pixels high.
+// How much a panel grows so that its smallest text shows at least its floor of CSS pixels high.
 float SceneDraw::readableScale(const SceneObject& o, Vec3 anchor, float scale) const {
     if (!camera_ || camera_->orthographic || !screen_) return 1;
     float font = smallestText(o, scale);
     float depth = dot(anchor - camera_->object().position(), camera_->object().rotation().forward());
     if (font <= 0 || depth <= 0) return 1;
     float pixels = font * screen_->height / (2 * depth * std::tan(camera_->verticalFov() * kDegToRad * 0.5f));
-    float wanted = kMinPanelText * std::max(screen_->dpiScale, 1e-3f);
+    const Widget* w = o.get<Widget>();
+    const float floor = w && w->readableText > 0 ? w->readableText : kMinPanelText;
+    float wanted = textFloor(*screen_, floor) * std::max(screen_->dpiScale, 1e-3f);
     return pixels < wanted ? wanted / pixels : 1;
 }
 

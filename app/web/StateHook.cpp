@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "content/CarMarks.h"
 #include "content/FirstRide.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioMixer.h"
@@ -18,6 +19,7 @@
 #include "engine/view/Camera.h"
 #include "engine/view/Screen.h"
 #include "game/core/GameController.h"
+#include "game/input/PanZoom.h"
 #include "game/passengers/OPController.h"
 #include "game/vehicles/CarPathDraw.h"
 #include "game/vehicles/carController.h"
@@ -133,6 +135,15 @@ void town(ft::JsonWriter& j, ft::Scene& scene, const ft::Screen& screen, const g
         j.key("mode").value(static_cast<int>(car->carMode));
         point(j, seen(*camera, screen, body));
         j.key("pressHits").value(pressHits(scene, *camera, body, o));
+        // The body's length as the screen shows it, CSS pixels, and whether it is in the part of
+        // the screen the HUD leaves to the town.
+        if (auto* marks = o.get<content::CarMarks>())
+            j.key("screenLength").value(marks->screenLength(*camera, screen) * screen.dpiScale / page->cssScale);
+        const ft::Vec3 at = camera->worldToScreenPoint(o.position());
+        const game::DrawArea area = game::drawArea(screen);
+        j.key("inDrawArea")
+            .value(at.z > 0 && at.x >= area.minX * screen.width && at.x <= area.maxX * screen.width &&
+                   at.y >= area.minY * screen.height && at.y <= area.maxY * screen.height);
         j.key("ahead").beginObject();
         point(j, seen(*camera, screen, body + o.rotation().forward() * 8.0f));
         j.endObject();

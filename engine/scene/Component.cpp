@@ -1,5 +1,7 @@
 #include "engine/scene/Component.h"
 
+#include <algorithm>
+
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
@@ -43,6 +45,12 @@ void Component::cancelInvoke(const char* name) { bumpTimerEpoch(timerNameId(name
 bool Component::isInvoking(const char* name) const {
     uint32_t id = timerNameId(name);
     return scene().timers().hasPending(*this, id, timerEpoch(id));
+}
+
+double Component::invokeTimeLeft(const char* name) const {
+    uint32_t id = timerNameId(name);
+    const double due = scene().timers().dueOf(*this, id, timerEpoch(id));
+    return due < 0 ? -1 : std::max(0.0, due - scene().time().time);
 }
 
 }  // namespace ft

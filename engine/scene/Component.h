@@ -125,6 +125,8 @@ public:
     void invoke(void (T::*fn)(), const char* name, float delay);
     void cancelInvoke(const char* name);
     bool isInvoking(const char* name) const;
+    // Seconds of scaled time until the named timer's next run; negative when none is pending.
+    double invokeTimeLeft(const char* name) const;
 
 private:
     friend class Scene;

@@ -135,16 +135,21 @@ std::vector<PendingTimer> Timers::pendingNamed() const {
 }
 
 bool Timers::hasPending(const Component& owner, uint32_t nameId, uint32_t epoch) const {
+    return dueOf(owner, nameId, epoch) >= 0;
+}
+
+double Timers::dueOf(const Component& owner, uint32_t nameId, uint32_t epoch) const {
+    double due = -1;
     auto match = [&](const Entry& e) {
-        return e.owner == &owner && e.nameId == nameId && e.epoch == epoch && e.life->alive;
+        if (e.owner == &owner && e.nameId == nameId && e.epoch == epoch && e.life->alive && !e.destroyTarget)
+            due = due < 0 ? e.due : std::min(due, e.due);
     };
-    for (size_t i = next_; i < current_.size(); ++i)
-        if (match(current_[i])) return true;
+    for (size_t i = next_; i < current_.size(); ++i) match(current_[i]);
     if (inWheel_ > 0)
         for (auto& slot : wheel_)
-            for (auto& e : slot)
-                if (match(e)) return true;
-    return std::any_of(far_.begin(), far_.end(), match);
+            for (auto& e : slot) match(e);
+    for (auto& e : far_) match(e);
+    return due;
 }
 
 void Timers::openNextSlot() {

@@ -40,6 +40,8 @@ public:
     void fire(double now);
     size_t pending() const { return count_; }
     bool hasPending(const Component& owner, uint32_t nameId, uint32_t epoch) const;
+    // When the earliest live run of that timer is due (scene seconds); negative when none is.
+    double dueOf(const Component& owner, uint32_t nameId, uint32_t epoch) const;
     // The named timers still to run (not cancelled, owner alive), in the order they will fire.
     std::vector<PendingTimer> pendingNamed() const;
     void clear();

@@ -32,6 +32,9 @@ public:
     // A panel in the town (a world-space widget) that the screen's buttons, panels and lines may
     // not cover: it is drawn slid up or down clear of them.
     bool keepsClearOfHud = false;
+    // A panel in the town whose smallest text a phone shows at least this many CSS pixels high
+    // (more on a larger screen); 0 leaves the renderer's own floor for world text.
+    float readableText = 0;
 
     Rect rect() const;         // screen pixels, all scales applied
     float pixelScale() const;  // screen pixels per reference pixel here, scales included

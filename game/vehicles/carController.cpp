@@ -141,6 +141,8 @@ void carController::ChangeMode(ft::SceneObject& OPC) {
         carMode = CarControlMode::Booked;
         opc->HireMode(object());
     } else {
+        refusedFor = opc->wantedClass;
+        refusedPassenger = OPC;
         opc->ResetMode();
         carMode = CarControlMode::Empty;
         setAgentEnabled(false);
@@ -151,6 +153,8 @@ void carController::ChangeMode(ft::SceneObject& OPC) {
 }
 
 void carController::ResetCarMode() {
+    refusedFor.reset();
+    refusedPassenger.reset();
     setAgentEnabled(true);
     setPathEnabled(true);
     cancelInvoke("ResetCarMode");

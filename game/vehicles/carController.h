@@ -1,6 +1,7 @@
 #pragma once
 // A car's hire cycle: roaming between parking points, following drawn paths, taking a
 // passenger of its class, carrying it to a free drop location, and being wrecked.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,10 @@ public:
     ft::Ref<ft::Text> locationName;
     ft::Ref<ft::NavAgent> _agent;
     int targetNumber = 0;
+    // While it stands after refusing a passenger: the class that passenger wanted, so the reason
+    // can be shown; no rule reads it.
+    std::optional<CarClass> refusedFor;
+    ft::Ref<ft::SceneObject> refusedPassenger;
 
     void onStart();
     void onFrame();

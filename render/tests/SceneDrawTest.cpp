@@ -179,7 +179,7 @@ TEST_F(SceneDrawTest, WorldPanelsBecomeBillboardsComposedAtTheirChildrensOffsets
     label.add<Widget>().sizeDelta = {2, 1};
     auto& text = label.add<Text>();
     text.text = "$20";
-    text.fontSize = 0.5f;
+    text.fontSize = 0.75f;  // large enough to need no growth on this screen
     SceneObject& gone = scene.create("Shrunk");
     gone.setLocalScale({});
     gone.add<Widget>().sizeDelta = {4, 4};
@@ -198,7 +198,35 @@ TEST_F(SceneDrawTest, WorldPanelsBecomeBillboardsComposedAtTheirChildrensOffsets
     EXPECT_NEAR(l.offset.x, 2, 1e-4f);
     EXPECT_NEAR(l.offset.y, 0.5f, 1e-4f);
     EXPECT_EQ(l.graphic.label.text, "$20");
-    EXPECT_NEAR(l.graphic.label.size, 1, 1e-4f);
+    EXPECT_NEAR(l.graphic.label.size, 1.5f, 1e-4f);
+}
+
+// Text in the town keeps 12 CSS px on a phone, grows with a tablet's larger screen, and a panel
+// may ask for a higher floor (the fare pop's 20).
+TEST_F(SceneDrawTest, WorldTextKeepsItsFloorOnAPhoneAndGrowsOnATablet) {
+    struct Case {
+        float cssWidth, cssHeight, ratio, readable, shownCss;
+    };
+    for (const Case& c : {Case{390, 844, 3, 0, 12}, Case{844, 390, 3, 0, 12}, Case{768, 1024, 2, 0, 12 * 1.7f},
+                          Case{390, 844, 3, 20, 20}, Case{1024, 768, 2, 20, 20 * 1.7f}}) {
+        Screen& s = services.get<Screen>();
+        s = Screen{c.cssWidth * c.ratio, c.cssHeight * c.ratio, c.ratio};
+        SceneObject& panel = scene.create("Panel");
+        panel.setPosition({0, 10, 0});
+        auto& w = panel.add<Widget>();
+        w.sizeDelta = {4, 1};
+        w.readableText = c.readable;
+        auto& text = panel.add<Text>();
+        text.text = "$20";
+        text.fontSize = 0.05f;  // far too small to read unless grown
+        DrawList list = read();
+        ASSERT_EQ(list.billboards.size(), 1u);
+        const Camera& cam = *Camera::main(scene);
+        const float pixelsPerUnit = s.height / (2 * 40 * std::tan(cam.verticalFov() * kDegToRad * 0.5f));
+        EXPECT_NEAR(list.billboards[0].graphic.label.size * pixelsPerUnit / c.ratio, c.shownCss, 0.01f)
+            << c.cssWidth << "x" << c.cssHeight;
+        scene.destroyNow(panel);
+    }
 }
 
 TEST_F(SceneDrawTest, ScreenWidgetsAreReadInDrawOrderWithScaledTextAndGreyedButtons) {
