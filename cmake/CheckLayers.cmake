@@ -33,7 +33,16 @@ set(room_table
   "engine/spline: math life time scene"
   "engine/services: math life time scene"
   "engine/view: math life time scene"
-  "engine/ui: math life time scene audio input view")
+  "engine/ui: math life time scene audio input view"
+  # game/: the core (the controller, money, the town's lists) under everything; cars above it,
+  # passengers above the cars (a car knows a passenger only as vehicles/Rider).
+  "game/core:"
+  "game/effects: core"
+  "game/vehicles: core effects"
+  "game/passengers: core effects vehicles"
+  "game/shop: core effects vehicles"
+  "game/input: core effects vehicles"
+  "game/frontend: core effects")
 
 set(layers_with_rooms)
 foreach(row IN LISTS room_table)

@@ -29,6 +29,7 @@
 #include "game/shop/VanBtn.h"
 #include "game/shop/taxiBtn.h"
 #include "game/vehicles/RepairController.h"
+#include "game/vehicles/carController.h"
 
 namespace content {
 

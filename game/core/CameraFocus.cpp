@@ -1,12 +1,10 @@
 #include "game/core/CameraFocus.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "engine/scene/Scene.h"
 #include "engine/view/Camera.h"
 #include "game/core/GameController.h"
-#include "game/vehicles/carController.h"
 
 namespace game {
 
@@ -40,26 +38,6 @@ void glideCameraTo(GameController& gc, ft::Vec3 place, float height) {
     ft::Vec3 to{place.x - ahead.x, height, place.z - ahead.z};
     gc.scene().tweens().stopAll(eye);
     gc.scene().tweens().move(*rig, rig->position() + (to - from), 0.6f).ease(ft::Ease::Linear);
-}
-
-ft::SceneObject* nearestIdleCar(ft::Scene& scene) {
-    ft::Vec3 centre;
-    if (!viewCentre(scene, centre)) return nullptr;
-    ft::SceneObject* best = nullptr;
-    float bestDistance = std::numeric_limits<float>::infinity();
-    for (carController* car : scene.components<carController>()) {
-        ft::SceneObject& o = car->object();
-        ft::SceneObject* body = o.child(0);
-        bool inPlay = car->started() && body && body->activeSelf();
-        if (!inPlay || car->carMode != carController::CarControlMode::IDL) continue;
-        ft::Vec3 d = o.position() - centre;
-        float distance = d.x * d.x + d.z * d.z;
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = &o;
-        }
-    }
-    return best;
 }
 
 }  // namespace game

@@ -24,8 +24,4 @@ void glideCameraTo(GameController& gc, ft::Vec3 place, float height);
 // horizon.
 bool viewCentre(ft::Scene& scene, ft::Vec3& centre);
 
-// The car in play that roams free (not booked, not resting) nearest to the middle of the
-// screen, or nullptr when there is none.
-ft::SceneObject* nearestIdleCar(ft::Scene& scene);
-
 }  // namespace game

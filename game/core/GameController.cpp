@@ -6,7 +6,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/view/Camera.h"
-#include "game/vehicles/carController.h"
+#include "game/core/FleetCar.h"
 
 namespace game {
 
@@ -53,7 +53,7 @@ void GameController::letCarsIn() {
     const auto& points = Instance ? Instance->resetLocation : resetLocation;
     if (auto e = carEntry_.next(scene(), points)) {
         SceneObject& car = scene().spawn(fleet_.carTemplate, e->at);
-        if (auto* cc = car.get<carController>()) cc->currentCarNumber = e->carNumber;
+        if (auto* fleetCar = car.get<FleetCar>()) fleetCar->currentCarNumber = e->carNumber;
         if (e->bought) fleet_.boughtCar = car;  // shown when it comes in, which may be a while after the purchase
     }
 }

@@ -8,9 +8,9 @@
 
 #include "engine/math/Math.h"
 #include "engine/scene/Scene.h"
+#include "game/core/CarEntry.h"
 #include "game/core/Fleet.h"
 #include "game/core/Wallet.h"
-#include "game/vehicles/CarEntry.h"
 
 namespace ft {
 class AudioSource;

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "game/vehicles/CarClass.h"
 #include "engine/scene/Scene.h"
 #include "engine/view/MeshRenderer.h"
+#include "game/vehicles/Rider.h"
 
 namespace ft {
 class Animator;
@@ -19,12 +19,11 @@ class Text;
 
 namespace game {
 
-class OPController : public ft::Component {
+class OPController : public Rider {
 public:
     enum class OPCCurrentMode { WalkMode = 0, CarMode = 1 };
 
     OPCCurrentMode m_crtMode = OPCCurrentMode::WalkMode;
-    CarClass wantedClass = CarClass::Taxi;  // the class of car it waits for
     int crt_car_number = 0;
     ft::Ref<ft::Image> car_icone;
     ft::Ref<ft::Text> priceTxt;
@@ -46,16 +45,14 @@ public:
     void onTriggerEnter(ft::Collider& other);
 
     void AddRoute();
-    void ResetMode();
-    void HireMode(ft::SceneObject& currentCar);
-    void ReachDestination(ft::Vec3 targetPos, ft::SceneObject& CarObject);
+    void ResetMode() override;
+    void HireMode(ft::SceneObject& currentCar) override;
+    void ReachDestination(ft::Vec3 targetPos, ft::SceneObject& CarObject) override;
     void AddMoney();
 
     // True from the moment the panel shows the wish until the passenger gives up or is hired.
     bool isWaiting() const;
-    // Stopped at a spot with its wish showing (also while the panel shrinks after giving up) and
-    // not taken by a car: the only state in which a car may book it.
-    bool canBeHired() const;
+    bool canBeHired() const override;
     // While a car is led to a waiting passenger its give-up timer is held; let go, it waits
     // another 20 to 30 s. Nothing happens to a passenger who is not waiting.
     void holdPatience();

@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "engine/physics/Physics.h"
-#include "game/passengers/OPController.h"
 #include "game/vehicles/CarPathDraw.h"
+#include "game/vehicles/Rider.h"
 #include "game/vehicles/carController.h"
 
 namespace game {
@@ -32,28 +32,28 @@ void DetectionController::onTriggerStay(ft::Collider& other) {
     if (!car || car->carMode == carController::CarControlMode::Booked || !car->drawPath || !car->drawPath->isMoving)
         return;
     // Only a passenger waiting to be hired is offered: one walking past neither boards nor refuses.
-    auto* opc = other.object().layer == kPassengerLayer ? other.object().get<OPController>() : nullptr;
-    if (!opc || !opc->canBeHired()) return;
-    if (OPController* chosen = waitingNearestPathEnd()) car->ChangeMode(chosen->object());
+    auto* offered = other.object().layer == kPassengerLayer ? other.object().get<Rider>() : nullptr;
+    if (!offered || !offered->canBeHired()) return;
+    if (Rider* chosen = waitingNearestPathEnd()) car->ChangeMode(chosen->object());
 }
 
 // Of the passengers waiting inside the trigger, the one the player drew to: nearest the path's
 // end, whatever order the physics lists the stays in.
-OPController* DetectionController::waitingNearestPathEnd() {
+Rider* DetectionController::waitingNearestPathEnd() {
     carController* car = _carController.get();
     auto* physics = scene().system<ft::Physics>();
     ft::Collider* trigger = object().get<ft::Collider>();
     if (!car || !car->drawPath || !physics || !trigger) return nullptr;
     const ft::Vec3 end = car->drawPath->pathEnd;
-    OPController* best = nullptr;
+    Rider* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
     physics->findOverlap(*trigger, ft::layerBit(kPassengerLayer), [&](ft::Collider& c) {
-        auto* opc = c.object().get<OPController>();
-        if (opc && opc->canBeHired()) {
+        auto* waiting = c.object().get<Rider>();
+        if (waiting && waiting->canBeHired()) {
             float d = ft::distance(c.object().position(), end);
             if (d < bestDistance) {
                 bestDistance = d;
-                best = opc;
+                best = waiting;
             }
         }
         return false;  // look at every one

@@ -9,7 +9,7 @@
 namespace game {
 
 class carController;
-class OPController;
+class Rider;
 
 class DetectionController : public ft::Component {
 public:
@@ -26,7 +26,7 @@ private:
     // Stays matter only while the path's window may be open (it opens only as a path ends, see
     // windowOpened); the rest of the time the physics need not hand this trigger its stays.
     void listenWhileOpen();
-    OPController* waitingNearestPathEnd();
+    Rider* waitingNearestPathEnd();
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/vehicles/carController.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -11,9 +12,10 @@
 #include "engine/ui/Text.h"
 #include "engine/view/OffscreenMarker.h"
 #include "engine/view/Polyline.h"
+#include "game/core/CameraFocus.h"
 #include "game/core/GameController.h"
-#include "game/passengers/OPController.h"
 #include "game/vehicles/CarPathDraw.h"
+#include "game/vehicles/Rider.h"
 
 namespace game {
 
@@ -126,11 +128,11 @@ bool carController::inPlay() const {
 }
 
 void carController::ChangeMode(ft::SceneObject& OPC) {
-    OPController* opc = OPC.get<OPController>();
+    Rider* passenger = OPC.get<Rider>();
     // Only someone who stands waiting is offered: a walker would never come (the car would stay
     // booked for good), and one passing by has nothing to refuse.
-    if (!opc || !drawPath || !inPlay() || !opc->canBeHired()) return;
-    bool match = opc->wantedClass == carClass;
+    if (!passenger || !drawPath || !inPlay() || !passenger->canBeHired()) return;
+    bool match = passenger->wantedClass == carClass;
     if (match) {
         // Hired during a parking stop: the stop's end must not send the carrying car roaming.
         cancelInvoke("StartMove");
@@ -139,11 +141,11 @@ void carController::ChangeMode(ft::SceneObject& OPC) {
         drawPath->endStroke();
         setPathEnabled(false);
         carMode = CarControlMode::Booked;
-        opc->HireMode(object());
+        passenger->HireMode(object());
     } else {
-        refusedFor = opc->wantedClass;
+        refusedFor = passenger->wantedClass;
         refusedPassenger = OPC;
-        opc->ResetMode();
+        passenger->ResetMode();
         carMode = CarControlMode::Empty;
         setAgentEnabled(false);
         drawPath->endStroke();
@@ -230,8 +232,8 @@ void carController::ReachDestination(ft::SceneObject& dropPoint) {
         passenger->setParent(nullptr);
         passenger->setActive(true);
         ft::SceneObject* target = drop ? drop->child(2) : nullptr;
-        if (auto* opc = passenger->get<OPController>())
-            opc->ReachDestination(target ? target->position() : passenger->position(), object());
+        if (auto* seated = passenger->get<Rider>())
+            seated->ReachDestination(target ? target->position() : passenger->position(), object());
         ResetCar();
     };
     if (infoPanel) scene().tweens().scale(*infoPanel, {}, 0.3f).onComplete(getOut);
@@ -293,6 +295,23 @@ void carController::ResetPosition() {
     freeDropLocation();
     if (auto* g = GameController::Instance.get()) g->fleet().queueWreck(currentCarNumber);
     scene().destroy(object());
+}
+
+ft::SceneObject* nearestIdleCar(ft::Scene& scene) {
+    ft::Vec3 centre;
+    if (!viewCentre(scene, centre)) return nullptr;
+    ft::SceneObject* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (carController* car : scene.components<carController>()) {
+        if (!car->started() || !car->inPlay() || car->carMode != carController::CarControlMode::IDL) continue;
+        ft::Vec3 d = car->object().position() - centre;
+        float distance = d.x * d.x + d.z * d.z;
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = &car->object();
+        }
+    }
+    return best;
 }
 
 }  // namespace game

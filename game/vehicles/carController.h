@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "game/vehicles/CarClass.h"
 #include "engine/scene/Scene.h"
+#include "game/core/FleetCar.h"
+#include "game/vehicles/CarClass.h"
 
 namespace ft {
 class NavAgent;
@@ -19,7 +20,7 @@ namespace game {
 
 class CarPathDraw;
 
-class carController : public ft::Component {
+class carController : public FleetCar {
 public:
     enum class CarControlMode { IDL = 0, Empty = 1, Booked = 2 };
     // How near a car comes to its parking spot before it parks, and to its drop-off before the
@@ -28,7 +29,6 @@ public:
     static constexpr double kDropOffReach = 22.48821;
 
     std::vector<ft::Ref<ft::SceneObject>> bus;
-    int currentCarNumber = 0;
     CarControlMode carMode = CarControlMode::IDL;
     CarClass carClass = CarClass::Van;  // from its car number when it starts
     ft::Ref<ft::SceneObject> infoPanel;
@@ -92,5 +92,9 @@ private:
     // one, so a booked car that has not drawn its own yet cannot free another car's.
     int reservedDrop_ = -1;
 };
+
+// The car in play that roams free (not booked, not resting) nearest to the middle of the
+// screen, or nullptr when there is none.
+ft::SceneObject* nearestIdleCar(ft::Scene& scene);
 
 }  // namespace game

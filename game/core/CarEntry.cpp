@@ -1,6 +1,6 @@
-#include "game/vehicles/CarEntry.h"
+#include "game/core/CarEntry.h"
 
-#include "game/vehicles/carController.h"
+#include "game/core/FleetCar.h"
 
 namespace game {
 
@@ -8,7 +8,7 @@ namespace {
 
 // Wrecks count too: a car waits for the wreck to be cleared away.
 bool free(ft::Scene& scene, ft::Vec3 p) {
-    for (carController* car : scene.components<carController>()) {
+    for (FleetCar* car : scene.components<FleetCar>()) {
         ft::Vec3 at = car->object().position();
         float dx = at.x - p.x, dz = at.z - p.z;
         if (dx * dx + dz * dz < CarEntry::kClearance * CarEntry::kClearance) return false;
