@@ -3,7 +3,6 @@
 #include "engine/input/Joystick.h"
 #include "engine/nav/NavAgent.h"
 #include "game/input/CameraLookAt.h"
-#include "game/input/PanZoomNew.h"
 #include "game/vehicles/carController.h"
 
 using fixture::GameFixture;
@@ -140,49 +139,30 @@ TEST_F(CameraTest, WhileSelectedTheJoystickIsOffUntilAPressOnTheGround) {
     EXPECT_GT(rig->position().x, before.x);
 }
 
-TEST_F(CameraTest, OrthographicCameraDragsAndPinchesOnlyOnThePlayArea) {
-    auto& obj = scene->create("OrthoCamera");
-    obj.setPosition({5, 5, 5});
-    auto& cam = obj.add<ft::Camera>();
-    cam.orthographic = true;
-    auto& pzn = obj.add<game::PanZoomNew>();
-    EXPECT_EQ(obj.localPosition(), ft::Vec3{});  // reset when created
-    auto worldAt = [&](ft::Vec2 p) { return cam.screenToWorldPoint({p.x, p.y, 0}); };
-
-    for (bool onPlayArea : {false, true}) {
-        SCOPED_TRACE(onPlayArea);
-        gc->canDrag = onPlayArea;
-        cam.orthographicSize = 5;
-        obj.setPosition({});
-        input().pointerDown(1, 600, 360);
-        input().pointerDown(2, 700, 360);
-        step();
-        input().pointerMove(2, 800, 360);
-        step();
-        EXPECT_FLOAT_EQ(cam.orthographicSize, onPlayArea ? 4 : 5);
-        input().pointerUp(2, 800, 360);
-        input().pointerUp(1, 600, 360);
-        step();
-
-        cam.orthographicSize = 5;
-        fingerDown({600, 300});
-        step();
-        ft::Vec3 grabbed = pzn.touchStart;
-        fingerMove({700, 400});
-        step(3);
-        if (onPlayArea) {
-            ft::Vec3 under = worldAt({700, 400});
-            EXPECT_NEAR(under.x, grabbed.x, 1e-3f);
-            EXPECT_NEAR(under.y, grabbed.y, 1e-3f);
-        } else {
-            EXPECT_EQ(obj.position(), ft::Vec3{});
+// Only the pan waits on the selection: a pinch and the wheel zoom while a path is being drawn,
+// and whether or not the finger is on the play area, which the camera does not ask.
+TEST_F(CameraTest, PinchAndWheelZoomWhileSelectedAndOffThePlayArea) {
+    pz->mobileZoomSpeed = 0.01f;
+    for (bool selected : {false, true}) {
+        for (bool onPlayArea : {false, true}) {
+            SCOPED_TRACE(std::string(selected ? "selected" : "not selected") + (onPlayArea ? ", on" : ", off"));
+            setHeight(200);
+            input().pointerDown(1, 600, 360);
+            input().pointerDown(2, 700, 360);
+            step();
+            gc->isSelect = selected;  // after the press, which clears it on the ground
+            gc->canDrag = onPlayArea;
+            input().pointerMove(2, 800, 360);
+            step();
+            EXPECT_NEAR(rig->position().y, 199, 1e-3f);
+            EXPECT_EQ(gc->isSelect, selected);
+            input().pointerUp(1, 600, 360);
+            input().pointerUp(2, 800, 360);
+            step();
+            input().scroll(1);
+            step();
+            EXPECT_NEAR(rig->position().y, 197, 1e-3f);
         }
-        fingerUp({700, 400});
-        step();
-
-        input().scroll(1);  // the wheel zooms either way
-        step();
-        EXPECT_FLOAT_EQ(cam.orthographicSize, 3);
     }
 }
 
