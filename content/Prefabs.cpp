@@ -84,10 +84,11 @@ struct CarBody {
     Color paint;
 };
 
-const CarBody kBodies[3] = {
-    {"car_taxi", 2.0f, {8.6f, 3.8f}, {3.8f, 3.6f, 8.4f}, kClassColors[0]},
-    {"car_van", 2.0f, {9.8f, 4.0f}, {4.0f, 4.6f, 9.6f}, kClassColors[1]},
-    {"car_bus", 1.5f, {14.6f, 3.8f}, {3.8f, 4.5f, 14.4f}, kClassColors[2]},
+// By car number, in the order of CarClass.
+const CarBody kBodies[game::kCarClassCount] = {
+    {"car_taxi", 2.0f, {8.6f, 3.8f}, {3.8f, 3.6f, 8.4f}, classColor(game::CarClass::Taxi)},
+    {"car_van", 2.0f, {9.8f, 4.0f}, {4.0f, 4.6f, 9.6f}, classColor(game::CarClass::Van)},
+    {"car_bus", 1.5f, {14.6f, 3.8f}, {3.8f, 4.5f, 14.4f}, classColor(game::CarClass::Bus)},
 };
 // Bodies are drawn larger than the box that collides, so that a car reads on a phone from the
 // start view's height; the rules' distances (paths, triggers, crashes) keep their world units.

@@ -40,8 +40,7 @@ std::string refusalReason(game::CarClass wanted) {
 void RefusalNotice::begin(game::CarClass wanted) {
     shown_ = wanted;
     age_ = 0;
-    const int n = static_cast<int>(wanted);
-    if (icon) icon->sprite = kClassIcons[n];
+    if (icon) icon->sprite = classIcon(wanted);
     if (reason) reason->text = refusalReason(wanted);
     ft::playOneShot(scene(), clips::kRefusal);
     const auto* car = object().get<game::carController>();
@@ -52,7 +51,7 @@ void RefusalNotice::begin(game::CarClass wanted) {
     if (passenger && wantedFx.build) {
         const ft::Vec3 p = passenger->position();
         ft::SceneObject& fx = scene().spawn(wantedFx, {p.x, kWantedHeight, p.z});
-        if (auto* image = fx.get<ft::Image>()) image->sprite = kClassIcons[n];
+        if (auto* image = fx.get<ft::Image>()) image->sprite = classIcon(wanted);
         scene().destroy(fx, kWantedLife);
     }
 }
