@@ -7,8 +7,15 @@ cd "$(dirname "$0")/.."
 
 jobs=${JOBS:-$(nproc)}; (( jobs > 8 )) && jobs=8
 failed=()
+times=()  # "seconds name" of each section, for the summary
 
-section() { printf '\n=== %s ===\n' "$1"; }
+# Each section's wall-clock time goes to the summary when the next one starts.
+section_name="" section_start=$SECONDS
+section() {
+  [[ -n "$section_name" ]] && times+=("$((SECONDS - section_start)) $section_name")
+  section_name=$1 section_start=$SECONDS
+  printf '\n=== %s ===\n' "$1"
+}
 
 # Runs one check in a subshell with errexit on, records a failure and goes on, so one run
 # shows every broken check.
@@ -123,6 +130,8 @@ step "Soak under ASan and UBSan with invariants (2 game-hours)" soak_test
 
 # --- Summary ------------------------------------------------------------------------------
 section "Summary"
+for t in "${times[@]}"; do printf 'test: %5ss  %s\n' "${t%% *}" "${t#* }"; done
+echo "test: $((SECONDS / 60)) min $((SECONDS % 60)) s in all on $(nproc) cores"
 if [[ ${#failed[@]} -ne 0 ]]; then
   echo "test: FAILED: ${failed[*]}"
   exit 1
