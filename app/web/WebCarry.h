@@ -17,8 +17,8 @@ public:
     ~WebCarry() override;
     void exportSave() override;
     void importSave() override;
-    // A picked file's bytes, from the browser once it has read them. False (said in one line on
-    // the console) when they are not a save; nothing changes then.
+    // A picked file's bytes, from the browser once it has read them. False (said in one line to
+    // the player over the game, and on the console) when they are not a save; nothing changes then.
     bool takeFile(const std::string& bytes);
 
 private:

@@ -1,7 +1,7 @@
 // A save carried between the page and the desktop: the pause menu's "Export save" downloads the
 // page's save, which the desktop program imports with every key the same; a save the desktop
 // exports imports on the page through "Import save", keeping the one it replaces as the backup;
-// a damaged file is refused in one line with nothing changed.
+// a damaged file is refused in one line, on the page and on its console, with nothing changed.
 //   node web/test/carry-test.mjs PAGE_DIR FARETOWN
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
@@ -36,10 +36,20 @@ try {
   // Every wait is for the state it needs; the ceiling only bounds a failure.
   const townUp = () => page.waitForFunction(() => window.faretown?.state()?.inGame === true, null,
                                             { timeout: 120000, polling: 100 });
-  const widget = (name) => page.waitForFunction((n) => {
-    const w = window.faretown.state().widgets.find((v) => v.name === n);
-    return w && w.visible && w.interactable ? w : false;
-  }, name, { timeout: 60000, polling: 100 }).then((h) => h.jsonValue());
+  // A widget that has been on the screen and answering for two frames: a press in the very frame
+  // a menu opens can miss it on a slow machine.
+  const widget = async (name) => {
+    const shown = (n) => {
+      const s = window.faretown.state();
+      const w = s.widgets.find((v) => v.name === n);
+      return w && w.visible && w.interactable ? { ...w, frames: s.frames } : false;
+    };
+    const first = await page.waitForFunction(shown, name, { timeout: 60000, polling: 100 }).then((h) => h.jsonValue());
+    return page.waitForFunction(({ n, since, shown }) => {
+      const w = new Function(`return (${shown})`)()(n);
+      return w && w.frames >= since + 2 ? w : false;
+    }, { n: name, since: first.frames, shown: shown.toString() }, { timeout: 60000, polling: 100 }).then((h) => h.jsonValue());
+  };
   const press = async (name) => {
     const w = await widget(name);
     await page.mouse.click(w.x + w.width / 2, w.y + w.height / 2);
@@ -95,10 +105,19 @@ try {
   await (await chooser2).setFiles(damaged);
   const line = (await refusal).text();
   assert.match(line, /^faretown: that file is not a save the game can read \(line 2: .*\); the save is unchanged$/);
+  // The player sees the refusal too, in one line over the game, until their next touch.
+  const notice = await page.waitForFunction(() => {
+    const box = document.getElementById("notice");
+    return box && !box.hidden && box.checkVisibility() ? box.textContent : false;
+  }, null, { timeout: 60000, polling: 100 }).then((h) => h.jsonValue());
+  assert.match(notice, /^That file is not a save Fare Town can read \(line 2: [^\n]*\)\. Your save is unchanged\.$/);
+  assert.ok((await state()).widgets.some((w) => w.name === "ImportSaveButton" && w.visible), "the pause menu stays open");
+  await press("ResumeButton");
+  await page.waitForFunction(() => document.getElementById("notice").hidden, null, { timeout: 60000, polling: 100 });
   assert.equal(await stored(SAVE_KEY), desktopSave, "a refused file changes nothing");
   assert.equal(await stored(`${SAVE_KEY}.bak`), pageText, "nor the backup");
   console.log(`carry test: a page save imports on the desktop with every key the same, a desktop save on the page ` +
-              `(the old one kept as the backup), a damaged file is refused in one line; ${version}`);
+              `(the old one kept as the backup), a damaged file is refused in one line shown to the player; ${version}`);
 } finally {
   await browser.close();
   server.close();
