@@ -262,7 +262,13 @@ try {
   await setHidden(true);
   const hiddenAudio = await audioState();
   const hiddenAt = (await state()).frames;
-  await page.waitForTimeout(400);
+  // The browser goes on drawing the tab (it is hidden only to the game): 24 of its frames, in
+  // which a game that ignored the switch would step as many.
+  await page.evaluate(() => new Promise((done) => {
+    let left = 24;
+    const tick = () => (--left > 0 ? requestAnimationFrame(tick) : done());
+    requestAnimationFrame(tick);
+  }));
   const stillAt = (await state()).frames;
   await setHidden(false);
   await page.waitForFunction((f) => window.faretown.state().frames > f + 3, stillAt, { timeout: 10000 });
@@ -443,7 +449,8 @@ try {
   // as it draws by default, each after a few seconds to settle.
   await page.goto(`${origin}/?ratio=3`);
   await townUp();
-  await page.waitForTimeout(2000);
+  const settledFrom = (await state()).frames;
+  await page.waitForFunction((f) => window.faretown.state().frames >= f + 60, settledFrom, { timeout: 120000, polling: 100 });
   const fullFps = await frameRate(page, 4000);
   await page.goto(`${origin}/`);
   await townUp();
@@ -484,7 +491,11 @@ try {
     const fell = await smallPage.waitForFunction(atLowest, null, { timeout: 60000, polling: 250 }).then(() => true, () => false);
     await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
     const lowFps = await frameRate(smallPage, 2000);
-    await smallPage.waitForTimeout(18000);
+    // Done as soon as it has climbed; the 18 s (20 s after the throttle) is the behaviour's own limit.
+    await smallPage.waitForFunction(() => {
+      const d = window.faretown.state().draw;
+      return d.renderScale > d.lowestScale;
+    }, null, { timeout: 18000, polling: 250 }).catch(() => {});
     const d = (await smallPage.evaluate(() => window.faretown.state())).draw;
     const detail = `slowed to ${fell ? "its lowest ratio" : "no lower than " + d.lowestScale}, ${lowFps.toFixed(1)} fps ` +
                    `there after the throttle, ratio ${d.renderScale.toFixed(2)} 20 s later (lowest ${d.lowestScale.toFixed(2)})`;

@@ -9,11 +9,15 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { startServer } from "../tools/serve.mjs";
 
-function get(server, path, headers = {}) {
+// `onData` hears of each piece of the body as it arrives.
+function get(server, path, headers = {}, onData = () => {}) {
   return new Promise((resolve, reject) => {
     const req = request({ host: "127.0.0.1", port: server.address().port, path, headers }, (res) => {
       const parts = [];
-      res.on("data", (d) => parts.push(d));
+      res.on("data", (d) => {
+        parts.push(d);
+        onData();
+      });
       res.on("end", () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(parts) }));
       res.on("error", reject);
     });
@@ -57,10 +61,13 @@ test("a compressed copy that leads out of the folder or is no file is passed ove
 
 test("a file replaced while it is sent is sent whole as it was, and the server serves on", async () => {
   const old = "a".repeat(64 * 1024);
-  // About half a second for the old file, so the new build lands while it is on its way.
+  // About half a second for the old file, so the new build lands while it is on its way (after its
+  // first piece has arrived).
   await withPage({ "faretown.js": old }, async ({ page, server }) => {
-    const answer = get(server, "/faretown.js");
-    await new Promise((r) => setTimeout(r, 100));
+    let started;
+    const onItsWay = new Promise((r) => (started = r));
+    const answer = get(server, "/faretown.js", {}, () => started());
+    await onItsWay;  // the first piece is in, the rest still on its way
     writeFileSync(join(page, "next.js"), "b".repeat(10));
     renameSync(join(page, "next.js"), join(page, "faretown.js"));
     const sent = await answer;
