@@ -33,6 +33,22 @@ step() {
   fi
 }
 
+# A check that keeps one core busy runs beside the next steps (each keeping one core busy too):
+# start_beside starts it, finish_beside waits for it and reports it as a step, output and all.
+beside_name="" beside_fn="" beside_pid="" beside_out="" beside_start=0
+start_beside() {
+  beside_name=$1 beside_fn=$2 beside_out=$(mktemp) beside_start=$SECONDS
+  echo "test: '$beside_name' runs beside the next steps; its output follows them"
+  ( set -e; "$beside_fn" ) > "$beside_out" 2>&1 &
+  beside_pid=$!
+}
+finish_beside() {
+  local rc=0
+  wait "$beside_pid" || rc=$?
+  step "$beside_name (ran beside the steps above, $((SECONDS - beside_start)) s)" report_beside "$beside_out" "$rc"
+}
+report_beside() { cat "$1"; rm -f "$1"; return "$2"; }
+
 # --- Dependencies -------------------------------------------------------------------------
 # Groups of scripts/install-deps.sh the tests need; add a group here when a step needs it.
 DEP_GROUPS=(build window web fuzz package)
@@ -112,7 +128,8 @@ page_replay_test() {
   fi
   scripts/replay_test.sh --page build/web/node/faretown.js "$bin" 3600 4242 60
 }
-step "Page and desktop play one recording alike (3600 game seconds)" page_replay_test
+# One core for the page's recording and its replay, the other for the two checks after it.
+start_beside "Page and desktop play one recording alike (3600 game seconds)" page_replay_test
 
 # --- Robustness: saves, replays, readers, long play -----------------------------------------
 # docs/robustness.md says what each checks and gives the longer runs.
@@ -121,6 +138,7 @@ step "Save survives SIGKILL at random moments (300 kills)" kill_test
 
 replay_test() { scripts/replay_test.sh "$bin" 600 5 60; }
 step "Recorded demo replays to the same state (600 game seconds)" replay_test
+finish_beside
 
 fuzz_test() { JOBS=$(( jobs > 4 ? 4 : jobs )) scripts/fuzz.sh 30; }
 step "Fuzz the save and input script readers (30 s each)" fuzz_test
