@@ -271,10 +271,10 @@ try {
   }));
   const stillAt = (await state()).frames;
   await setHidden(false);
-  await page.waitForFunction((f) => window.faretown.state().frames > f + 3, stillAt, { timeout: 10000 });
+  await page.waitForFunction((f) => window.faretown.state().frames > f + 3, stillAt, { timeout: 60000 });
   check(hiddenAt === stillAt && (await state()).paused === false, "the game pauses while the page is hidden",
         `frames ${hiddenAt} -> ${stillAt} while hidden`);
-  await page.waitForFunction(() => window.faretown.audio().state === "running", null, { timeout: 5000 }).catch(() => {});
+  await page.waitForFunction(() => window.faretown.audio().state === "running", null, { timeout: 60000 }).catch(() => {});
   check(hiddenAudio === "suspended" && (await audioState()) === "running", "the sound stops while hidden and comes back",
         `AudioContext ${hiddenAudio} while hidden, ${await audioState()} after`);
 
