@@ -311,12 +311,19 @@ void FirstRideGuide::finish() {
     if (auto* car = car_.get()) {
         car->askedDrop = -1;
         car->holdsStill = false;
+        car->comesTo = {};
     }
     stage_ = Stage::Done;
+    pointAt(nullptr);
     show(false);
     if (scene().service<ft::Preferences>().getInt(kGuideDoneKey, 0) == 0)
         scene().service<ft::Preferences>().setInt(kGuideDoneKey, 1);
     setEnabled(false);
+}
+
+// A press beside the guided car takes that car, not one driving past it.
+void FirstRideGuide::pointAt(ft::SceneObject* car) {
+    for (auto* pan : scene().components<game::PanZoom>()) pan->pointedCar = car;
 }
 
 void FirstRideGuide::show(bool on) {
@@ -336,8 +343,10 @@ bool FirstRideGuide::pick() {
     if (car && car != pair.car) {
         car->askedDrop = -1;
         car->holdsStill = false;
+        car->comesTo = {};
     }
     car_ = pair.car;
+    wayFits_ = false;
     passenger_ = pair.passenger;
     framed_ = false;
     replan_ = 0;
@@ -378,6 +387,7 @@ void FirstRideGuide::onFrame() {
     money_ = gc->wallet().balance();
 
     if (!pick()) {
+        pointAt(nullptr);
         stage_ = Stage::ToPassenger;
         screenTrace_.clear();
         return show(false);
@@ -400,8 +410,7 @@ void FirstRideGuide::onFrame() {
         // The passenger the guide leads to does not give up and leave the player with nothing to draw to.
         passenger_->holdPatience();
     }
-    // The car waits for the player's stroke to its passenger instead of roaming away from it.
-    car.holdsStill = stage_ == Stage::ToPassenger;
+    pointAt(stage_ == Stage::Boarding ? nullptr : &car.object());
     if (stage_ != shownStage_) framed_ = false;  // a new target: frame it afresh
     shownStage_ = stage_;
     if (caption)
@@ -424,6 +433,7 @@ void FirstRideGuide::onFrame() {
     lastEye_ = eye;
     // (A stroke of fewer than two waypoints leaves `move` set without a path to drive.)
     const bool driving = car.drawPath && car.drawPath->move && car.drawPath->wayPoints.size() >= 2;
+    if (driving || stage_ != Stage::ToPassenger) wayFits_ = false;  // from where it stops, look again
     // A path that ended just short of the passenger: the car rolls on into reach, and the open
     // window offers it the passenger; a stroke now would only close the window.
     const bool arriving = stage_ == Stage::ToPassenger && car.drawPath && car.drawPath->isMoving &&
@@ -442,12 +452,23 @@ void FirstRideGuide::onFrame() {
     if (replan_ <= 0 || trace_.empty() || stage_ != before) {
         planTrace(target);
         replan_ = kReplanEvery;
+        if (stage_ == Stage::ToPassenger && !wayFits_) {
+            Framing framing(scene(), *cam);
+            Vec3 place;
+            wayFits_ = framing.fits(trace_, framing.high, place);
+            framed_ = framed_ && !wayFits_;  // it stops here: frame the whole way now
+        }
     }
+    // The car waits for the player's stroke where its whole way to the passenger shows on the
+    // screen; until then it drives towards the passenger, and no way is shown that one stroke
+    // could not draw.
+    car.holdsStill = stage_ == Stage::ToPassenger && wayFits_;
+    car.comesTo = stage_ == Stage::ToPassenger && !wayFits_ ? &passenger_->object() : nullptr;
     trace_.front() = car.object().position();  // the car drives on between plans
     reframe(*cam);
     // A trace shown while the view glides would slide away under the player's finger.
     glide_ -= scene().time().unscaledDeltaTime;
-    if (glide_ > 0) {
+    if (glide_ > 0 || (stage_ == Stage::ToPassenger && !wayFits_)) {
         screenTrace_.clear();
         clock_ = 0;
         show(false);
@@ -486,6 +507,8 @@ bool FirstRideGuide::fitWay(const ft::Camera& cam, Vec3& place, float& height) {
         return true;
     }
     // No height is enough: the highest, showing the car and as much of the way from it as fits.
+    // (A car led to its passenger then drives on nearer before it waits for the stroke.)
+    wayFits_ = false;
     std::vector<Vec3>& part = groundTrace_;
     for (float reach = lengthOf(trace_) * 0.75f; reach > 1; reach *= 0.75f) {
         part.assign(1, trace_.front());

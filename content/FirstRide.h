@@ -72,6 +72,7 @@ private:
     void finish();
     bool pick();
     void show(bool on);
+    void pointAt(ft::SceneObject* car);
     void planTrace(ft::Vec3 to);
     void reframe(const ft::Camera& cam);
     bool fitWay(const ft::Camera& cam, ft::Vec3& place, float& height);
@@ -90,8 +91,9 @@ private:
     std::vector<ft::Vec3> groundTrace_;
     float glide_ = 0;  // seconds left of the camera's glide
     ft::Vec3 lastEye_;
-    float playerPan_ = 0;  // seconds the camera stays the player's after their pan or zoom
-    bool framed_ = false;  // the view was moved for this car, when it stood at framedCar_
+    float playerPan_ = 0;   // seconds the camera stays the player's after their pan or zoom
+    bool wayFits_ = false;  // the way from the car to its passenger shows whole at some height
+    bool framed_ = false;   // the view was moved for this car, when it stood at framedCar_
     ft::Vec3 framedCar_;
     float money_ = -1;
     float clock_ = 0;

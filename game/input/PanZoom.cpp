@@ -112,7 +112,7 @@ void PanZoom::edgeScroll() {
     object().setPosition(object().position() + way * (step / way.length()));
 }
 
-ft::SceneObject* PanZoom::carNearPointer(const ft::Camera& cam) {
+ft::SceneObject* PanZoom::carNearPointer(const ft::Camera& cam, bool pointedOnly) {
     const ft::Screen& screen = scene().service<ft::Screen>();
     float radius = carPressRadius * screen.dpiScale;
     ft::Vec2 pointer = scene().service<ft::Input>().pointerPosition();
@@ -120,7 +120,7 @@ ft::SceneObject* PanZoom::carNearPointer(const ft::Camera& cam) {
     float bestDistance = radius;
     for (auto* car : scene().components<carController>()) {
         ft::SceneObject& o = car->object();
-        if (!o.activeInHierarchy() || o.tag != "car") continue;
+        if (!o.activeInHierarchy() || o.tag != "car" || (pointedOnly && &o != pointedCar.get())) continue;
         ft::Vec3 s = cam.worldToScreenPoint(o.position() + ft::Vec3{0, 1, 0});
         if (s.z <= 0) continue;
         float d = (ft::Vec2{s.x, s.y} - pointer).length();
@@ -147,7 +147,8 @@ void PanZoom::pressDispatch() {
     ft::Vec3 w = cam->screenToWorldPoint({pointer.x, pointer.y, kPressRayDepth});
     ft::Vec3 origin = cam->object().position();
     auto hit = physics->raycast(origin, w - origin, kPressRayDepth);
-    ft::SceneObject* car = hit && hit->bodyObject->tag == "car" ? hit->bodyObject : nullptr;
+    ft::SceneObject* car = pointedCar && carPressRadius > 0 ? carNearPointer(*cam, true) : nullptr;
+    if (!car && hit && hit->bodyObject->tag == "car") car = hit->bodyObject;
     if (!car && carPressRadius > 0) car = carNearPointer(*cam);
     if (!hit && !car) return;
     // A car that cannot take a stroke (its path off while it rests, boards or lies wrecked) is

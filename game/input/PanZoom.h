@@ -23,6 +23,9 @@ public:
     // A press this close to a car's centre on screen (CSS pixels, Screen::dpiScale to pixels) takes
     // the car even when the ray misses its body, so a fingertip can grab a small car; 0 = ray only.
     float carPressRadius = 0;
+    // The car a guide points the player to: a press within carPressRadius of it takes it, before
+    // another car that drives by under the fingertip.
+    ft::Ref<ft::SceneObject> pointedCar;
     // When set, the rig is held so that the ground point at the screen's centre stays inside
     // [areaMin, areaMax] (x and z): the player cannot fly off and lose the town.
     bool keepOverArea = false;
@@ -38,7 +41,7 @@ private:
     void edgeScroll();
     bool strokeDrawn();
     void pressDispatch();
-    ft::SceneObject* carNearPointer(const ft::Camera& cam);
+    ft::SceneObject* carNearPointer(const ft::Camera& cam, bool pointedOnly = false);
     void keepOver();
 
     ft::Vec2 pressedAt_;  // where the finger pressed the car whose stroke it draws

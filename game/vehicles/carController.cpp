@@ -93,14 +93,14 @@ void carController::onFrame() {
     if (carMode == CarControlMode::IDL && !drawPath->move && holdsStill) {
         if (_agent->hasDestination()) _agent->resetPath();  // it brakes to a stop
     } else if (carMode == CarControlMode::IDL && !drawPath->move) {
-        ft::SceneObject* park = at(g->parking_pos, targetNumber);
+        ft::SceneObject* park = comesTo ? comesTo.get() : at(g->parking_pos, targetNumber);
         if (!park) return;
         _agent->setDestination(park->position());
         _agent->speed = kRoamSpeed;
         _agent->keepClear = true;  // roaming cars never knock each other; drawn paths may crash
         // Boxed in by another: roam somewhere else, by another way.
         if (_agent->stalledFor() > kStalledFor) drawParkingPoint();
-        if (ft::distance(object().position(), park->position()) < kParkingReach) ResetCar();
+        if (!comesTo && ft::distance(object().position(), park->position()) < kParkingReach) ResetCar();
     } else if (drawPath->move) {
         auto& wp = drawPath->wayPoints;
         if (wp.size() > 1 && wp[1]) {

@@ -47,6 +47,9 @@ public:
     // Stands where it is instead of roaming, until let go: the first ride's guide holds the car
     // it leads, so the way it shows does not grow while the player takes their time.
     bool holdsStill = false;
+    // Roams towards this object instead of its parking points while set (and not held still):
+    // the guide brings its car nearer a passenger whose way does not fit on the screen yet.
+    ft::Ref<ft::SceneObject> comesTo;
     ft::Ref<ft::Image> locationIcon;
     ft::Ref<ft::Text> locationName;
     ft::Ref<ft::NavAgent> _agent;
