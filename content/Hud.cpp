@@ -3,6 +3,7 @@
 #include "content/ButtonLook.h"
 #include "content/FirstRide.h"
 #include "content/HudLayout.h"
+#include "content/Palette.h"
 #include "content/Sounds.h"
 #include "engine/services/SaveCarrier.h"
 #include "engine/services/Version.h"
@@ -219,9 +220,12 @@ HudObjects buildHud(Scene& s, game::GameController& gc) {
     SceneObject& row = node(s, panel, "ShopRow", {0.5f, 0}, {0, 150}, {1030, 250});
     row.get<ft::Widget>()->raycastTarget = false;
     parts.shopRow = row.get<ft::Widget>();
-    parts.shopButtons[0] = shopButton<game::taxiBtn>(s, row, "TaxiButton", "taxi", icons).get<ft::Widget>();
-    parts.shopButtons[1] = shopButton<game::VanBtn>(s, row, "VanButton", "van", icons).get<ft::Widget>();
-    parts.shopButtons[2] = shopButton<game::BusBtn>(s, row, "BusButton", "bus", icons).get<ft::Widget>();
+    parts.shopButtons[0] =
+        shopButton<game::taxiBtn>(s, row, "TaxiButton", classIcon(game::CarClass::Taxi), icons).get<ft::Widget>();
+    parts.shopButtons[1] =
+        shopButton<game::VanBtn>(s, row, "VanButton", classIcon(game::CarClass::Van), icons).get<ft::Widget>();
+    parts.shopButtons[2] =
+        shopButton<game::BusBtn>(s, row, "BusButton", classIcon(game::CarClass::Bus), icons).get<ft::Widget>();
     parts.shopButtons[3] = shopButton<game::PPBtn>(s, row, "PeopleButton", "passenger", icons).get<ft::Widget>();
 
     // The first-ride guide: a finger over the town and a line under the money. Before the tap hint,

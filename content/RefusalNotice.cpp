@@ -28,14 +28,7 @@ float swing(float age, float width) {
 
 }  // namespace
 
-std::string refusalReason(game::CarClass wanted) {
-    switch (wanted) {
-        case game::CarClass::Taxi: return "Needs a Taxi";
-        case game::CarClass::Van: return "Needs a Van";
-        case game::CarClass::Bus: return "Needs a Bus";
-    }
-    return "Needs a Taxi";
-}
+std::string refusalReason(game::CarClass wanted) { return std::string("Needs a ") + game::carClassLabel(wanted); }
 
 void RefusalNotice::begin(game::CarClass wanted) {
     shown_ = wanted;

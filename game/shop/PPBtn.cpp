@@ -5,6 +5,6 @@
 namespace game {
 
 PPBtn::PPBtn()
-    : ShopButton({"People ", &Wallet::people, false, HintAboveFour::Hide, &GameController::AddOPChatracter, false}) {}
+    : ShopButton({"People", &Wallet::people, false, HintAboveFour::Hide, &GameController::AddOPChatracter, false}) {}
 
 }  // namespace game

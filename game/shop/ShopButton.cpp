@@ -25,7 +25,7 @@ void ShopButton::onStart() {
     if (controller_) wallet_ = controller_->wallet();
     if (wallet_) {
         const Wallet::Stock& stock = wallet_.get()->*config_.stock;
-        if (lvlText) lvlText->text = config_.classText + std::to_string(stock.level);
+        if (lvlText) lvlText->text = config_.label + std::string(" ") + std::to_string(stock.level);
         if (priceTxt && config_.writesPriceAtStart)
             priceTxt->text = "$" + ft::formatPattern0(static_cast<float>(stock.price));
     }
@@ -49,7 +49,7 @@ void ShopButton::onFrame() {
     }
     const Wallet::Stock& stock = wallet_.get()->*config_.stock;
     if (priceTxt) priceTxt->text = "$" + CurrentMoneyText::GetMoneyFormatted(ft::saturatingCast<int64_t>(stock.price));
-    if (lvlText) lvlText->text = config_.classText + std::to_string(stock.level);
+    if (lvlText) lvlText->text = config_.label + std::string(" ") + std::to_string(stock.level);
 }
 
 void ShopButton::placeHint() {

@@ -26,7 +26,7 @@ public:
 protected:
     enum class HintAboveFour { Hide, ShowInPlace };
     struct Config {
-        const char* classText;
+        const char* label;  // before the counter: "Taxi" shows "Taxi 3"
         Wallet::Stock Wallet::*stock;
         bool writesPriceAtStart;
         HintAboveFour hintAboveFour;

@@ -1,9 +1,12 @@
 #include "game/shop/taxiBtn.h"
 
 #include "game/core/GameController.h"
+#include "game/vehicles/CarClass.h"
 
 namespace game {
 
-taxiBtn::taxiBtn() : ShopButton({"Taxi ", &Wallet::taxi, false, HintAboveFour::Hide, &GameController::AddTaxi, true}) {}
+taxiBtn::taxiBtn()
+    : ShopButton(
+          {carClassLabel(CarClass::Taxi), &Wallet::taxi, false, HintAboveFour::Hide, &GameController::AddTaxi, true}) {}
 
 }  // namespace game

@@ -11,5 +11,7 @@ constexpr int kCarClassCount = 3;
 // The class's name where others read it (the state dump, the page's state): "ZemoX", "ZEMOXL",
 // "Premier".
 const char* carClassName(CarClass c);
+// The class's name in the game's own texts (the shop's buttons, a refusal): "Taxi", "Van", "Bus".
+const char* carClassLabel(CarClass c);
 
 }  // namespace game
