@@ -75,6 +75,7 @@ enum OptionId : int {
     kBenchFrames,
     kExportSave,
     kImportSave,
+    kClock,
 };
 
 const option kLongOptions[] = {
@@ -97,6 +98,7 @@ const option kLongOptions[] = {
     {"bench-frames", required_argument, nullptr, kBenchFrames},
     {"export-save", required_argument, nullptr, kExportSave},
     {"import-save", required_argument, nullptr, kImportSave},
+    {"clock", required_argument, nullptr, kClock},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -141,6 +143,9 @@ std::string usage() {
            "  --samples N           multisampling of the window, 0 (off) to 16 (default 4, or 0\n"
            "                        when OpenGL runs in software)\n"
            "  --bench-frames N      time N frames of the town in the window, print the figures, quit\n"
+           "  --clock T             the wall clock at the start, T seconds since 1970 UTC (default:\n"
+           "                        the system's clock in the window, none headless); the time\n"
+           "                        since the last save pays the fleet's earnings while away\n"
            "  --export-save FILE    write the save's text to FILE and quit, to carry it elsewhere\n"
            "  --import-save FILE    check FILE as a save at start would and make it the save,\n"
            "                        keeping the current one as prefs.txt.bak; then quit\n"
@@ -217,6 +222,13 @@ ParseResult parseOptions(int argc, const char* const* argv) {
                 if (!parseNumber(v, o.samples) || o.samples < 0 || o.samples > 16)
                     return fail("--samples needs a whole number from 0 to 16");
                 break;
+            case kClock: {
+                double t = 0;
+                if (!parseNumber(v, t) || t < 0 || t > 1e11)
+                    return fail("--clock needs a time in seconds since 1970, from 0 to 100000000000");
+                o.clock = t;
+                break;
+            }
             case kBenchFrames:
                 if (!parseNumber(v, o.benchFrames) || o.benchFrames < 1)
                     return fail("--bench-frames needs a whole number of frames above 0");

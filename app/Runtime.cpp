@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/services/DataDir.h"
 #include "engine/services/Install.h"
+#include "engine/services/WallClock.h"
 #include "engine/time/Random.h"
 #include "engine/view/Screen.h"
 
@@ -28,6 +29,9 @@ std::unique_ptr<ft::AudioDevice> openAudioDevice(const Options& options, const f
 
 Runtime::Runtime(const Options& options, ft::Reporter report) {
     services_.emplace<ft::Random>(options.seed);
+    // A given clock moves on with the frames, so a run with one is as repeatable as without.
+    if (options.clock) services_.emplace<ft::WallClock>(*options.clock);
+    clockFollowsFrames_ = options.clock.has_value();
     auto& screen = services_.get<ft::Screen>();
     screen.width = static_cast<float>(options.width);
     screen.height = static_cast<float>(options.height);
@@ -102,6 +106,7 @@ void Runtime::start() { scenes_->load(kLoadingScene); }
 void Runtime::frame(float dt) {
     ++frames_;
     services_.get<ft::Input>().beginFrame();
+    if (clockFollowsFrames_) services_.find<ft::WallClock>()->advance(dt);
     scenes_->frame(dt);
     services_.get<ft::Audio>().device().advance(dt);
 }

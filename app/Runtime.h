@@ -52,6 +52,7 @@ private:
     ft::DataDirLock lock_;
     std::unique_ptr<ft::SceneManager> scenes_;
     long long frames_ = 0;
+    bool clockFollowsFrames_ = false;  // --clock: the wall clock moves on with the frames
 };
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include "content/Hud.h"
 #include "content/Palette.h"
 #include "content/SaveNotice.h"
+#include "content/WelcomePanel.h"
 #include "content/Prefabs.h"
 #include "content/Scenes.h"
 #include "content/Sounds.h"
@@ -118,6 +119,7 @@ void buildGameScene(Scene& s) {
     pulse.counter = hud.money;
     pulse.purchaseBurst = prefabs.purchaseBurst;
     addSaveNotice(s, *hud.canvas);
+    addWelcomeBack(s, *hud.canvas);
     buildCameraRig(s, plan, *hud.canvas);
     controllerObj.add<StartView>();
 

@@ -118,6 +118,16 @@ carry_test() {
 }
 step "Saves carried between the page and the desktop" carry_test
 
+# Earnings while away on a phone's page: at start, and after the page was hidden (a moved clock).
+away_page_test() {
+  if [[ ! -x /usr/bin/chromium || ! -f build/web/page/sw.js ]]; then
+    echo "skipped: needs /usr/bin/chromium and the page built by the browser test"
+    return 0
+  fi
+  node web/test/away-test.mjs build/web/page
+}
+step "Earnings while away on the page (start, hidden and shown)" away_page_test
+
 # A run recorded on the page plays the same on the desktop: the page's headless build (made by the
 # browser test's web build) records the demo under Node.js, the desktop build replays it, and every
 # digest must agree. docs/robustness.md says what keeps the two alike.
@@ -135,6 +145,7 @@ start_beside "Page and desktop play one recording alike (3600 game seconds)" pag
 # docs/robustness.md says what each checks and gives the longer runs.
 kill_test() { scripts/kill_test.sh "$bin" 300 120; }
 step "Save survives SIGKILL at random moments (300 kills)" kill_test
+step "Earnings while away are paid once or not at all through SIGKILL (60 kills)" scripts/away_kill_test.sh "$bin" 60
 
 replay_test() { scripts/replay_test.sh "$bin" 600 5 60; }
 step "Recorded demo replays to the same state (600 game seconds)" replay_test

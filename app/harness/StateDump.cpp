@@ -32,6 +32,7 @@
 #include "game/frontend/LeaderboardView.h"
 #include "game/frontend/LoadLevel.h"
 #include "game/passengers/OPController.h"
+#include "game/progress/WelcomeBack.h"
 #include "game/vehicles/CarPathDraw.h"
 #include "game/vehicles/carController.h"
 
@@ -347,6 +348,11 @@ std::string dumpState(ft::Services& services, ft::Scene* scene, const AutoplaySt
         places(j, *scene, *gc);
         hud(j, *scene, *gc);
         effects(j, *scene);
+        // Only where the run has a wall clock: a run without one pays nothing while away.
+        if (const game::WelcomeBack* w = game::findWelcomeBack(*scene)) {
+            j.key("away").beginObject().key("seconds").value(w->lastPay().seconds);
+            j.key("paid").value(w->lastPay().paid).endObject();
+        }
     }
     if (scene) {
         loading(j, *scene);

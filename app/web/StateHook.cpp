@@ -21,6 +21,7 @@
 #include "game/core/GameController.h"
 #include "game/input/PanZoom.h"
 #include "game/passengers/OPController.h"
+#include "game/progress/WelcomeBack.h"
 #include "game/vehicles/CarPathDraw.h"
 #include "game/vehicles/carController.h"
 
@@ -123,6 +124,11 @@ void town(ft::JsonWriter& j, ft::Scene& scene, const ft::Screen& screen, const g
     ft::SceneObject* notice = scene.find("SaveNoticeText");
     ft::Text* noticeText = notice ? notice->get<ft::Text>() : nullptr;
     j.key("saveNotice").value(noticeText ? noticeText->text : std::string());
+    if (const game::WelcomeBack* w = game::findWelcomeBack(scene)) {
+        j.key("away").beginObject().key("seconds").value(w->lastPay().seconds);
+        j.key("paid").value(w->lastPay().paid);
+        j.key("panel").value(w->panel && w->panel->activeSelf()).endObject();
+    }
     ft::Camera* camera = ft::Camera::main(scene);
     if (!camera) return;
     j.key("cameraHeight").value(camera->object().position().y);

@@ -21,6 +21,8 @@
 #include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
 #include "engine/services/Install.h"
+#include "engine/services/WallClock.h"
+#include "game/progress/WelcomeBack.h"
 #include "engine/view/Screen.h"
 #include "render/FrameDrawer.h"
 
@@ -63,6 +65,12 @@ EM_JS(void, ft_probe_gl_renderer, (char* out, int size), {
 });
 
 // The page's ?ratio=N: draw at exactly N pixels per CSS pixel, without adapting; 0 when absent.
+// The time of day in seconds since 1970, read through Date.now, which a test may replace to move
+// the clock.
+EM_JS(double, ft_date_now, (), { return Date.now(); });
+
+double wallSeconds() { return ft_date_now() / 1000.0; }
+
 EM_JS(double, ft_fixed_ratio, (), {
     var r = parseFloat(new URLSearchParams(location.search).get("ratio"));
     return r > 0 && r <= 4 ? r : 0;
@@ -92,6 +100,12 @@ struct Page {
         info.runtime = &session.runtime();
     }
     ft::Services& services() { return session.runtime().services(); }
+    ft::WallClock& clock() { return *services().find<ft::WallClock>(); }
+    // The town's welcome, which pays the time the page was hidden.
+    game::WelcomeBack* welcome() {
+        ft::Scene* scene = session.runtime().scene();
+        return scene ? game::findWelcomeBack(*scene) : nullptr;
+    }
 };
 
 // The one place the canvas gets its size: the page's CSS size times the render ratio. The Screen
@@ -135,6 +149,7 @@ void frame(void* arg) {
     if (page.lastFrameMs >= 0) page.scale.frame(static_cast<float>((now - page.lastFrameMs) / 1000.0));
     page.info.averageFrameMs = page.scale.averageFrame() * 1000.0;
     page.lastFrameMs = now;
+    page.clock().set(wallSeconds());
     page.session.frame(dt);
     page.save.flush(page.services().get<ft::Preferences>());
     page.drawer.draw(page.session.runtime().scene(), page.services().get<ft::Screen>());
@@ -153,6 +168,9 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* arg) {
     if (e->hidden) {
         // A finger still down when the player leaves would otherwise keep drawing on return.
         page.input.releaseAll();
+        // The time away counts from here: the save records it.
+        page.clock().set(wallSeconds());
+        if (game::WelcomeBack* w = page.welcome()) w->leave();
         page.save.flush(page.services().get<ft::Preferences>());
         page.info.paused = true;
         setPageHidden(page.services().get<ft::Audio>(), true);
@@ -160,6 +178,10 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* arg) {
     } else if (page.info.paused) {
         page.info.paused = false;
         page.lastFrameMs = -1;
+        // Hidden for more than a minute pays the time away, as a start does.
+        page.clock().set(wallSeconds());
+        if (game::WelcomeBack* w = page.welcome()) w->comeBack();
+        page.save.flush(page.services().get<ft::Preferences>());
         setPageHidden(page.services().get<ft::Audio>(), false);
         emscripten_resume_main_loop();
     }
@@ -214,6 +236,7 @@ int main() {
                                     : app::RenderScale(static_cast<float>(emscripten_get_device_pixel_ratio()), 2));
     page->info.antialias = context.antialias;
     ft::Services& services = page->services();
+    services.emplace<ft::WallClock>(wallSeconds());
     ft::installPlatformServices(services, page->save.load([](const std::string& line) { std::cerr << line << '\n'; }),
                                 ft::EventLog::inMemory());
     // An imported save replaces the progress between frames: the town is taken down (saving what

@@ -12,6 +12,7 @@
 #include "app/Headless.h"
 #include "app/Session.h"
 #include "engine/input/Input.h"
+#include "engine/services/WallClock.h"
 #include "engine/view/Screen.h"
 #include "render/Gl.h"
 #include "render/FrameDrawer.h"
@@ -27,6 +28,10 @@ using ft::render::WindowIconImage;
 #endif
 
 using Clock = std::chrono::steady_clock;
+
+double systemSeconds() {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
 
 double millisSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
@@ -129,6 +134,9 @@ int runWindow(const Options& options, std::ostream& out, std::ostream& err) {
     }
 
     Session session(options, out, err);
+    // The time of day, for the earnings while away: the system's, unless --clock gave one.
+    ft::WallClock* systemClock =
+        options.clock ? nullptr : &session.runtime().services().emplace<ft::WallClock>(systemSeconds());
     if (!session.open(error)) {
         err << "faretown: " << error << '\n';
         return 2;
@@ -160,6 +168,7 @@ int runWindow(const Options& options, std::ostream& out, std::ostream& err) {
         if (timed && bench.seen == Bench::kWarmup) bench.start = now;
 
         Clock::time_point t0 = Clock::now();
+        if (systemClock) systemClock->set(systemSeconds());
         if (!session.frame(dt)) return false;
         gameSeconds += dt;
         ++frame;

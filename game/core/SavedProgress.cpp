@@ -50,6 +50,9 @@ int checkSavedProgress(ft::Preferences& prefs, const ft::Reporter& report) {
     // Negative money or prices would mint money at the next purchase.
     for (const char* key : {"totalMoney", "pPrice", "vPrice", "bPrice"})
         check(key, 0.0, ft::kMaxSavedFloat, "0 or more");
+    // The wall-clock time of the last save, in seconds since 1970; 0 or a time ahead of the
+    // clock pays nothing while away.
+    check("savedAt", 0.0, ft::kMaxSavedFloat, "0 or more");
     // A negative level loses the class's cars; a huge one would spawn more cars than the town holds.
     for (const char* key : {"pLevel", "tLevel", "vLevel", "bLevel"})
         check(key, 0, kMaxLevel, "0 to " + std::to_string(kMaxLevel));

@@ -4,6 +4,7 @@
 
 #include "engine/math/Saturate.h"
 #include "engine/services/Preferences.h"
+#include "engine/services/WallClock.h"
 
 namespace game {
 
@@ -12,7 +13,14 @@ void Wallet::earn(double fare) {
     save();
 }
 
-void Wallet::save() { holder_.scene().service<ft::Preferences>().setFloat("totalMoney", balance_); }
+void Wallet::save() {
+    auto& services = holder_.scene().services();
+    auto& prefs = services.get<ft::Preferences>();
+    ft::PrefsBatch once(prefs);
+    prefs.setFloat("totalMoney", balance_);
+    // The time of the save, in the same write: the time away counts from here ("savedAt").
+    if (auto* clock = services.find<ft::WallClock>()) prefs.setFloat("savedAt", clock->now());
+}
 
 int Wallet::buy(const Purchase& p) {
     Stock& s = this->*p.stock;

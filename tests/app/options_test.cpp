@@ -44,6 +44,13 @@ TEST(Options, ValuesFollowAsTheNextArgumentOrAfterEquals) {
     }
 }
 
+TEST(Options, AClockIsSecondsSince1970) {
+    app::ParseResult r = parse({"--headless", "--seconds", "5", "--clock=1800000000.5"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.options.clock.value_or(-1), 1800000000.5);
+    EXPECT_FALSE(parse({"--headless", "--seconds", "5"}).options.clock.has_value());
+}
+
 TEST(Options, MistakesGetOneLineNamingThem) {
     struct Case {
         std::vector<const char*> args;
@@ -60,6 +67,8 @@ TEST(Options, MistakesGetOneLineNamingThem) {
         {{"--headless", "--seconds", "5", "--seed", "0x3"}, "--seed needs a whole number"},
         {{"--headless", "--seconds", "5", "--seed", "-1"}, "--seed needs a whole number"},
         {{"--samples", " 4"}, "--samples needs a whole number"},
+        {{"--clock", "-5"}, "--clock needs a time in seconds since 1970"},
+        {{"--clock", "yesterday"}, "--clock needs a time in seconds since 1970"},
         {{"--size", "0x10x720"}, "--size needs WIDTHxHEIGHT"},
         {{"--headless", "--seconds"}, "--seconds needs a value"},
         {{"--dump-state="}, "--dump-state needs a file"},
