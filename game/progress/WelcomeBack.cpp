@@ -10,6 +10,7 @@
 #include "game/core/CurrentMoneyText.h"
 #include "game/core/GameController.h"
 #include "game/core/MoneyView.h"
+#include "game/effects/FarePop.h"
 
 namespace game {
 
@@ -76,7 +77,15 @@ void WelcomeBack::close() {
 }
 
 void WelcomeBack::hide() {
-    if (panel) panel->setActive(false);
+    if (!panel || !panel->activeSelf()) return;
+    panel->setActive(false);
+    // As the panel goes, the amount flies to the money counter the way a fare's does.
+    GameController* gc = GameController::Instance.get();
+    ft::Vec3 centre;
+    if (gc && gc->farePop && lastPay_.paid > 0 && viewCentre(scene(), centre)) {
+        ft::SceneObject& pop = scene().spawn(gc->farePop, centre + ft::Vec3{0, 10, 0});
+        if (auto* fp = pop.get<FarePop>()) fp->Show(static_cast<float>(lastPay_.paid));
+    }
 }
 
 }  // namespace game
