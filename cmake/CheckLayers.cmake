@@ -42,7 +42,9 @@ set(room_table
   "game/passengers: core effects vehicles"
   "game/shop: core effects vehicles"
   "game/input: core effects vehicles"
-  "game/frontend: core effects")
+  "game/frontend: core effects"
+  # what the player earns beyond the fares: the time away
+  "game/progress: core effects")
 
 set(layers_with_rooms)
 foreach(row IN LISTS room_table)
