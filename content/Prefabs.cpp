@@ -94,21 +94,6 @@ const CarBody kBodies[game::kCarClassCount] = {
 // start view's height; the rules' distances (paths, triggers, crashes) keep their world units.
 constexpr float kBodyLook = 1.4f;
 
-// The class a refused passenger wanted, large over them for a moment, in a red ring.
-SceneObject& refusedIcon(Scene& s) {
-    SceneObject& root = s.create("Refused");
-    worldPanel(root, 9, 9);
-    image(root, "taxi", Color::white());  // the wanted class's icon, set at the refusal
-    root.add<game::CameraLookAt>();
-    auto& beat = root.add<game::Pulse>();
-    beat.period = 0.4f;
-    beat.amount = {0.15f, 0.15f, 0};
-    SceneObject& ring = child(s, root, "NoRing");
-    worldPanel(ring, 12, 12);
-    image(ring, "ring", kWarningColor);
-    return root;
-}
-
 SceneObject& buildCar(Scene& s, int serial, const ft::Prefab& wayPoint, const CarTuning& tuning) {
     SceneObject& root = s.create("Car " + std::to_string(serial));
     root.layer = 6;
@@ -168,23 +153,26 @@ SceneObject& buildCar(Scene& s, int serial, const ft::Prefab& wayPoint, const Ca
     mesh(dot, "cylinder", Vec3::one(), {Color::white()});
     marks.dot = dot;
 
-    // Why a passenger was turned away, over the car while it stands after the refusal.
+    // Why a passenger was turned away, over the car while it stands after the refusal: the class
+    // wanted, large in a red ring, and what the car needs.
     SceneObject& refusal = child(s, root, "RefusalPanel", {0, 15, 0});
-    worldPanel(refusal, 10.4f, 2.4f).keepsClearOfHud = true;
+    worldPanel(refusal, 13.0f, 4.6f).keepsClearOfHud = true;
     image(refusal, "rounded_panel", Color{1, 1, 1, 0.95f});
     refusal.add<game::CameraLookAt>();
     auto& notice = root.add<RefusalNotice>();
-    SceneObject& wantedIcon = child(s, refusal, "WantedIcon", {-3.8f, 0, 0});
-    worldPanel(wantedIcon, 2.0f, 2.0f);
+    SceneObject& noRing = child(s, refusal, "NoRing", {-4.0f, 0, 0});
+    worldPanel(noRing, 4.2f, 4.2f);
+    image(noRing, "ring", kWarningColor);
+    SceneObject& wantedIcon = child(s, refusal, "WantedIcon", {-4.0f, 0, 0});
+    worldPanel(wantedIcon, 3.4f, 3.4f);
     notice.icon = image(wantedIcon, "van", Color::white());
-    SceneObject& reason = child(s, refusal, "Reason", {1.0f, 0, 0});
-    worldPanel(reason, 7.6f, 2.0f);
+    SceneObject& reason = child(s, refusal, "Reason", {2.1f, 0, 0});
+    worldPanel(reason, 7.8f, 2.4f);
     auto& reasonText = reason.add<ft::Text>();
     reasonText.color = Color::rgb(200, 30, 40);
     reasonText.fontSize = 1.0f;
     notice.reason = reasonText;
     notice.panel = refusal;
-    notice.wantedFx = {"Refused", refusedIcon};
     refusal.setActive(false);
 
     SceneObject& info = child(s, root, "InfoPanel", {0, 15, 0});

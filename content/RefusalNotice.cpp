@@ -15,11 +15,9 @@ namespace content {
 
 namespace {
 
-constexpr float kShakeWidth = 0.9f;      // world units either way, on the passenger's panel
-constexpr float kShakeRate = 9;          // swings per second
-constexpr float kWantedHeight = 32;      // world units: the large icon, over the passenger's panel
-constexpr float kWantedLife = 1.6f;      // seconds it stays
-constexpr float kCarPanelShake = 0.25f;  // world units either way, on the car's panel
+constexpr float kShakeWidth = 0.9f;     // world units either way, on the passenger's panel
+constexpr float kShakeRate = 9;         // swings per second
+constexpr float kCarPanelShake = 0.5f;  // world units either way, on the car's panel
 
 float swing(float age, float width) {
     const float fade = 1 - age / RefusalNotice::kShake;
@@ -41,12 +39,6 @@ void RefusalNotice::begin(game::CarClass wanted) {
     const auto* op = passenger ? passenger->get<game::OPController>() : nullptr;
     passengerPanel_ = op ? op->infoPanel : ft::Ref<ft::SceneObject>();
     if (passengerPanel_) panelX_ = passengerPanel_->localPosition().x;
-    if (passenger && wantedFx.build) {
-        const ft::Vec3 p = passenger->position();
-        ft::SceneObject& fx = scene().spawn(wantedFx, {p.x, kWantedHeight, p.z});
-        if (auto* image = fx.get<ft::Image>()) image->sprite = classIcon(wanted);
-        scene().destroy(fx, kWantedLife);
-    }
 }
 
 void RefusalNotice::onAfterFrame() {

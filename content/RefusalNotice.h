@@ -1,14 +1,13 @@
 #pragma once
-// Why a car turned a passenger away: while the car stands after a refusal its panel says "Needs a
-// Van" (or the class wanted) with that class's icon, and at the refusal the passenger's panel
-// shakes, the wanted class's icon shows large over the passenger and a short sound of its own
-// plays. Drawn only: no rule reads it.
+// Why a car turned a passenger away: while the car stands after a refusal its panel shows the
+// wanted class's icon large in a red ring and says "Needs a Van" (or the class wanted); at the
+// refusal both that panel and the passenger's shake, and a short sound of its own plays. Drawn
+// only: no rule reads it.
 #include <optional>
 #include <string>
 
 #include "engine/life/Ref.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Scene.h"
 #include "game/vehicles/CarClass.h"
 
 namespace ft {
@@ -27,7 +26,6 @@ public:
     ft::Ref<ft::SceneObject> panel;        // over the car
     ft::Ref<ft::Image> icon;
     ft::Ref<ft::Text> reason;
-    ft::Prefab wantedFx;  // the large icon over the passenger (a world panel with an Image)
 
     void onAfterFrame();
 

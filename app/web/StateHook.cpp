@@ -6,6 +6,8 @@
 
 #include "content/CarMarks.h"
 #include "content/FirstRide.h"
+#include "content/PatienceBar.h"
+#include "content/RefusalNotice.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
@@ -153,6 +155,9 @@ void town(ft::JsonWriter& j, ft::Scene& scene, const ft::Screen& screen, const g
         j.key("ahead").beginObject();
         point(j, seen(*camera, screen, body + o.rotation().forward() * 8.0f));
         j.endObject();
+        // The reason its panel gives while it stands after a refusal; "" when none shows.
+        j.key("refusal").value(car->refusedFor && car->inPlay() ? content::refusalReason(*car->refusedFor)
+                                                                : std::string());
         if (game::CarPathDraw* path = car->drawPath.get()) {
             j.key("move").value(path->move).key("isMoving").value(path->isMoving);
             j.key("drawing").value(path->touchStartedOnPlayer);
@@ -166,6 +171,8 @@ void town(ft::JsonWriter& j, ft::Scene& scene, const ft::Screen& screen, const g
         if (!p->isWaiting()) continue;
         j.beginObject().key("name").value(p->object().name).key("wish").value(game::carClassName(p->wantedClass));
         point(j, seen(*camera, screen, p->object().position()));
+        // Seconds its patience bar has left (the pending give-up timer); -1 while it is held.
+        if (auto* bar = p->object().get<content::PatienceBar>()) j.key("patience").value(bar->secondsLeft());
         j.endObject();
     }
     j.endArray();

@@ -105,10 +105,6 @@ TEST(GlanceTest, ARefusalShowsTheWantedClassAndSaysWhatTheCarNeeds) {
     EXPECT_EQ(reason->text, names[static_cast<int>(wanted)]);
     const char* icons[] = {"taxi", "van", "bus"};
     EXPECT_EQ(panel->findChild("WantedIcon")->get<ft::Image>()->sprite, icons[static_cast<int>(wanted)]);
-    bool large = false;
-    for (auto* image : scene.components<ft::Image>())
-        large |= image->object().name == "Refused" && image->sprite == icons[static_cast<int>(wanted)];
-    EXPECT_TRUE(large) << "the wanted class's icon over the passenger";
     bool sound = false;
     for (const ft::AudioSource* s : scene.system<ft::AudioMixer>()->sources())
         sound |= s->clip == "refusal" && s->playing();
