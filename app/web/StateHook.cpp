@@ -196,6 +196,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ft_state() {
         j.key("scene").value(scene ? scene->name() : std::string());
         j.key("inGame").value(runtime.inGame());
         j.key("frames").value(runtime.frames());
+        j.key("seed").value(std::to_string(page->seed));  // text: a double would round a 64-bit seed
         j.key("paused").value(page->paused);
         j.key("firstFrameMs").value(page->firstFrameMs).key("townFrameMs").value(page->townFrameMs);
         j.key("canvas").beginObject().key("width").value(screen.width).key("height").value(screen.height);

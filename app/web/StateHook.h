@@ -1,12 +1,15 @@
 #pragma once
 // window.faretown.state(): a read-only look at the running page for the browser test and for anyone
 // curious in the console. It reads the game and changes nothing.
+#include <cstdint>
+
 #include "app/Runtime.h"
 
 namespace app::web {
 
 struct PageInfo {
     Runtime* runtime = nullptr;
+    uint64_t seed = 0;                  // the town's random source
     double cssScale = 1;                // canvas pixels per CSS pixel
     double firstFrameMs = -1;           // page clock (performance.now) at the first drawn frame
     double townFrameMs = -1;            // ... and at the first frame of the town

@@ -5,10 +5,12 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <iostream>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "app/RenderScale.h"
 #include "app/SaveCarry.h"
@@ -74,6 +76,15 @@ double wallSeconds() { return ft_date_now() / 1000.0; }
 EM_JS(double, ft_fixed_ratio, (), {
     var r = parseFloat(new URLSearchParams(location.search).get("ratio"));
     return r > 0 && r <= 4 ? r : 0;
+});
+
+// The page's ?seed= as it stands (at most `size` - 1 bytes of it) and its whole length in bytes;
+// -1 when it is absent.
+EM_JS(int, ft_seed_query, (char* out, int size), {
+    var seed = new URLSearchParams(location.search).get("seed");
+    if (seed === null) return -1;
+    stringToUTF8(seed, out, size);
+    return lengthBytesUTF8(seed);
 });
 // clang-format on
 
@@ -211,6 +222,25 @@ bool openContext(PageInfo& info, std::string& error) {
     return true;
 }
 
+// The town of ?seed=N (digits only, as --seed takes them) for a test that must meet the same town
+// again; without it, or when it is not a seed, a random one (and a console line says why).
+uint64_t pageSeed() {
+    char text[32] = {};
+    uint64_t seed = std::random_device{}();
+    int length = ft_seed_query(text, sizeof text);
+    if (length < 0) return seed;
+    // Cut short, it could read as another number: too long is no seed.
+    std::string_view digits(text, length < static_cast<int>(sizeof text) ? length : 0);
+    uint64_t wanted = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), wanted);
+    bool plain =
+        !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (plain && ec == std::errc() && end == digits.data() + digits.size()) return wanted;
+    std::cerr << "faretown: ?seed= takes a whole number of 0 to 18446744073709551615 in digits only; a random town "
+                 "instead\n";
+    return seed;
+}
+
 int fail(const std::string& why) {
     std::cerr << "faretown: " << why << '\n';
     ft_show_message(("Fare Town cannot start: " + why + ".").c_str());
@@ -228,13 +258,14 @@ int main() {
     if (!openContext(context, error)) return fail(error);
 
     app::Options options;
-    options.seed = std::random_device{}();
+    options.seed = pageSeed();
     // Lives as long as the page; the browser calls frame() with it from now on.
     double fixed = ft_fixed_ratio();
     auto* page =
         new Page(options, fixed > 0 ? app::RenderScale::fixed(static_cast<float>(fixed))
                                     : app::RenderScale(static_cast<float>(emscripten_get_device_pixel_ratio()), 2));
     page->info.antialias = context.antialias;
+    page->info.seed = options.seed;
     ft::Services& services = page->services();
     services.emplace<ft::WallClock>(wallSeconds());
     ft::installPlatformServices(services, page->save.load([](const std::string& line) { std::cerr << line << '\n'; }),

@@ -1,8 +1,9 @@
 // Plays the built page in Debian's Chromium as a phone would: a touch screen at ratio 3, portrait
 // (390x844) and landscape (844x390), real touch events. It checks that a save in the browser's
 // storage is restored; that a car is in view at the start and every touchable widget is on the
-// screen and fits a fingertip; that the first ride can be played by following the guide's finger,
-// starting with a press beside the car; that the game stands still while the page is hidden, that
+// screen and fits a fingertip; that the first ride can be played by following the guide's finger
+// in two strokes, starting with a press beside the car, the landscape one with the page's CPU
+// slowed four times; that the game stands still while the page is hidden, that
 // the save survives a reload, and that a damaged save is reported and set aside. It listens to the
 // page's mix: the first touch starts the sound, a hidden page and the sound switch silence it.
 // Prints the start-up times, the frame rate drawn at ratio 3 and as adapted, the mix's levels and
@@ -23,6 +24,8 @@ if (!pageDir) {
 const screenshot = process.argv[3] ?? join(dirname(pageDir), "browser-test.png");
 const SAVE_KEY = "faretown.prefs";
 const seededMoney = 1234;
+// The town of the two first rides (the page picks a random one without ?seed=).
+const PORTRAIT_SEED = 12, LANDSCAPE_SEED = 12;
 
 let failures = 0;
 function check(ok, what, detail = "") {
@@ -50,15 +53,18 @@ const origin = `http://127.0.0.1:${server.address().port}`;
 const browser = await launchChromium();
 
 // What a phone shows right after the town is up, and the first ride played by touch by
-// following the guide's finger. Returns the page's CDP touch helper for the checks after it.
-// The ride is given six minutes, for a slow or busy machine (a ride takes 30-115 s here).
-async function firstMinute(page, context, label) {
+// following the guide's finger: two strokes, one to the passenger and one to the drop-off. With
+// `slowdown` the page's CPU is throttled that many times over the whole ride, as on a slow phone.
+// Returns the page's CDP touch helper for the checks after it. The ride is given six minutes, for
+// a slow or busy machine (a ride takes 30-115 s here).
+async function firstMinute(page, context, label, { slowdown = 1 } = {}) {
   const state = () => page.evaluate(() => window.faretown.state());
   const nextFrame = () => page.evaluate(() => new Promise((done) => requestAnimationFrame(() => done())));
   const cdp = await context.newCDPSession(page);
   const touch = (type, points) => cdp.send("Input.dispatchTouchEvent", {
     type, touchPoints: points.map(([x, y], i) => ({ x, y, id: 7 + i, radiusX: 4, radiusY: 4, force: 1 })),
   });
+  if (slowdown > 1) await cdp.send("Emulation.setCPUThrottlingRate", { rate: slowdown });
   let s = await state();
   const W = s.canvas.cssWidth, H = s.canvas.cssHeight;
   const onScreen = (c) => c.onScreen && c.x > 0 && c.x < W && c.y > 0 && c.y < H;
@@ -79,8 +85,8 @@ async function firstMinute(page, context, label) {
         `${touchable.length} widgets`);
 
   // The ride: press 14 px off the car's centre where the finger starts, and draw along its trace.
-  const moneyBefore = s.totalMoney;
-  let strokes = 0, offCentreSelected = null, shot = false, unsettled = 0;
+  const moneyBefore = s.totalMoney, framesBefore = s.frames;
+  let strokes = 0, offCentreSelected = null, shot = false, unsettled = 0, lastWaitLine = 0;
   const rideStart = Date.now();
   while (Date.now() - rideStart < 360000) {
     s = await state();
@@ -96,6 +102,12 @@ async function firstMinute(page, context, label) {
     }, null, { timeout: 3000, polling: 300 }).then(() => true, () => false);
     s = await state();
     const trace = s.guide?.trace ?? [];
+    if (process.env.FT_DEBUG && (!settled || trace.length < 2) && Date.now() - lastWaitLine > 10000) {
+      lastWaitLine = Date.now();
+      const c = s.cars.find((x) => x.name === s.guide?.car);
+      console.log(`  waiting at ${((Date.now() - rideStart) / 1000).toFixed(1)} s: guide ${s.guide?.stage} with ` +
+                  `${trace.length} points, ${settled ? "still" : "moving"}; car ${JSON.stringify(c)}`);
+    }
     // A way cut at the view's edge moves on with the roaming car and may never hold still: after
     // a while a player draws it as it stands.
     if (trace.length < 2 || (!settled && ++unsettled < 5)) continue;
@@ -149,16 +161,30 @@ async function firstMinute(page, context, label) {
   }
   check(offCentreSelected === true, `${label}: a press 14 px off a car's centre selects it`);
   s = await state();
-  const rode = `${strokes} strokes in ${((Date.now() - rideStart) / 1000).toFixed(1)} s, money ${moneyBefore} -> ${s.totalMoney}`;
+  if (slowdown > 1) await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
+  const seconds = (Date.now() - rideStart) / 1000;
+  const rode = `${strokes} strokes in ${seconds.toFixed(1)} s at ${((s.frames - framesBefore) / seconds).toFixed(1)} fps` +
+               `${slowdown > 1 ? `, CPU slowed ${slowdown} times` : ""}, seed ${s.seed}, money ${moneyBefore} -> ${s.totalMoney}`;
   check(s.totalMoney > moneyBefore, `${label}: the first ride is completed by following the guide`, rode);
+  check(strokes === 2, `${label}: the first ride takes two strokes`, rode);
   return { state, nextFrame, touch };
 }
 
-// Frames per second of the page over `ms`, counted by the page's own frame counter.
-async function frameRate(page, ms) {
+// Until the page has shown `n` more animation frames: a wait measured in what the page does, not
+// in time, so a slow page is waited for as long as it needs.
+function framesPass(page, n) {
+  return page.evaluate((n) => new Promise((done) => {
+    const tick = () => (--n <= 0 ? done() : requestAnimationFrame(tick));
+    requestAnimationFrame(tick);
+  }), n);
+}
+
+// Frames per second of the page over its next `n` animation frames, counted by the page's own
+// frame counter.
+async function frameRate(page, n) {
   const count = () => page.evaluate(() => ({ frames: window.faretown.state().frames, at: performance.now() }));
   const a = await count();
-  await page.waitForTimeout(ms);
+  await framesPass(page, n);
   const b = await count();
   return ((b.frames - a.frames) * 1000) / (b.at - a.at);
 }
@@ -168,6 +194,19 @@ try {
   const context = await phone(390, 844);
   // Everything the page sends to its speakers also goes through a tap that can record it.
   await context.addInitScript(() => {
+    // Records until the tap has heard `ms` of the mix (a context that stops is given up after ten
+    // times as long).
+    window.ftRecordMix = (ms) => new Promise((done) => {
+      const m = window.ftMix;
+      m.left = []; m.right = []; m.recording = true;
+      const until = performance.now() + 10 * ms;
+      const heard = () => {
+        if (m.left.length < (m.rate * ms) / 1000 && performance.now() < until) return requestAnimationFrame(heard);
+        m.recording = false;
+        done();
+      };
+      heard();
+    });
     const connect = AudioNode.prototype.connect;
     AudioNode.prototype.connect = function (target, ...rest) {
       const result = connect.call(this, target, ...rest);
@@ -210,8 +249,9 @@ try {
     localStorage.setItem(key, `faretown-prefs 1\ntotalMoney float ${money}\nend\n`);
   }, [SAVE_KEY, seededMoney]);
 
-  await page.goto(`${origin}/`);
+  await page.goto(`${origin}/?seed=${PORTRAIT_SEED}`);
   let s = await townUp();
+  check(s.seed === String(PORTRAIT_SEED), "?seed= picks the town", `seed ${s.seed}`);
   console.log(`first frame at ${s.firstFrameMs.toFixed(0)} ms, town at ${s.townFrameMs.toFixed(0)} ms after navigation; ` +
               `canvas ${s.canvas.width}x${s.canvas.height} at ratio ${s.canvas.ratio}`);
   check(s.canvas.ratio <= 2 && Math.abs(s.canvas.width - 390 * s.canvas.ratio) <= 1 &&
@@ -264,16 +304,12 @@ try {
   const hiddenAt = (await state()).frames;
   // The browser goes on drawing the tab (it is hidden only to the game): 24 of its frames, in
   // which a game that ignored the switch would step as many.
-  await page.evaluate(() => new Promise((done) => {
-    let left = 24;
-    const tick = () => (--left > 0 ? requestAnimationFrame(tick) : done());
-    requestAnimationFrame(tick);
-  }));
+  await framesPass(page, 24);
   const stillAt = (await state()).frames;
   await setHidden(false);
   await page.waitForFunction((f) => window.faretown.state().frames > f + 3, stillAt, { timeout: 60000 });
   check(hiddenAt === stillAt && (await state()).paused === false, "the game pauses while the page is hidden",
-        `frames ${hiddenAt} -> ${stillAt} while hidden`);
+        `frames ${hiddenAt} -> ${stillAt} over 24 animation frames while hidden`);
   await page.waitForFunction(() => window.faretown.audio().state === "running", null, { timeout: 60000 }).catch(() => {});
   check(hiddenAudio === "suspended" && (await audioState()) === "running", "the sound stops while hidden and comes back",
         `AudioContext ${hiddenAudio} while hidden, ${await audioState()} after`);
@@ -282,9 +318,7 @@ try {
   const listen = (ms) => page.evaluate(async (ms) => {
     const m = window.ftMix;
     if (!m) return { rms: 0, peak: 0, seconds: 0 };
-    m.left = []; m.right = []; m.recording = true;
-    await new Promise((done) => setTimeout(done, ms));
-    m.recording = false;
+    await window.ftRecordMix(ms);
     let sum = 0, peak = 0;
     for (const v of m.left) { sum += v * v; peak = Math.max(peak, Math.abs(v)); }
     return { rms: Math.sqrt(sum / Math.max(1, m.left.length)), peak, seconds: m.left.length / m.rate };
@@ -333,14 +367,12 @@ try {
     check((await state()).soundOn && heardAgain.rms > 1e-4, "switched on again it is heard", fmt(heardAgain));
     if (process.env.FT_MIX_WAV) {
       const recording = page.evaluate(async () => {
+        await window.ftRecordMix(4000);
         const m = window.ftMix;
-        m.left = []; m.right = []; m.recording = true;
-        await new Promise((done) => setTimeout(done, 4000));
-        m.recording = false;
         return { rate: m.rate, left: m.left, right: m.right };
       });
       for (let i = 0; i < 3; i++) {
-        await page.waitForTimeout(600);
+        await framesPass(page, 30);
         await tapAt(star);
       }
       const mix = await recording;
@@ -438,10 +470,10 @@ try {
   const widePage = await wide.newPage();
   widePage.on("console", (m) => consoleLines.push(m.text()));
   widePage.on("pageerror", (e) => consoleLines.push(`page error: ${e.message}`));
-  await widePage.goto(`${origin}/`);
+  await widePage.goto(`${origin}/?seed=${LANDSCAPE_SEED}`);
   await townUp(widePage);
   const wideAt = Date.now();
-  await firstMinute(widePage, wide, "landscape");
+  await firstMinute(widePage, wide, "landscape", { slowdown: 4 });
   console.log(`landscape first minute: ${((Date.now() - wideAt) / 1000).toFixed(1)} s`);
   await wide.close();
 
@@ -449,9 +481,8 @@ try {
   // as it draws by default, each after a few seconds to settle.
   await page.goto(`${origin}/?ratio=3`);
   await townUp();
-  const settledFrom = (await state()).frames;
-  await page.waitForFunction((f) => window.faretown.state().frames >= f + 60, settledFrom, { timeout: 120000, polling: 100 });
-  const fullFps = await frameRate(page, 4000);
+  await framesPass(page, 60);
+  const fullFps = await frameRate(page, 150);
   await page.goto(`${origin}/`);
   await townUp();
   // Until the render ratio has settled where the page holds its frame rate, or at its floor.
@@ -464,7 +495,7 @@ try {
   let adaptiveFps = 0;
   for (let tries = 0, moved = true; moved && tries < 5; tries++) {
     const before = (await state()).canvas.ratio;
-    adaptiveFps = await frameRate(page, 4000);
+    adaptiveFps = await frameRate(page, 150);
     moved = (await state()).canvas.ratio !== before;
   }
   s = await state();
@@ -480,8 +511,13 @@ try {
     const small = await browser.newContext({ ...PHONE, viewport: { width: 180, height: 320 }, deviceScaleFactor: 3 });
     const smallPage = await small.newPage();
     smallPage.on("pageerror", (e) => consoleLines.push(`page error: ${e.message}`));
-    await smallPage.goto(`${origin}/`);
-    await townUp(smallPage);
+    const smallLines = [];
+    smallPage.on("console", (m) => smallLines.push(m.text()));
+    await smallPage.goto(`${origin}/?seed=12x`);
+    const smallTown = await townUp(smallPage);
+    const refused = smallLines.filter((l) => l.includes("?seed="));
+    check(refused.length === 1 && smallTown.seed !== "12", "a ?seed= that is not digits is refused in one line",
+          `${refused[0] ?? "no line"}; seed ${smallTown.seed}`);
     const cdp = await small.newCDPSession(smallPage);
     const atLowest = () => {
       const d = window.faretown.state().draw;
@@ -490,15 +526,17 @@ try {
     await cdp.send("Emulation.setCPUThrottlingRate", { rate: 20 });
     const fell = await smallPage.waitForFunction(atLowest, null, { timeout: 60000, polling: 250 }).then(() => true, () => false);
     await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
-    const lowFps = await frameRate(smallPage, 2000);
-    // Done as soon as it has climbed; the 18 s (20 s after the throttle) is the behaviour's own limit.
+    const lifted = Date.now();
+    const lowFps = await frameRate(smallPage, 120);
+    // Done as soon as it has climbed; 20 s after the throttle is the behaviour's own limit.
     await smallPage.waitForFunction(() => {
       const d = window.faretown.state().draw;
       return d.renderScale > d.lowestScale;
-    }, null, { timeout: 18000, polling: 250 }).catch(() => {});
+    }, null, { timeout: Math.max(1000, 20000 - (Date.now() - lifted)), polling: 250 }).catch(() => {});
     const d = (await smallPage.evaluate(() => window.faretown.state())).draw;
     const detail = `slowed to ${fell ? "its lowest ratio" : "no lower than " + d.lowestScale}, ${lowFps.toFixed(1)} fps ` +
-                   `there after the throttle, ratio ${d.renderScale.toFixed(2)} 20 s later (lowest ${d.lowestScale.toFixed(2)})`;
+                   `there after the throttle, ratio ${d.renderScale.toFixed(2)} ${((Date.now() - lifted) / 1000).toFixed(1)} s ` +
+                   `later (lowest ${d.lowestScale.toFixed(2)})`;
     if (fell && lowFps < 57) console.log(`skip the render scale climbs back on a fast page: not fast here (${detail})`);
     else check(fell && d.renderScale > d.lowestScale, "the render scale climbs back on a fast page", detail);
     await small.close();
