@@ -36,7 +36,8 @@ private:
     };
     std::deque<Waiting> waiting_;
     double lastTime_ = -1e9;
-    std::vector<ft::Vec3> open_;  // the free points of the last look, kept for the next
+    std::vector<ft::Vec3> open_;    // the free points of the last look, kept for the next
+    std::vector<ft::Vec2> carsAt_;  // the cars' ground positions at the last look
 };
 
 }  // namespace game
