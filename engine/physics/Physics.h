@@ -10,7 +10,8 @@
 //      (sphere, capsule and box in every combination; boxes by the separating-axis test).
 //      Colliders without a body that have not moved lately (the town) keep a hash of their own,
 //      rebuilt only when one of them comes, goes, moves, changes size, layer or trigger flag;
-//      the others are hashed again at every step;
+//      the others keep one too, where a collider moves only when it changes cells (it is built
+//      anew when colliders come, go or settle);
 //   3. pairs are kept when their layers collide (setLayersCollide), at least one side has a body
 //      and the two sides are not of the same body;
 //   4. events are gathered, then delivered once pair finding is over.

@@ -64,6 +64,11 @@ public:
     // computed at stamp S still holds while the object and its parents all have stamps <= S.
     static uint64_t latestMoveStamp() { return moveCounter_; }
     uint64_t chainMoveStamp() const;  // the latest stamp on the way to the root
+    // A system that keeps what it derived from a few objects' placements (the physics' still
+    // colliders) watches them: a move of any watched object counts here, so it need not read
+    // every object's stamps to learn that none of them moved. A watch is never taken back.
+    void watchMoves() { moveWatched_ = true; }
+    static uint64_t watchedMoves() { return watchedMoves_; }
 
     // Components.
     template <class T, class... Args>
@@ -87,7 +92,10 @@ private:
     friend class Scene;
     friend class Component;
     SceneObject(Scene& scene, std::string name);
-    void moved() { moved_ = ++moveCounter_; }
+    void moved() {
+        moved_ = ++moveCounter_;
+        watchedMoves_ += moveWatched_;
+    }
     Component& attach(std::unique_ptr<Component> c, const Hooks* hooks, uint32_t typeId);
     void refreshActive(bool parentActive);
 
@@ -102,10 +110,12 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool pendingDestroy_ = false;
+    bool moveWatched_ = false;
     size_t index_ = 0;          // slot in the scene's object list
     uint32_t stayHearers_ = 0;  // live components with onTriggerStay that hear stays
     uint64_t moved_ = ++moveCounter_;
     static inline uint64_t moveCounter_ = 0;
+    static inline uint64_t watchedMoves_ = 0;
 };
 
 // Removes an object that is listed once. From the back: the objects made last are the likeliest

@@ -808,3 +808,56 @@ TEST_F(PhysicsTest, FindOverlapSkipsItsOwnBodyOtherLayersAndWhatTheCallerRefuses
     step();
     EXPECT_EQ(physics.findOverlap(probe, layerBit(kCarLayer), none), other.get<Collider>());
 }
+
+// The moving colliders' grid moves only those that changed cells between steps where nothing came
+// or went: it must answer as a grid built anew would, in the same order (events, the first overlap
+// found, the ray that wins a tie), also when boxes grow past the cells and the bucket count changes.
+TEST(PhysicsOrder, AGridMovedStepByStepAnswersAsOneBuiltAnew) {
+    auto run = [](bool rebuildEveryStep) {
+        Log log;
+        Services services;
+        Scene scene{services};
+        auto& physics = scene.addSystem<Physics>();
+        scene.setFixedDeltaTime(0.02f);
+        std::mt19937 rng(9);
+        std::uniform_real_distribution<float> pos(-60, 60), vel(-40, 40);
+        for (int i = 0; i < 30; ++i) {
+            auto& o = scene.create("s" + std::to_string(i));
+            o.setPosition({pos(rng), 0, pos(rng)});
+            o.add<SphereCollider>(4.0f).isTrigger = true;
+            o.add<Probe>(&log, o.name);
+        }
+        std::vector<std::pair<SceneObject*, Vec3>> movers;
+        for (int i = 0; i < 50; ++i) {
+            auto& o = scene.create("m" + std::to_string(i));
+            o.setPosition({pos(rng), 0, pos(rng)});
+            if (i % 3) o.add<BoxCollider>(Vec3{3, 2, 5});
+            else o.add<SphereCollider>(2.5f).isTrigger = true;
+            o.add<RigidBody>();
+            o.add<Probe>(&log, o.name);
+            movers.push_back({&o, {vel(rng), 0, vel(rng)}});
+        }
+        for (int f = 0; f < 120; ++f) {
+            for (auto& [o, v] : movers) o->setPosition(o->position() + v * 0.02f);
+            // One mover grows past the cells and shrinks again; the bucket count follows.
+            float grow = f % 40 < 20 ? 1.0f + float(f % 40) * 12 : 1.0f;
+            movers[1].first->get<BoxCollider>()->size = {3 * grow, 2, 5 * grow};
+            if (rebuildEveryStep) physics.setLayersCollide(30, 31, f % 2 == 0);  // makes the step look at everything
+            scene.step(0.02f);
+            for (int r = 0; r < 4; ++r) {
+                Vec3 from{pos(rng), 0.5f, pos(rng)};
+                if (auto hit = physics.raycast(from, {vel(rng), 0, vel(rng)}, 80))
+                    log.push_back("ray " + hit->collider->object().name);
+            }
+            for (int k = 0; k < 50; k += 7) {
+                Collider* first = physics.findOverlap(*movers[size_t(k)].first->get<Collider>(), kAllLayers,
+                                                      [](Collider&) { return true; });
+                log.push_back("near m" + std::to_string(k) + " " + (first ? first->object().name : "-"));
+            }
+        }
+        return log;
+    };
+    Log kept = run(false);
+    EXPECT_GT(kept.size(), 500u);
+    EXPECT_EQ(kept, run(true));
+}

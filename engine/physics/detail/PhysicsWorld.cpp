@@ -31,6 +31,7 @@ void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
         collideMask_[b] &= ~(1u << a);
     }
     stillFresh_ = false;  // which still colliders take part in pairs may have changed
+    wholeSync_ = true;
 }
 
 bool PhysicsWorld::layersCollide(int a, int b) const { return (collideMask_[clampLayer(a)] & layerBit(b)) != 0; }
@@ -65,6 +66,7 @@ void PhysicsWorld::addCollider(Collider& c) {
     c.exitLetters_.reserve(4);
     colliders_.push_back(&c);
     fresh_ = false;
+    wholeSync_ = true;
 }
 
 void PhysicsWorld::removeCollider(Collider& c) {
@@ -75,6 +77,7 @@ void PhysicsWorld::removeCollider(Collider& c) {
     colliders_.pop_back();
     c.physics_ = nullptr;
     fresh_ = false;
+    wholeSync_ = true;
     if (c.still_) stillFresh_ = false;
     c.still_ = false;
     while (!c.pairs_.empty()) {
@@ -106,6 +109,7 @@ void PhysicsWorld::addBody(RigidBody& b) {
     bodies_[&b.object()] = &b;
     ++bodiesVersion_;
     fresh_ = false;
+    wholeSync_ = true;
 }
 
 void PhysicsWorld::removeBody(RigidBody& b) {
@@ -113,6 +117,7 @@ void PhysicsWorld::removeBody(RigidBody& b) {
     b.physics_ = nullptr;
     fresh_ = false;
     ++bodiesVersion_;
+    wholeSync_ = true;
     auto it = bodies_.find(&b.object());
     if (it == bodies_.end() || it->second != &b) return;
     bodies_.erase(it);
@@ -175,6 +180,45 @@ void PhysicsWorld::rebuildStill() {
 
 void PhysicsWorld::sync() {
     const uint64_t hierarchy = scene_ ? scene_->hierarchyVersion() : 0;
+    if (!syncMoving(hierarchy)) fullSync(hierarchy);
+    fresh_ = true;
+    freshFrame_ = scene_ ? static_cast<uint64_t>(scene_->time().frame) : 0;
+    stats_.colliders = colliders_.size();
+    stats_.bodies = bodies_.size();
+    stats_.largeColliders = still_.grid.largeCount() + moving_.grid.largeCount();
+}
+
+bool PhysicsWorld::syncMoving(uint64_t hierarchy) {
+    if (wholeSync_ || !stillFresh_ || hierarchy != syncedHierarchy_ ||
+        SceneObject::watchedMoves() != syncedWatchedMoves_)
+        return false;
+    for (const Proxy& p : still_.proxies) {
+        const Collider& c = *p.collider;
+        if (p.trigger != c.isTrigger || p.layer != clampLayer(c.object().layer) || !(c.shapeInputs() == c.shapeInputs_))
+            return false;
+    }
+    bool rebuild = false;
+    for (uint32_t k = 0; k < moving_.size(); ++k) {
+        Collider& c = *moving_.proxies[k].collider;
+        bool moved = refresh(c, hierarchy);
+        if (moved) c.stillFrom_ = step_ + kSettleSteps;
+        if (!c.bodyCache_ && step_ >= c.stillFrom_) return false;  // it settles into the still set
+        Proxy& p = moving_.proxies[k];
+        p.layer = clampLayer(c.object().layer);
+        p.trigger = c.isTrigger;
+        p.bodyObject = c.bodyCache_;
+        p.shape = c.shapeCache_;
+        moving_.bounds[k] = c.boundsCache_;
+        uint8_t pairable = collideMask_[p.layer] != 0;
+        if (pairable != moving_.pairable[k]) moving_.pairable[k] = pairable, rebuild = true;
+        if (moved) moving_.grid.update(k);
+    }
+    if (rebuild) moving_.build();
+    else moving_.grid.finishUpdates();
+    return true;
+}
+
+void PhysicsWorld::fullSync(uint64_t hierarchy) {
     moving_.clear();
     for (Collider* c : colliders_) {
         if (refresh(*c, hierarchy)) c->stillFrom_ = step_ + kSettleSteps;
@@ -189,13 +233,20 @@ void PhysicsWorld::sync() {
         }
         if (!still) addProxy(moving_, *c);
     }
-    if (!stillFresh_) rebuildStill();
+    bool rebuilt = !stillFresh_;
+    if (rebuilt) rebuildStill();
     moving_.build();
-    fresh_ = true;
-    freshFrame_ = scene_ ? static_cast<uint64_t>(scene_->time().frame) : 0;
-    stats_.colliders = colliders_.size();
-    stats_.bodies = bodies_.size();
-    stats_.largeColliders = still_.grid.largeCount() + moving_.grid.largeCount();
+    if (rebuilt || hierarchy != watchedHierarchy_) watchStillMoves();
+    watchedHierarchy_ = hierarchy;
+    syncedHierarchy_ = hierarchy;
+    syncedWatchedMoves_ = SceneObject::watchedMoves();
+    wholeSync_ = false;
+}
+
+// A still collider moves with its object and every parent of it: all of them are watched.
+void PhysicsWorld::watchStillMoves() {
+    for (const Proxy& p : still_.proxies)
+        for (SceneObject* o = &p.collider->object(); o; o = o->parent()) o->watchMoves();
 }
 
 void PhysicsWorld::ensureFresh() {

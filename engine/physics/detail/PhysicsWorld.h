@@ -36,6 +36,7 @@ public:
         still_.grid.setCellSize(size);
         moving_.grid.setCellSize(size);
         fresh_ = stillFresh_ = false;
+        wholeSync_ = true;
     }
     float cellSize() const { return moving_.grid.cellSize(); }
     std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
@@ -66,8 +67,8 @@ private:
     };
 
     // Colliders in a grid of their own. The town's colliders (no body, not moved for a while)
-    // are a still set rebuilt only when one of them changes; the rest a moving set, rebuilt at
-    // every step.
+    // are a still set rebuilt only when one of them changes; the rest a moving set, whose grid
+    // moves only the colliders that changed cells while no collider comes, goes or settles.
     struct ProxySet {
         std::vector<Proxy> proxies;
         std::vector<Aabb> bounds;
@@ -123,6 +124,12 @@ private:
     void scanScene();
     void ensureFresh();
     void sync();
+    // The sync of a step where the set of colliders stayed as it was: the still ones are only
+    // checked for changed settings, the moving ones are refreshed and moved in their grid.
+    // False, with nothing but refreshed caches changed, when the whole sync must run instead.
+    bool syncMoving(uint64_t hierarchy);
+    void fullSync(uint64_t hierarchy);
+    void watchStillMoves();
     // Brings the collider's cached body object and world shape up to date; true when it moved or
     // changed size since they were made.
     bool refresh(Collider& c, uint64_t hierarchy);
@@ -156,6 +163,11 @@ private:
     uint64_t bodiesVersion_ = 0;  // bumped whenever a body comes or goes
     ProxySet still_, moving_;
     bool stillFresh_ = false;  // the still set matches its colliders, their layers and the layer matrix
+    // Set when colliders or bodies come or go, or the cells or the layer matrix change: the next
+    // sync looks at every collider. Between such changes a still collider can change only by a
+    // move (its objects are watched: SceneObject::watchedMoves) or by its settings, which are read.
+    bool wholeSync_ = true;
+    uint64_t syncedHierarchy_ = ~0ull, syncedWatchedMoves_ = ~0ull, watchedHierarchy_ = ~0ull;
     // Layer bits of the still colliders, and of those that take part in pairs: most queries and
     // moving colliders have nothing to look for among them (the town meets no layer).
     uint32_t stillLayers_ = 0, stillPairLayers_ = 0;

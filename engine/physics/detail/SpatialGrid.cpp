@@ -60,45 +60,93 @@ void SpatialGrid::build(const std::vector<Aabb>& boxes, const std::vector<uint8_
     size_t n = boxes.size();
     cells_.resize(n);
     large_.clear();
-    gx0_ = gz0_ = 0;
-    gx1_ = gz1_ = -1;
-    bool first = true;
     size_t total = 0;
     for (size_t i = 0; i < n; ++i) {
         Cells c = cellsOf(boxes[i]);
         cells_[i] = c;
-        if (c.x0 > c.x1) {
-            large_.push_back(static_cast<uint32_t>(i));
-            continue;
-        }
-        total += size_t(c.x1 - c.x0 + 1) * size_t(c.z1 - c.z0 + 1);
-        if (first) {
-            gridBounds_ = boxes[i];
-            gx0_ = c.x0, gz0_ = c.z0, gx1_ = c.x1, gz1_ = c.z1;
-            first = false;
-        } else {
-            gridBounds_.min = {std::min(gridBounds_.min.x, boxes[i].min.x), std::min(gridBounds_.min.y, boxes[i].min.y),
-                               std::min(gridBounds_.min.z, boxes[i].min.z)};
-            gridBounds_.max = {std::max(gridBounds_.max.x, boxes[i].max.x), std::max(gridBounds_.max.y, boxes[i].max.y),
-                               std::max(gridBounds_.max.z, boxes[i].max.z)};
-            gx0_ = std::min(gx0_, c.x0), gz0_ = std::min(gz0_, c.z0);
-            gx1_ = std::max(gx1_, c.x1), gz1_ = std::max(gz1_, c.z1);
-        }
+        if (isLarge(c)) large_.push_back(static_cast<uint32_t>(i));
+        total += cellCount(c);
     }
-
-    // Counting sort of (bucket, item) entries. The bucket count comes from every item, pairable
-    // or not, so pairs come in the same order whichever items take part.
     cellEntries_ = total;
-    uint32_t buckets = bucketCountFor(total);
-    bucketMask_ = buckets - 1;
-    rayIndexBuilt_ = false;
-    fillBuckets(pairStart_, pairEntries_, true);
-    pairBuckets_.clear();
-    for (uint32_t b = 0; b < buckets; ++b)
-        if (pairStart_[b + 1] - pairStart_[b] >= 2) pairBuckets_.push_back(b);
     pairItems_.clear();
     for (size_t i = 0; i < n; ++i)
-        if (!pairable_ || (*pairable_)[i]) pairItems_.push_back(static_cast<uint32_t>(i));
+        if (pairs(static_cast<uint32_t>(i))) pairItems_.push_back(static_cast<uint32_t>(i));
+    fillPairBuckets();
+}
+
+// The bucket count comes from every item, pairable or not, so pairs come in the same order
+// whichever items take part.
+void SpatialGrid::fillPairBuckets() {
+    uint32_t buckets = bucketCountFor(cellEntries_);
+    bucketMask_ = buckets - 1;
+    rayIndexBuilt_ = false;
+    // Buckets keep their memory from build to build, so a steady world allocates nothing.
+    pairBuckets_.resize(buckets);
+    for (auto& b : pairBuckets_) b.clear();
+    crowded_.clear();
+    crowdedAt_.assign(buckets, kNotCrowded);
+    for (uint32_t i = 0; i < cells_.size(); ++i) {
+        const Cells& c = cells_[i];
+        if (isLarge(c) || !pairs(i)) continue;
+        forEachBucketOf(c, [&](uint32_t b) { pairBuckets_[b].push_back(i); });  // ascending
+    }
+    for (uint32_t b = 0; b < buckets; ++b)
+        if (pairBuckets_[b].size() >= 2) {
+            crowdedAt_[b] = static_cast<uint32_t>(crowded_.size());
+            crowded_.push_back(b);
+        }
+}
+
+void SpatialGrid::enterPairBuckets(uint32_t i, const Cells& c) {
+    forEachBucketOf(c, [&](uint32_t b) {
+        auto& bucket = pairBuckets_[b];
+        bucket.insert(std::upper_bound(bucket.begin(), bucket.end(), i), i);
+        if (bucket.size() == 2) {
+            crowdedAt_[b] = static_cast<uint32_t>(crowded_.size());
+            crowded_.push_back(b);
+        }
+    });
+}
+
+void SpatialGrid::leavePairBuckets(uint32_t i, const Cells& c) {
+    forEachBucketOf(c, [&](uint32_t b) {
+        auto& bucket = pairBuckets_[b];
+        auto at = std::lower_bound(bucket.begin(), bucket.end(), i);
+        if (at == bucket.end() || *at != i) return;
+        bucket.erase(at);
+        if (bucket.size() == 1) {  // no longer crowded: the last crowded bucket takes its place
+            uint32_t place = crowdedAt_[b];
+            crowded_[place] = crowded_.back();
+            crowdedAt_[crowded_[place]] = place;
+            crowded_.pop_back();
+            crowdedAt_[b] = kNotCrowded;
+        }
+    });
+}
+
+void SpatialGrid::update(uint32_t i) {
+    if (!boxes_ || i >= cells_.size()) return;
+    Cells now = cellsOf((*boxes_)[i]);
+    Cells& was = cells_[i];
+    rayIndexBuilt_ = false;  // the ray index holds the union of the boxes
+    if (now.x0 == was.x0 && now.z0 == was.z0 && now.x1 == was.x1 && now.z1 == was.z1) return;
+    bool wasLarge = isLarge(was), nowLarge = isLarge(now);
+    if (!wasLarge && pairs(i)) leavePairBuckets(i, was);
+    if (wasLarge != nowLarge) {
+        if (nowLarge) large_.insert(std::upper_bound(large_.begin(), large_.end(), i), i);
+        else large_.erase(std::lower_bound(large_.begin(), large_.end(), i));
+    }
+    cellEntries_ = cellEntries_ - cellCount(was) + cellCount(now);
+    was = now;
+    // While the bucket count stays, the item goes into its new buckets now; otherwise every item
+    // is bucketed again at finishUpdates.
+    if (!nowLarge && pairs(i) && bucketCountFor(cellEntries_) - 1 == bucketMask_) enterPairBuckets(i, now);
+    else if (!nowLarge && pairs(i)) rebucket_ = true;
+}
+
+void SpatialGrid::finishUpdates() {
+    if (rebucket_ || bucketCountFor(cellEntries_) - 1 != bucketMask_) fillPairBuckets();
+    rebucket_ = false;
 }
 
 SpatialGrid::PairOrder SpatialGrid::pairOrder(uint32_t i, const Aabb& a, uint32_t j, const Aabb& b,
@@ -121,33 +169,43 @@ SpatialGrid::PairOrder SpatialGrid::pairOrder(uint32_t i, const Aabb& a, uint32_
     return {bucket, (uint64_t(i) << 32) | j};
 }
 
-void SpatialGrid::fillBuckets(std::vector<uint32_t>& start, std::vector<uint32_t>& entries, bool pairsOnly) const {
-    const size_t n = cells_.size();
-    const uint32_t buckets = bucketMask_ + 1;
-    auto included = [&](size_t i) { return !pairsOnly || !pairable_ || (*pairable_)[i]; };
-    start.assign(buckets + 1, 0);
-    size_t total = 0;
-    for (size_t i = 0; i < n; ++i) {
-        if (!included(i)) continue;
-        const Cells& c = cells_[i];
-        for (int32_t z = c.z0; z <= c.z1; ++z)
-            for (int32_t x = c.x0; x <= c.x1; ++x) ++start[bucketOf(x, z) + 1], ++total;
-    }
-    for (uint32_t b = 0; b < buckets; ++b) start[b + 1] += start[b];
-    entries.resize(total);
-    fill_.assign(start.begin(), start.end() - 1);
-    for (size_t i = 0; i < n; ++i) {
-        if (!included(i)) continue;
-        const Cells& c = cells_[i];
-        for (int32_t z = c.z0; z <= c.z1; ++z)
-            for (int32_t x = c.x0; x <= c.x1; ++x) entries[fill_[bucketOf(x, z)]++] = static_cast<uint32_t>(i);
-    }
-}
-
 void SpatialGrid::ensureRayIndex() const {
     if (rayIndexBuilt_) return;
-    fillBuckets(bucketStart_, entries_, false);
     rayIndexBuilt_ = true;
+    const auto& boxes = *boxes_;
+    const size_t n = cells_.size();
+    const uint32_t buckets = bucketMask_ + 1;
+    gx0_ = gz0_ = 0;
+    gx1_ = gz1_ = -1;
+    bool first = true;
+    bucketStart_.assign(buckets + 1, 0);
+    size_t total = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const Cells& c = cells_[i];
+        if (isLarge(c)) continue;
+        if (first) {
+            gridBounds_ = boxes[i];
+            gx0_ = c.x0, gz0_ = c.z0, gx1_ = c.x1, gz1_ = c.z1;
+            first = false;
+        } else {
+            gridBounds_.min = {std::min(gridBounds_.min.x, boxes[i].min.x), std::min(gridBounds_.min.y, boxes[i].min.y),
+                               std::min(gridBounds_.min.z, boxes[i].min.z)};
+            gridBounds_.max = {std::max(gridBounds_.max.x, boxes[i].max.x), std::max(gridBounds_.max.y, boxes[i].max.y),
+                               std::max(gridBounds_.max.z, boxes[i].max.z)};
+            gx0_ = std::min(gx0_, c.x0), gz0_ = std::min(gz0_, c.z0);
+            gx1_ = std::max(gx1_, c.x1), gz1_ = std::max(gz1_, c.z1);
+        }
+        forEachBucketOf(c, [&](uint32_t b) { ++bucketStart_[b + 1], ++total; });
+    }
+    // Counting sort of (bucket, item) entries.
+    for (uint32_t b = 0; b < buckets; ++b) bucketStart_[b + 1] += bucketStart_[b];
+    entries_.resize(total);
+    fill_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
+    for (size_t i = 0; i < n; ++i) {
+        const Cells& c = cells_[i];
+        if (isLarge(c)) continue;
+        forEachBucketOf(c, [&](uint32_t b) { entries_[fill_[b]++] = static_cast<uint32_t>(i); });
+    }
 }
 
 }  // namespace ft

@@ -1,7 +1,8 @@
 #pragma once
 // Broadphase: a spatial hash of ground cells (x/z columns, unbounded in height; the town is flat).
-// Rebuilt from a list of boxes in linear time (counting sort into hashed buckets). Pair finding
-// costs what the nearby pairs cost; a ray walks only the cells under it (a 2D DDA).
+// Built from a list of boxes in linear time; after that, a box that moved is moved in the index on
+// its own (update), and costs something only when it changes cells. Pair finding costs what the
+// nearby pairs cost; a ray walks only the cells under it (a 2D DDA).
 //
 // Boxes that would cover more than kMaxCellsPerItem cells (a ground plane, a town-sized trigger)
 // are kept aside in a short list and tested against everything, so they do not flood the cells.
@@ -28,6 +29,11 @@ public:
     // next build: pair and ray queries read it. Items marked 0 in `pairable` (when given, one
     // entry per box, also kept alive) take no part in forEachPair; rays still meet them.
     void build(const std::vector<Aabb>& boxes, const std::vector<uint8_t>* pairable = nullptr);
+    // Item i's box in that vector has changed: it moves to its new cells. After the changed items
+    // are updated, finishUpdates() leaves the index as a build over the boxes as they are now
+    // would (the same buckets, the same entries in the same order), so queries answer alike.
+    void update(uint32_t i);
+    void finishUpdates();
     size_t itemCount() const { return boxes_ ? boxes_->size() : 0; }
     size_t largeCount() const { return large_.size(); }
     size_t cellEntryCount() const { return cellEntries_; }  // cells covered by the items that sit in cells
@@ -66,7 +72,20 @@ private:
     uint32_t bucketOf(int32_t cx, int32_t cz) const { return hashCell(cx, cz) & bucketMask_; }
     static uint32_t bucketCountFor(size_t cellEntries);
     Cells cellsOf(const Aabb& b) const;
-    void fillBuckets(std::vector<uint32_t>& start, std::vector<uint32_t>& entries, bool pairsOnly) const;
+    static bool isLarge(const Cells& c) { return c.x0 > c.x1; }
+    static size_t cellCount(const Cells& c) {
+        return isLarge(c) ? 0 : size_t(c.x1 - c.x0 + 1) * size_t(c.z1 - c.z0 + 1);
+    }
+    bool pairs(uint32_t i) const { return !pairable_ || (*pairable_)[i]; }
+    template <class F>
+    void forEachBucketOf(const Cells& c, F&& f) const {  // f(bucket) once per cell
+        for (int32_t z = c.z0; z <= c.z1; ++z)
+            for (int32_t x = c.x0; x <= c.x1; ++x) f(bucketOf(x, z));
+    }
+    // The pair index: each pairable item that sits in cells, in the bucket of each of its cells.
+    void fillPairBuckets();
+    void enterPairBuckets(uint32_t i, const Cells& c);
+    void leavePairBuckets(uint32_t i, const Cells& c);
     void ensureRayIndex() const;
     void newQuery() const;
     template <class F>
@@ -77,19 +96,23 @@ private:
     const std::vector<Aabb>* boxes_ = nullptr;
     const std::vector<uint8_t>* pairable_ = nullptr;
     std::vector<Cells> cells_;
-    std::vector<uint32_t> large_;
-    // Pairs use the pairable items only, rebuilt at every build; rays use every item, indexed
-    // on the first ray after a build (most steps cast none).
-    std::vector<uint32_t> pairStart_, pairEntries_;  // bucketCount + 1 offsets; item indices, ascending within a bucket
-    std::vector<uint32_t> pairBuckets_;              // buckets holding two entries or more, ascending
-    std::vector<uint32_t> pairItems_;                // the pairable items, ascending
+    std::vector<uint32_t> large_;  // ascending
+    // Pairs use the pairable items only, kept up to date item by item; rays use every item,
+    // indexed on the first ray after a change (most steps cast none).
+    std::vector<std::vector<uint32_t>> pairBuckets_;  // per bucket: item indices, ascending (one per cell)
+    std::vector<uint32_t> crowded_;                   // buckets holding two entries or more
+    std::vector<uint32_t> crowdedAt_;                 // per bucket: its place in crowded_, or kNotCrowded
+    static constexpr uint32_t kNotCrowded = ~0u;
+    std::vector<uint32_t> pairItems_;  // the pairable items, ascending
     mutable std::vector<uint32_t> bucketStart_, entries_;
     mutable bool rayIndexBuilt_ = false;
     mutable std::vector<uint32_t> fill_;  // scratch for filling buckets
     uint32_t bucketMask_ = 0;
     size_t cellEntries_ = 0;
-    Aabb gridBounds_{};  // union of the boxes that sit in cells
-    int32_t gx0_ = 0, gz0_ = 0, gx1_ = -1, gz1_ = -1;
+    bool rebucket_ = false;  // an update met a new bucket count: finishUpdates buckets every item again
+    // Union of the boxes that sit in cells, and their cells: made with the ray index.
+    mutable Aabb gridBounds_{};
+    mutable int32_t gx0_ = 0, gz0_ = 0, gx1_ = -1, gz1_ = -1;
     mutable std::vector<uint32_t> seen_;  // per item: the last query that offered it
     mutable uint32_t query_ = 0;
 };
@@ -98,16 +121,16 @@ template <class F>
 void SpatialGrid::forEachPair(F&& f) const {
     if (!boxes_) return;
     const auto& boxes = *boxes_;
-    auto pairs = [this](uint32_t i) { return !pairable_ || (*pairable_)[i]; };
-    for (uint32_t b : pairBuckets_) {
-        uint32_t begin = pairStart_[b], end = pairStart_[b + 1];
-        for (uint32_t p = begin; p < end; ++p) {
-            uint32_t i = pairEntries_[p];
-            if (p > begin && pairEntries_[p - 1] == i) continue;  // same item, another of its cells
+    for (uint32_t b : crowded_) {
+        const std::vector<uint32_t>& bucket = pairBuckets_[b];
+        const size_t end = bucket.size();
+        for (size_t p = 0; p < end; ++p) {
+            uint32_t i = bucket[p];
+            if (p > 0 && bucket[p - 1] == i) continue;  // same item, another of its cells
             const Aabb& bi = boxes[i];
-            for (uint32_t q = p + 1; q < end; ++q) {
-                uint32_t j = pairEntries_[q];
-                if (j == i || pairEntries_[q - 1] == j) continue;
+            for (size_t q = p + 1; q < end; ++q) {
+                uint32_t j = bucket[q];
+                if (j == i || bucket[q - 1] == j) continue;
                 const Aabb& bj = boxes[j];
                 if (!bi.overlaps(bj)) continue;
                 // Report the pair only from the bucket of the cell where their overlap starts.
@@ -122,7 +145,7 @@ void SpatialGrid::forEachPair(F&& f) const {
         if (!pairs(l)) continue;
         for (uint32_t k : pairItems_) {
             if (k == l) continue;
-            bool kLarge = cells_[k].x0 > cells_[k].x1;
+            bool kLarge = isLarge(cells_[k]);
             if (kLarge && k < l) continue;  // that pair was reported from k's turn
             if (!boxes[l].overlaps(boxes[k])) continue;
             if (l < k) f(l, k);
@@ -146,9 +169,7 @@ template <class F>
 bool SpatialGrid::anyOverlapping(const Aabb& box, bool pairableOnly, F&& f) const {
     if (!boxes_ || boxes_->empty()) return false;
     if (!pairableOnly) ensureRayIndex();
-    const std::vector<uint32_t>& start = pairableOnly ? pairStart_ : bucketStart_;
-    const std::vector<uint32_t>& entries = pairableOnly ? pairEntries_ : entries_;
-    auto included = [&](uint32_t i) { return !pairableOnly || !pairable_ || (*pairable_)[i]; };
+    auto included = [&](uint32_t i) { return !pairableOnly || pairs(i); };
     newQuery();
     const auto& boxes = *boxes_;
     auto visit = [&](uint32_t i) {
@@ -167,8 +188,13 @@ bool SpatialGrid::anyOverlapping(const Aabb& box, bool pairableOnly, F&& f) cons
     for (int32_t z = c.z0; z <= c.z1; ++z)
         for (int32_t x = c.x0; x <= c.x1; ++x) {
             uint32_t b = bucketOf(x, z);
-            for (uint32_t e = start[b]; e < start[b + 1]; ++e)
-                if (visit(entries[e])) return true;
+            if (pairableOnly) {
+                for (uint32_t i : pairBuckets_[b])
+                    if (visit(i)) return true;
+            } else {
+                for (uint32_t e = bucketStart_[b]; e < bucketStart_[b + 1]; ++e)
+                    if (visit(entries_[e])) return true;
+            }
         }
     return false;
 }
