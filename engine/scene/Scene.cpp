@@ -25,6 +25,7 @@ SceneObject& Scene::create(std::string name, SceneObject* parent) {
         ref.activeInHierarchy_ = parent->activeInHierarchy_;
     } else {
         roots_.push_back(&ref);
+        ref.rootRank_ = ++SceneObject::rootRanks_;
     }
     return ref;
 }

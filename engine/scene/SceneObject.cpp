@@ -51,6 +51,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
     ++scene_->structureVersion_;
     moved();
     (parent_ ? parent_->children_ : scene_->roots_).push_back(this);
+    if (!parent_) rootRank_ = ++rootRanks_;
     if (keepWorld) {
         if (parent_) {
             localRotation_ = parent_->rotation().conjugate() * wr;

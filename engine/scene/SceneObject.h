@@ -42,6 +42,9 @@ public:
     SceneObject* child(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
     void setParent(SceneObject* newParent, bool keepWorld = true);
     SceneObject* findChild(std::string_view childName) const;  // direct children only
+    // Roots come in the order they became roots: a root made or moved to the top later has a
+    // greater rank, so a few roots can be put in the scene's order without walking every root.
+    uint64_t rootRank() const { return rootRank_; }
 
     // Transform: local values relative to the parent; world values computed through the chain.
     Vec3 localPosition() const { return localPosition_; }
@@ -113,6 +116,8 @@ private:
     bool moveWatched_ = false;
     size_t index_ = 0;          // slot in the scene's object list
     uint32_t stayHearers_ = 0;  // live components with onTriggerStay that hear stays
+    uint64_t rootRank_ = 0;     // set when it last became a root
+    static inline uint64_t rootRanks_ = 0;
     uint64_t moved_ = ++moveCounter_;
     static inline uint64_t moveCounter_ = 0;
     static inline uint64_t watchedMoves_ = 0;

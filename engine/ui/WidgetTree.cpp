@@ -1,5 +1,7 @@
 #include "engine/ui/WidgetTree.h"
 
+#include <algorithm>
+
 #include "engine/scene/Scene.h"
 #include "engine/ui/Widget.h"
 
@@ -16,12 +18,23 @@ void collect(const SceneObject& o, std::vector<Widget*>& out) {
 
 }  // namespace
 
-void widgetsInDrawOrder(const Scene& scene, std::vector<Widget*>& out) {
+void widgetsInDrawOrder(const Scene& scene, std::vector<Widget*>& out, std::vector<const SceneObject*>& roots) {
     // Screen-space trees start at a root widget (a canvas); panels inside the world, such as a
-    // car's info panel, hang below objects that are not widgets and are not screen UI.
+    // car's info panel, hang below objects that are not widgets and are not screen UI. The roots
+    // with a widget are found from the scene's widgets, fewer by far than its roots (every car).
     out.clear();
-    for (const SceneObject* root : scene.roots())
-        if (root->get<Widget>()) collect(*root, out);
+    roots.clear();
+    for (Widget* w : scene.components<Widget>())
+        if (!w->object().parent()) roots.push_back(&w->object());
+    std::sort(roots.begin(), roots.end(),
+              [](const SceneObject* a, const SceneObject* b) { return a->rootRank() < b->rootRank(); });
+    roots.erase(std::unique(roots.begin(), roots.end()), roots.end());
+    for (const SceneObject* root : roots) collect(*root, out);
+}
+
+void widgetsInDrawOrder(const Scene& scene, std::vector<Widget*>& out) {
+    std::vector<const SceneObject*> roots;
+    widgetsInDrawOrder(scene, out, roots);
 }
 
 std::vector<Widget*> widgetsInDrawOrder(const Scene& scene) {
@@ -40,7 +53,7 @@ Widget* topmostWidgetAt(const Scene& scene, Vec2 point) { return topmostWidgetAt
 
 const std::vector<Widget*>& WidgetOrder::of(const Scene& scene) {
     if (scene_ != &scene || version_ != scene.structureVersion()) {
-        widgetsInDrawOrder(scene, widgets_);
+        widgetsInDrawOrder(scene, widgets_, roots_);
         scene_ = &scene;
         version_ = scene.structureVersion();
     }

@@ -9,12 +9,14 @@
 namespace ft {
 
 class Scene;
+class SceneObject;
 class Widget;
 
 // Widgets enabled on active objects, bottom first, in the trees whose root object is a widget
 // (world-space panels below other objects are not screen UI).
 std::vector<Widget*> widgetsInDrawOrder(const Scene& scene);
 void widgetsInDrawOrder(const Scene& scene, std::vector<Widget*>& out);  // into out, reusing its memory
+void widgetsInDrawOrder(const Scene& scene, std::vector<Widget*>& out, std::vector<const SceneObject*>& scratch);
 // The topmost of them with raycastTarget whose rect holds the point (pixels), or null.
 Widget* topmostWidgetAt(const Scene& scene, Vec2 point);
 Widget* topmostWidgetAt(const std::vector<Widget*>& drawOrder, Vec2 point);
@@ -28,6 +30,7 @@ private:
     const Scene* scene_ = nullptr;
     uint64_t version_ = 0;
     std::vector<Widget*> widgets_;
+    std::vector<const SceneObject*> roots_;  // scratch, kept for its memory
 };
 
 }  // namespace ft
