@@ -73,6 +73,22 @@ bool clearView(ft::Scene& scene, const ft::Camera& cam, Vec3 ground) {
     return clearFrom(scene.system<ft::Physics>(), cam.object().position(), ground);
 }
 
+// Whether no building stands between `eye` and the way on the ground: a stroke drawn over a
+// building ends there. Long pieces are looked at every few units.
+bool unhiddenFrom(ft::Physics* physics, Vec3 eye, const std::vector<Vec3>& way) {
+    if (!physics) return true;
+    for (size_t i = 0; i < way.size(); ++i) {
+        if (!clearFrom(physics, eye, way[i])) return false;
+        if (i == 0) continue;
+        int steps = static_cast<int>(ft::distance(way[i - 1], way[i]) / kTraceStep);
+        for (int k = 1; k < steps; ++k) {
+            Vec3 p = way[i - 1] + (way[i] - way[i - 1]) * (static_cast<float>(k) / static_cast<float>(steps));
+            if (!clearFrom(physics, eye, p)) return false;
+        }
+    }
+    return true;
+}
+
 // Whether the camera, slid by `shift`, sees every point where a stroke can be drawn without
 // scrolling: the guide frames again only when a point leaves it, so a start view that keeps them
 // there is not undone at once.
@@ -132,6 +148,7 @@ struct Framing {
         const float offset = eye.y - pans.front()->object().position().y;
         low = std::max(eye.y, 1.0f);
         high = std::max(low, pans.front()->zoomOutMax + offset);
+        pressRoom = pans.front()->carPressRadius * screen.dpiScale;
         Inner area = innerOf(screen);
         middle = {(area.minX + area.maxX) * 0.5f * screen.width, (area.minY + area.maxY) * 0.5f * screen.height};
     }
@@ -150,9 +167,14 @@ struct Framing {
         for (int pass = 0; pass < 4; ++pass) {
             Vec2 smin{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()}, smax = smin * -1.0f;
             bool all = true;
-            for (Vec3 p : way) {
+            for (size_t i = 0; i < way.size(); ++i) {
+                const Vec3 p = way[i];
                 Vec3 q = cam.worldToScreenPoint(centre + Vec3{p.x - g.x, 0, p.z - g.z} * k);
                 all = all && calmlyInside(screen, q);
+                // The fingertip lands beside the car: there too the press must not scroll the view.
+                if (i == 0)
+                    for (Vec2 side : {Vec2{pressRoom, 0}, Vec2{-pressRoom, 0}, Vec2{0, pressRoom}, Vec2{0, -pressRoom}})
+                        all = all && calmlyInside(screen, q + Vec3{side.x, side.y, 0});
                 smin = {std::min(smin.x, q.x), std::min(smin.y, q.y)};
                 smax = {std::max(smax.x, q.x), std::max(smax.y, q.y)};
             }
@@ -165,21 +187,9 @@ struct Framing {
         return false;
     }
 
-    // Whether no building stands between the camera and the way, seen from height h over g: a
-    // stroke drawn over a building ends there. Long pieces are looked at every few units.
+    // Whether no building hides the way, seen from height h over g.
     bool unhidden(const std::vector<Vec3>& way, float h, Vec3 g) const {
-        if (!physics) return true;
-        const Vec3 eye = g + (cam.object().position() - centre) * (h / low);
-        auto clear = [&](Vec3 ground) { return clearFrom(physics, eye, ground); };
-        for (size_t i = 0; i < way.size(); ++i) {
-            if (!clear(way[i])) return false;
-            if (i == 0) continue;
-            int steps = static_cast<int>(ft::distance(way[i - 1], way[i]) / kTraceStep);
-            for (int k = 1; k < steps; ++k)
-                if (!clear(way[i - 1] + (way[i] - way[i - 1]) * (static_cast<float>(k) / static_cast<float>(steps))))
-                    return false;
-        }
-        return true;
+        return unhiddenFrom(physics, g + (cam.object().position() - centre) * (h / low), way);
     }
 
     // The lowest height at which all of `way` shows, and the ground point for the view's middle.
@@ -199,6 +209,7 @@ struct Framing {
     bool ready = false;
     Vec3 centre;
     float low = 1, high = 1;
+    float pressRoom = 0;  // pixels around the car that a press may land in
     Vec2 middle;
 };
 
@@ -312,6 +323,7 @@ void FirstRideGuide::finish() {
         car->askedDrop = -1;
         car->holdsStill = false;
         car->comesTo = {};
+        car->drivesClear = false;
     }
     stage_ = Stage::Done;
     pointAt(nullptr);
@@ -344,6 +356,7 @@ bool FirstRideGuide::pick() {
         car->askedDrop = -1;
         car->holdsStill = false;
         car->comesTo = {};
+        car->drivesClear = false;
     }
     car_ = pair.car;
     wayFits_ = false;
@@ -411,6 +424,7 @@ void FirstRideGuide::onFrame() {
         passenger_->holdPatience();
     }
     pointAt(stage_ == Stage::Boarding ? nullptr : &car.object());
+    car.drivesClear = true;
     if (stage_ != shownStage_) framed_ = false;  // a new target: frame it afresh
     shownStage_ = stage_;
     if (caption)
@@ -443,6 +457,10 @@ void FirstRideGuide::onFrame() {
         screenTrace_.clear();
         clock_ = 0;
         replan_ = 0;  // the car will stand somewhere else: plan afresh before showing the way again
+        // While the player's finger is down the guided car waits where it is, not nearer its
+        // passenger, where it would stand in the way of the car the player draws.
+        car.comesTo = {};
+        car.holdsStill = stage_ == Stage::ToPassenger;
         show(false);
         if (caption) caption->object().setActive(true);
         return;
@@ -483,6 +501,7 @@ void FirstRideGuide::reframe(const ft::Camera& cam) {
     Vec3 carAt = trace_.front();
     bool waySeen = true;
     for (Vec3 p : trace_) waySeen = waySeen && calmlyInside(screen, cam.worldToScreenPoint(p));
+    waySeen = waySeen && unhiddenFrom(scene().system<ft::Physics>(), cam.object().position(), trace_);
     const bool carSeen = calmlyInside(screen, cam.worldToScreenPoint(carAt));
     // A car that roams on is framed again once it has come a good way since the view last moved,
     // or at once when it leaves the part of the view a stroke can start in.

@@ -85,10 +85,6 @@ void PanZoom::keepOver() {
 }
 
 bool PanZoom::strokeDrawn() {
-    // A finger still on the car it pressed has not set out yet: a car by the edge of the draw
-    // area does not slide away from under it.
-    const float onCar = carPressRadius * scene().service<ft::Screen>().dpiScale;
-    if ((scene().service<ft::Input>().pointerPosition() - pressedAt_).length() <= onCar) return false;
     for (auto* path : scene().components<CarPathDraw>())
         if (path->touchStartedOnPlayer) return true;
     return false;
@@ -158,7 +154,6 @@ void PanZoom::pressDispatch() {
     gc->isSelect = path && path->enabled() && (!controller || controller->inPlay());
     if (!gc->isSelect) return;
     path->pressRadius = carPressRadius * scene().service<ft::Screen>().dpiScale;
-    pressedAt_ = pointer;
     path->DrawLine();
 }
 

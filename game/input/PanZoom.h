@@ -43,8 +43,6 @@ private:
     void pressDispatch();
     ft::SceneObject* carNearPointer(const ft::Camera& cam, bool pointedOnly = false);
     void keepOver();
-
-    ft::Vec2 pressedAt_;  // where the finger pressed the car whose stroke it draws
 };
 
 // The part of the screen the HUD leaves to the town, as fractions of its width and height (from

@@ -15,6 +15,7 @@ namespace {
 constexpr float kRayDepth = 1500;
 constexpr float kWayPointHeight = 1.16f;
 constexpr float kWayPointReach = 7.2f;
+constexpr float kBoxedInFor = 2;  // seconds
 }  // namespace
 
 void CarPathDraw::onStart() {
@@ -115,7 +116,10 @@ void CarPathDraw::follow() {
     // come once it stands at the end of its route there; waiting for more would hold it for good.
     const bool cameAsNearAsItCan =
         agent && agent->asleep() && wayPoints[1] && ft::distance(agent->destination(), wayPoints[1]->position()) <= 1;
-    if (currentDistance <= kWayPointReach || cameAsNearAsItCan) {
+    // A car that never knocks another (keepClear) and stands boxed in gives that waypoint up
+    // and heads for the next, rather than wait on the road for good.
+    const bool boxedIn = agent && agent->keepClear && agent->stalledFor() > kBoxedInFor;
+    if (currentDistance <= kWayPointReach || cameAsNearAsItCan || boxedIn) {
         if (wayPoints[1]) scene().destroy(*wayPoints[1], 0.4f);
         wayPoints.erase(wayPoints.begin() + 1);
         currentWayPoint += 1;

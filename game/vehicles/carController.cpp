@@ -106,7 +106,7 @@ void carController::onFrame() {
         if (wp.size() > 1 && wp[1]) {
             _agent->setDestination(wp[1]->position());
             _agent->speed = kPathSpeed;
-            _agent->keepClear = false;
+            _agent->keepClear = drivesClear;
         }
     } else if (carMode == CarControlMode::Booked && infoPanel && infoPanel->activeSelf()) {
         ft::SceneObject* drop = at(g->dropLocation, crtDistanceNumber);

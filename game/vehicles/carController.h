@@ -50,6 +50,9 @@ public:
     // Roams towards this object instead of its parking points while set (and not held still):
     // the guide brings its car nearer a passenger whose way does not fit on the screen yet.
     ft::Ref<ft::SceneObject> comesTo;
+    // Drives its drawn paths without knocking another car, as roaming cars do: the first ride's
+    // guided car, whose wreck would lose the ride the player is learning on.
+    bool drivesClear = false;
     ft::Ref<ft::Image> locationIcon;
     ft::Ref<ft::Text> locationName;
     ft::Ref<ft::NavAgent> _agent;

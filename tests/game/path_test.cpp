@@ -213,6 +213,19 @@ TEST_F(PathTest, StrokeNearTheEdgeScrollsTheView) {
     }
 }
 
+// A waypoint laid off the road (the road here is the strip |z| <= 12): the car stops where the
+// road comes nearest, and the path ends there instead of holding the car for good.
+TEST_F(PathTest, WaypointOffTheRoadIsReachedWhereTheCarComesNearest) {
+    pressCar();
+    ASSERT_TRUE(drawTo({30, 0, 0}));
+    ASSERT_TRUE(drawTo({60, 0, 26}));
+    releaseFinger();
+    ASSERT_GE(stepUntil([&] { return !path->move; }, 15 * 60), 0);
+    EXPECT_TRUE(path->isMoving);  // the path was used up and its pick-up window opened
+    EXPECT_NEAR(carPos().x, 60, 8);
+    EXPECT_GT(ft::distance(carPos(), {60, carPos().y, 26}), 7.2f);
+}
+
 TEST_F(PathTest, NewPressDropsThePathBeingFollowed) {
     pressCar();
     ASSERT_TRUE(drawTo({60, 0, 0}));

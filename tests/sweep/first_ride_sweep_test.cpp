@@ -1,8 +1,7 @@
 // The first ride in fifty fresh towns at 13 frames per second, portrait and landscape, by a player
 // who follows the guide's trace at a person's pace (and on along the road where the trace runs out
-// of the view) and waits a while before each stroke. Each case prints its line of figures. The aim
-// is every town done, two strokes in 48 of 50 and never more than three; the floors below are what
-// holds now, so a change that loses first rides fails here.
+// of the view) and waits a while before each stroke. Each case prints its line of figures: every
+// town is done, in two strokes in at least 48 of 50 and never in more than three.
 #include <cstdlib>
 
 #include "app/Finger.h"
@@ -64,7 +63,7 @@ Ride playFirstRide(finger::Phone screen, uint32_t seed, float waitBeforeStroke) 
 
 class FirstRideSweep : public ::testing::TestWithParam<Player> {};
 
-TEST_P(FirstRideSweep, IsDoneInNearlyEveryTownInFewStrokes) {
+TEST_P(FirstRideSweep, IsDoneInEveryTownInTwoStrokes) {
     const Player player = GetParam();
     int done = 0, twoStrokes = 0, most = 0, strokes = 0;
     double seconds = 0;
@@ -83,9 +82,9 @@ TEST_P(FirstRideSweep, IsDoneInNearlyEveryTownInFewStrokes) {
         player.phone.width < player.phone.height ? "portrait" : "landscape", player.waitBeforeStroke, done, twoStrokes,
         most, strokes / 50.0, seconds / 50);
     if (std::getenv("FT_SWEEP_LOG")) std::printf("%s", failures.str().c_str());
-    EXPECT_GE(done, 40) << failures.str();
-    EXPECT_GE(twoStrokes, 15) << failures.str();
-    EXPECT_LE(strokes, 50 * 3.2) << failures.str();
+    EXPECT_EQ(done, 50) << failures.str();
+    EXPECT_GE(twoStrokes, 48) << failures.str();
+    EXPECT_LE(most, 3) << failures.str();
 }
 
 INSTANTIATE_TEST_SUITE_P(Players, FirstRideSweep,
