@@ -4,6 +4,7 @@
 #include "content/Palette.h"
 #include "content/SaveNotice.h"
 #include "content/WelcomePanel.h"
+#include "content/GoalStrip.h"
 #include "content/Prefabs.h"
 #include "content/Scenes.h"
 #include "content/Sounds.h"
@@ -120,6 +121,7 @@ void buildGameScene(Scene& s) {
     pulse.purchaseBurst = prefabs.purchaseBurst;
     addSaveNotice(s, *hud.canvas);
     addWelcomeBack(s, *hud.canvas);
+    addGoalStrip(s);
     buildCameraRig(s, plan, *hud.canvas);
     controllerObj.add<StartView>();
 

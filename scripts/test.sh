@@ -147,6 +147,23 @@ kill_test() { scripts/kill_test.sh "$bin" 300 120; }
 step "Save survives SIGKILL at random moments (300 kills)" kill_test
 step "Earnings while away are paid once or not at all through SIGKILL (60 kills)" scripts/away_kill_test.sh "$bin" 60
 
+# The demo from a fresh save reaches the first eight goals within an hour of play; the dump and
+# the save agree on where the chain stands.
+goals_test() {
+  local d; d=$(mktemp -d)
+  "$bin" --headless --autoplay --seconds 3600 --seed 4 --data-dir "$d" --dump-state "$d/dump.json" > /dev/null
+  node -e '
+    const fs = require("fs");
+    const dump = JSON.parse(fs.readFileSync(process.argv[1], "utf8"));
+    const saved = /^goal int (\d+)$/m.exec(fs.readFileSync(process.argv[2], "utf8"));
+    console.log(`goals: ${dump.goal.index} reached in 3600 s, now "${dump.goal.text}"`);
+    if (dump.goal.index < 8) process.exit(1);
+    if (!saved || Number(saved[1]) !== dump.goal.index) process.exit(1);
+  ' "$d/dump.json" "$d/prefs.txt"
+  rm -rf "$d"
+}
+step "The demo reaches eight goals in an hour from a fresh save" goals_test
+
 replay_test() { scripts/replay_test.sh "$bin" 600 5 60; }
 step "Recorded demo replays to the same state (600 game seconds)" replay_test
 finish_beside

@@ -32,6 +32,7 @@
 #include "game/frontend/LeaderboardView.h"
 #include "game/frontend/LoadLevel.h"
 #include "game/passengers/OPController.h"
+#include "game/progress/Goals.h"
 #include "game/progress/WelcomeBack.h"
 #include "game/vehicles/CarPathDraw.h"
 #include "game/vehicles/carController.h"
@@ -348,6 +349,14 @@ std::string dumpState(ft::Services& services, ft::Scene* scene, const AutoplaySt
         places(j, *scene, *gc);
         hud(j, *scene, *gc);
         effects(j, *scene);
+        for (const game::GoalChain* g : scene->components<game::GoalChain>()) {
+            const game::Goal goal = g->current();
+            j.key("goal").beginObject().key("index").value(g->index()).key("text").value(goal.text);
+            j.key("progress").value(game::goalProgress(goal, g->counts())).key("target").value(goal.target);
+            j.key("reward").value(goal.reward).key("rides").value(g->counts().rides);
+            j.key("earned").value(g->counts().earned).key("repairs").value(g->counts().repairs).endObject();
+            break;
+        }
         // Only where the run has a wall clock: a run without one pays nothing while away.
         if (const game::WelcomeBack* w = game::findWelcomeBack(*scene)) {
             j.key("away").beginObject().key("seconds").value(w->lastPay().seconds);

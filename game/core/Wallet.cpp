@@ -9,7 +9,10 @@
 namespace game {
 
 void Wallet::earn(double fare) {
-    balance_ = balance_ + ft::saturatingCast<int>(std::floor(fare));
+    const int whole = ft::saturatingCast<int>(std::floor(fare));
+    balance_ = balance_ + whole;
+    ++earnings_;
+    earnedTotal_ += whole;
     save();
 }
 

@@ -41,6 +41,9 @@ public:
     bool canAfford(double price) const { return price <= balance_; }
     // A fare: its whole units are added and the balance is saved at once.
     void earn(double fare);
+    // What earn() took in this run: how many times and how much (goals count from these).
+    long long earnings() const { return earnings_; }
+    double earnedTotal() const { return earnedTotal_; }
     // Takes one car class's price, raises its level and price and saves them with the balance
     // in one write; returns the new level. The buttons check canAfford first; the purchase itself
     // takes the price whatever the balance.
@@ -68,6 +71,8 @@ public:
 private:
     const ft::Component& holder_;
     double balance_ = 0;
+    long long earnings_ = 0;
+    double earnedTotal_ = 0;
 };
 
 }  // namespace game

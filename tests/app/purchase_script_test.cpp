@@ -9,6 +9,7 @@
 
 #include "app/Session.h"
 #include "engine/services/Preferences.h"
+#include "game/progress/Goals.h"
 #include "engine/services_temp_dir.h"
 #include "game/core/GameController.h"
 
@@ -68,7 +69,8 @@ TEST(PurchaseScript, ATaxiBoughtThroughTheWidgetIsSavedWithItsEvents) {
     ft::Preferences saved = ft::Preferences::open(ft::preferencesPath(dir / "second"));
     EXPECT_EQ(saved.getInt("tLevel", 0), 2);
     EXPECT_EQ(saved.getFloat("pPrice", 0), 240);
-    EXPECT_EQ(saved.getFloat("totalMoney", 0), 30 + earned - 100);
+    // The fourth car reaches the second goal, whose reward comes in the frames after the purchase.
+    EXPECT_EQ(saved.getFloat("totalMoney", 0), 30 + earned - 100 + game::goalAt(1).reward);
     std::string events = readFile(dir / "second" / "events.jsonl");
     EXPECT_NE(events.find(R"("status":"Undefined","name":"Unlock Taxi 2")"), std::string::npos) << events;
     EXPECT_NE(events.find(R"("name":"af_purchase","values":{"af_purchase":"Upgrade Taxi 2"})"), std::string::npos)

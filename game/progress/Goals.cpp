@@ -1,0 +1,156 @@
+#include "game/progress/Goals.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/services/Preferences.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/core/CameraFocus.h"
+#include "game/core/CurrentMoneyText.h"
+#include "game/core/GameController.h"
+#include "game/effects/FarePop.h"
+
+namespace game {
+
+namespace {
+
+using Kind = Goal::Kind;
+
+std::string money(double amount) { return "$" + CurrentMoneyText::GetMoneyFormatted(static_cast<long long>(amount)); }
+
+Goal make(Kind kind, double target, double reward) {
+    const long long n = static_cast<long long>(target);
+    std::string text;
+    switch (kind) {
+        case Kind::Rides: text = n == 1 ? "Take your first fare" : "Take " + std::to_string(n) + " fares"; break;
+        case Kind::Earned: text = "Earn " + money(target) + " in fares"; break;
+        case Kind::Cars: text = "Own " + std::to_string(n) + " cars"; break;
+        case Kind::EachClass: text = "Own " + std::to_string(n) + " of each car"; break;
+        case Kind::Repairs: text = n == 1 ? "Repair a wrecked car" : "Repair " + std::to_string(n) + " cars"; break;
+    }
+    return {kind, target, reward, text};
+}
+
+}  // namespace
+
+Goal goalAt(int index) {
+    static const Goal fixed[] = {
+        make(Kind::Rides, 1, 20),       make(Kind::Cars, 4, 30),         make(Kind::Rides, 10, 60),
+        make(Kind::EachClass, 2, 100),  make(Kind::Earned, 1000, 120),   make(Kind::Cars, 8, 150),
+        make(Kind::Rides, 25, 200),     make(Kind::Earned, 2500, 250),   make(Kind::Cars, 10, 300),
+        make(Kind::Rides, 50, 400),     make(Kind::Repairs, 1, 300),     make(Kind::Cars, 12, 500),
+        make(Kind::Earned, 10000, 800), make(Kind::Rides, 100, 1000),    make(Kind::EachClass, 5, 1000),
+        make(Kind::Cars, 18, 1500),     make(Kind::Earned, 25000, 2000), make(Kind::Rides, 200, 2500),
+        make(Kind::Repairs, 5, 2000),   make(Kind::Cars, 24, 4000),
+    };
+    constexpr int kFixed = sizeof fixed / sizeof fixed[0];
+    if (index < kFixed) return fixed[std::max(0, index)];
+    // Rounds of four: fares, money, fleet, repairs, each target doubling from the last fixed one.
+    const int round = (index - kFixed) / 4 + 1, slot = (index - kFixed) % 4;
+    const double grow = std::pow(2.0, round), reward = 4000 * std::pow(1.5, round);
+    switch (slot) {
+        case 0: return make(Kind::Rides, 200 * grow, reward);
+        case 1: return make(Kind::Earned, 25000 * grow, reward);
+        case 2: return make(Kind::Cars, std::min(24 + 6 * round, 3000), reward);
+        default: return make(Kind::Repairs, 5 * grow, reward);
+    }
+}
+
+double goalProgress(const Goal& goal, const GoalCounts& c) {
+    switch (goal.kind) {
+        case Kind::Rides: return static_cast<double>(c.rides);
+        case Kind::Earned: return c.earned;
+        case Kind::Cars: return c.cars;
+        case Kind::EachClass: return c.fewestOfA;
+        case Kind::Repairs: return c.repairs;
+    }
+    return 0;
+}
+
+void GoalChain::onStart() {
+    auto& gc = GameController::Instance;
+    if (!gc) return;
+    wallet_ = gc->wallet();
+    fleet_ = gc->fleet();
+    const auto& prefs = scene().service<ft::Preferences>();
+    index_ = prefs.getInt("goal", 0);
+    counts_.rides = prefs.getInt("rides", 0);
+    counts_.earned = prefs.getFloat("earned", 0);
+    counts_.repairs = prefs.getInt("repairs", 0);
+    seenEarnings_ = wallet_->earnings();
+    seenEarned_ = wallet_->earnedTotal();
+    seenRepairs_ = fleet_->repairCursor();
+}
+
+void GoalChain::onFrame() {
+    if (!wallet_ || !fleet_) return;
+    // What came in since the last frame, without the rewards this chain paid itself.
+    const long long fares = wallet_->earnings() - seenEarnings_ - rewardEarnings_;
+    const double earned = wallet_->earnedTotal() - seenEarned_ - rewardMoney_;
+    const int repairs = fleet_->repairCursor() - seenRepairs_;
+    seenEarnings_ = wallet_->earnings();
+    seenEarned_ = wallet_->earnedTotal();
+    seenRepairs_ = fleet_->repairCursor();
+    rewardEarnings_ = 0;
+    rewardMoney_ = 0;
+    const bool counted = fares > 0 || earned > 0 || repairs > 0;
+    counts_.rides += std::max(0LL, fares);
+    counts_.earned += std::max(0.0, earned);
+    counts_.repairs += std::max(0, repairs);
+    const Wallet& w = *wallet_;
+    counts_.cars = w.taxi.level + w.van.level + w.bus.level;
+    counts_.fewestOfA = std::min({w.taxi.level, w.van.level, w.bus.level});
+
+    Goal goal = current();
+    if (goalProgress(goal, counts_) >= goal.target) {
+        ++index_;
+        ++rewardEarnings_;
+        rewardMoney_ += std::floor(goal.reward);
+        GameController& gc = *GameController::Instance;
+        // Paid like a fare, with the fare's pop and coins flying to the money.
+        ft::Vec3 centre;
+        if (gc.farePop && viewCentre(scene(), centre)) {
+            ft::SceneObject& pop = scene().spawn(gc.farePop, centre + ft::Vec3{0, 10, 0});
+            if (auto* fp = pop.get<FarePop>()) fp->Show(static_cast<float>(goal.reward));
+        }
+        ft::PrefsBatch once(scene().service<ft::Preferences>());
+        save();
+        gc.AddMoney(goal.reward);
+    } else if (counted) {
+        save();
+    }
+    show();
+}
+
+void GoalChain::save() {
+    auto& prefs = scene().service<ft::Preferences>();
+    ft::PrefsBatch once(prefs);
+    prefs.setInt("goal", index_);
+    prefs.setInt("rides", static_cast<int>(std::min<long long>(counts_.rides, 2'000'000'000)));
+    prefs.setFloat("earned", counts_.earned);
+    prefs.setInt("repairs", counts_.repairs);
+}
+
+void GoalChain::show() {
+    const Goal goal = current();
+    const double progress = std::min(goalProgress(goal, counts_), goal.target);
+    if (strip) {
+        // Out of the first ride's way: its guide speaks under the money until the first fare.
+        const bool guided = scene().service<ft::Preferences>().getInt("firstRideDone", 0) != 1;
+        if (strip->activeSelf() == guided) strip->setActive(!guided);
+    }
+    if (text) {
+        const bool money = goal.kind == Goal::Kind::Earned;
+        text->text = goal.text + "  " +
+                     (money ? game::CurrentMoneyText::GetMoneyFormatted(static_cast<long long>(progress))
+                            : std::to_string(static_cast<long long>(progress))) +
+                     "/" +
+                     (money ? game::CurrentMoneyText::GetMoneyFormatted(static_cast<long long>(goal.target))
+                            : std::to_string(static_cast<long long>(goal.target)));
+    }
+    if (reward) reward->text = "+" + money(goal.reward);
+    if (bar) bar->fillAmount = goal.target > 0 ? static_cast<float>(progress / goal.target) : 1;
+}
+
+}  // namespace game

@@ -1,0 +1,74 @@
+#pragma once
+// The chain of goals, one in view at a time under the money: what to aim for next, with a
+// reward paid like a fare when it is reached. Twenty fixed goals, then a repeating round of
+// four whose targets double and rewards grow by half each round.
+//
+// Saved: "goal" (the index of the goal in view), and the counters it reads beside the wallet's
+// levels: "rides" (fares paid), "earned" (money from fares; rewards and time away not counted),
+// "repairs" (wrecked cars rebuilt).
+#include <string>
+
+#include "engine/scene/Scene.h"
+#include "game/core/Fleet.h"
+#include "game/core/Wallet.h"
+
+namespace ft {
+class Image;
+class Text;
+}  // namespace ft
+
+namespace game {
+
+struct Goal {
+    enum class Kind { Rides, Earned, Cars, EachClass, Repairs };
+    Kind kind;
+    double target;
+    double reward;
+    std::string text;
+};
+
+// The goal at `index` (0 and up; past the fixed twenty the chain repeats with growing targets).
+Goal goalAt(int index);
+
+// What the goals count.
+struct GoalCounts {
+    long long rides = 0;
+    double earned = 0;
+    int repairs = 0;
+    int cars = 0;       // the fleet: taxis, vans and buses owned
+    int fewestOfA = 0;  // the smallest of the three class counts
+};
+
+double goalProgress(const Goal& goal, const GoalCounts& counts);
+
+class GoalChain : public ft::Component {
+public:
+    // Set by the scene: the strip under the money and its parts.
+    ft::Ref<ft::SceneObject> strip;
+    ft::Ref<ft::Text> text;
+    ft::Ref<ft::Text> reward;
+    ft::Ref<ft::Image> bar;
+
+    void onStart();
+    void onFrame();
+
+    int index() const { return index_; }
+    const GoalCounts& counts() const { return counts_; }
+    Goal current() const { return goalAt(index_); }
+
+private:
+    void save();
+    void show();
+
+    ft::Ref<Wallet> wallet_;
+    ft::Ref<Fleet> fleet_;
+    GoalCounts counts_;
+    int index_ = 0;
+    long long seenEarnings_ = 0;
+    double seenEarned_ = 0;
+    int seenRepairs_ = 0;
+    long long rewardEarnings_ = 0;  // earn() calls that were rewards, not fares
+    double rewardMoney_ = 0;
+};
+
+}  // namespace game
