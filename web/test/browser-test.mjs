@@ -389,7 +389,9 @@ try {
   await page.reload();
   s = await townUp();
   const reloadedText = await page.evaluate((key) => localStorage.getItem(key), SAVE_KEY);
-  check(s.totalMoney === savedMoney && reloadedText === savedText, "the save survives a reload",
+  // The reload saves again with the time it was saved at, which moves.
+  const timeless = (t) => (t ?? "").replace(/^savedAt float \S+\n/m, "");
+  check(s.totalMoney === savedMoney && timeless(reloadedText) === timeless(savedText), "the save survives a reload",
         `totalMoney ${s.totalMoney} after reload`);
 
   // Each save keeps the text before it as the backup, as on the desktop: the sound switch is saved.
@@ -400,7 +402,7 @@ try {
   // A second save in the frames after the switch (seen on a busy machine) rotates the backup once
   // more, so the backup is the reloaded text or one with the switch already flipped: whole either
   // way, and the same as the latest but for the switch.
-  const withoutSound = (t) => (t ?? "").replace(/^soundOn int \d+\n/m, "");
+  const withoutSound = (t) => timeless(t).replace(/^soundOn int \d+\n/m, "");
   check(backupText !== null && /^faretown-prefs 1\n[\s\S]*\nend\n$/.test(backupText) &&
         (backupText === savedText || withoutSound(backupText) === withoutSound(latestText)),
         "the save before the last is kept as the backup", JSON.stringify(backupText));
@@ -409,9 +411,14 @@ try {
   // A damaged save: one line in the console, the text kept aside whole, the backup restored, and a
   // line on screen that says so.
   const damaged = "faretown-prefs 1\ntotalMoney float lots\nend\n";
-  await page.evaluate(([key, text]) => localStorage.setItem(key, text), [SAVE_KEY, damaged]);
-  consoleLines.length = 0;
-  await page.reload();
+  // Planted from a page that is not the game: the game saves as it is put away, over the plant.
+  const plant = async (setup, args) => {
+    await page.goto(`${origin}/icon-192.png`);
+    await page.evaluate(setup, args);
+    consoleLines.length = 0;
+    await page.goto(`${origin}/?seed=${PORTRAIT_SEED}`);
+  };
+  await plant(([key, text]) => localStorage.setItem(key, text), [SAVE_KEY, damaged]);
   s = await townUp();
   let report = consoleLines.filter((l) => l.includes("damaged"));
   let kept = await page.evaluate((key) => localStorage.getItem(`${key}.damaged-1`), SAVE_KEY);
@@ -424,12 +431,10 @@ try {
 
   // Damaged with a NUL inside and no backup: kept whole, and the game starts afresh, on screen too.
   const withNul = "faretown-prefs 1\ntotal\u0000Money float 5\nend\n";
-  await page.evaluate(([key, text]) => {
+  await plant(([key, text]) => {
     localStorage.removeItem(`${key}.bak`);
     localStorage.setItem(key, text);
   }, [SAVE_KEY, withNul]);
-  consoleLines.length = 0;
-  await page.reload();
   s = await townUp();
   report = consoleLines.filter((l) => l.includes("damaged"));
   kept = await page.evaluate((key) => [localStorage.getItem(`${key}.damaged-1`), localStorage.getItem(`${key}.damaged-2`)],
@@ -446,12 +451,10 @@ try {
   // have) is still kept aside whole, and the backup's progress is saved apart from it.
   const huge = "faretown-prefs 1\n" + "x".repeat(3_000_000) + "\nend\n";
   const goodBackup = "faretown-prefs 1\ntotalMoney float 500\nend\n";
-  await page.evaluate(([key, text, backup]) => {
+  await plant(([key, text, backup]) => {
     localStorage.setItem(`${key}.bak`, backup);
     localStorage.setItem(key, text);
   }, [SAVE_KEY, huge, goodBackup]);
-  consoleLines.length = 0;
-  await page.reload();
   s = await townUp();
   await nextFrame();
   report = consoleLines.filter((l) => l.includes("damaged"));
