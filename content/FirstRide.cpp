@@ -376,8 +376,8 @@ int FirstRideGuide::dropThatFits(const game::carController& car) {
     const Vec3 from = car.object().position();
     int best = -1;
     std::pair<bool, float> bestKey{true, 0};  // (does not fit, road length): the least is best
-    for (size_t i = 0; i < gc->dropLocation.size(); ++i) {
-        ft::SceneObject* drop = gc->dropLocation[i].get();
+    for (size_t i = 0; i < gc->places().drops.size(); ++i) {
+        ft::SceneObject* drop = gc->places().drops[i].get();
         // The same test as every ride's drop: free, and farther than the car's maxDistance.
         if (!drop || drop->activeSelf() || ft::distance(from, drop->position()) <= car.maxDistance) continue;
         planWay(scene(), from, drop->position(), plan_, groundTrace_);
@@ -410,10 +410,10 @@ void FirstRideGuide::onFrame() {
     Vec3 target;
     if (car.carMode == CarMode::Booked) {
         const int drop = car.crtDistanceNumber;  // the drop location the car was given
-        bool going = car.rider && drop >= 0 && drop < static_cast<int>(gc->dropLocation.size()) &&
-                     gc->dropLocation[drop] && gc->dropLocation[drop]->activeSelf();
+        bool going = car.rider && drop >= 0 && drop < static_cast<int>(gc->places().drops.size()) &&
+                     gc->places().drops[drop] && gc->places().drops[drop]->activeSelf();
         stage_ = going ? Stage::ToDrop : Stage::Boarding;
-        if (going) target = gc->dropLocation[drop]->position();
+        if (going) target = gc->places().drops[drop]->position();
         // While the passenger gets in, the guide asks for a drop-off whose whole way fits on the
         // screen, so the first ride's second stroke reaches it.
         else if (car.askedDrop < 0) car.askedDrop = dropThatFits(car);

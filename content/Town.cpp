@@ -94,9 +94,10 @@ TownObjects buildTown(Scene& s, const TownPlan& plan, game::GameController& gc) 
     if (auto* system = s.system<ft::NavSystem>()) system->setSurface(ft::NavSurface::build(nav, &report));
 
     k = 0;
-    for (Vec3 p : plan.parking) gc.parking_pos.emplace_back(point(s, root, "Parking " + std::to_string(k++), p));
+    for (Vec3 p : plan.parking)
+        gc.places().roamPoints.emplace_back(point(s, root, "Parking " + std::to_string(k++), p));
     k = 0;
-    for (Vec3 p : plan.resets) gc.resetLocation.emplace_back(point(s, root, "Reset " + std::to_string(k++), p));
+    for (Vec3 p : plan.resets) gc.places().resetPoints.emplace_back(point(s, root, "Reset " + std::to_string(k++), p));
 
     // Drop locations: tagged with their own index, a marker on the kerb, the doorway as child 2.
     for (size_t i = 0; i < plan.drops.size(); ++i) {
@@ -146,9 +147,9 @@ TownObjects buildTown(Scene& s, const TownPlan& plan, game::GameController& gc) 
         text.text = d.name;
         text.fontSize = 3.0f;
         point(s, drop, "Doorway", d.doorway - d.kerb);
-        gc.dropLocation.emplace_back(drop);
-        gc.location_Names.push_back(d.name);
-        gc.drop_Icons.push_back(d.icon);
+        gc.places().drops.emplace_back(drop);
+        gc.places().dropNames.push_back(d.name);
+        gc.places().dropIcons.push_back(d.icon);
     }
 
     // Waiting spots on the pavements: sphere triggers on layer 7, child 0 the road point faced.
@@ -172,7 +173,7 @@ TownObjects buildTown(Scene& s, const TownPlan& plan, game::GameController& gc) 
         for (Vec3 p : route) points.push_back({p.x, 0.3f, p.z});
         spline.setPoints(std::move(points));
         spline.rebuild();
-        gc.routeSplines.emplace_back(spline);
+        gc.places().walkRoutes.emplace_back(spline);
     }
     return town;
 }

@@ -296,8 +296,9 @@ bool Autoplay::sendToDropLocation(ft::Services& services, ft::Scene& scene) {
         if (busy(car->object()) || !inPlay(*car) || car->carMode != Mode::Booked || !car->rider) continue;
         auto* path = car->drawPath.get();
         if (!path || !path->enabled() || path->move || !car->infoPanel || !car->infoPanel->activeSelf()) continue;
-        if (car->crtDistanceNumber < 0 || car->crtDistanceNumber >= static_cast<int>(gc->dropLocation.size())) continue;
-        auto& drop = gc->dropLocation[car->crtDistanceNumber];
+        if (car->crtDistanceNumber < 0 || car->crtDistanceNumber >= static_cast<int>(gc->places().drops.size()))
+            continue;
+        auto& drop = gc->places().drops[car->crtDistanceNumber];
         if (!drop || !drop->activeSelf()) continue;
         if (drawPath(services, scene, *car, drop->position())) {
             jobs_.push_back({car->object(), {}, scene.time().time});

@@ -64,13 +64,13 @@ std::string InvariantChecker::money() const {
 
 std::string InvariantChecker::drops(const Seen& seen) {
     auto& gc = *game::GameController::Instance;
-    const int count = static_cast<int>(gc.dropLocation.size());
-    std::vector<int> carriers(gc.dropLocation.size(), 0);
+    const int count = static_cast<int>(gc.places().drops.size());
+    std::vector<int> carriers(gc.places().drops.size(), 0);
     std::string problem;
     for (auto* car : seen.cars) {
         if (!carrying(*car)) continue;
         int i = car->crtDistanceNumber;
-        if (i < 0 || i >= count || !active(gc.dropLocation[i])) {
+        if (i < 0 || i >= count || !active(gc.places().drops[i])) {
             problem = car->object().name + " carries " + car->rider->name + " to drop location " + std::to_string(i) +
                       ", which is not active";
             break;
@@ -78,7 +78,7 @@ std::string InvariantChecker::drops(const Seen& seen) {
         ++carriers[i];
     }
     for (int i = 0; i < count && problem.empty(); ++i) {
-        if (!active(gc.dropLocation[i]) || carriers[i] == 1) continue;
+        if (!active(gc.places().drops[i]) || carriers[i] == 1) continue;
         problem = "drop location " + std::to_string(i) + " is active with " + std::to_string(carriers[i]) +
                   " cars carrying a passenger to it";
     }

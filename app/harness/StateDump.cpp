@@ -150,10 +150,10 @@ void passengers(JsonWriter& j, ft::Scene& scene) {
 
 void places(JsonWriter& j, ft::Scene& scene, const game::GameController& gc) {
     j.key("dropLocations").beginArray();
-    for (size_t i = 0; i < gc.dropLocation.size(); ++i) {
-        auto& d = gc.dropLocation[i];
+    for (size_t i = 0; i < gc.places().drops.size(); ++i) {
+        auto& d = gc.places().drops[i];
         j.beginObject().key("index").value(i);
-        j.key("name").value(i < gc.location_Names.size() ? gc.location_Names[i] : std::string());
+        j.key("name").value(i < gc.places().dropNames.size() ? gc.places().dropNames[i] : std::string());
         j.key("position");
         vec3(j, d ? d->position() : ft::Vec3{});
         j.key("active").value(active(d)).endObject();

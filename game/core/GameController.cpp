@@ -25,12 +25,13 @@ void GameController::onCreate() {
     if (!Instance) Instance = Ref<GameController>(this);
     if (hudPanel && !hudPanel->activeSelf()) hudPanel->setActive(true);
     if (tapIcone && tapIcone->activeSelf()) tapIcone->setActive(false);
-    for (auto& d : dropLocation)
+    for (auto& d : places_.drops)
         if (d) d->setActive(false);
     if (repairPanel) repairPanel->setActive(false);
 }
 
 void GameController::onStart() {
+    if (Instance) entryPlaces_ = Instance->places();
     LoadData();
     auto& services = scene().services();
     if (auto* a = services.find<ft::Analytics>()) a->progressionEvent(ft::ProgressionStatus::Start, "Game Play Scene");
@@ -50,7 +51,7 @@ void GameController::spawnCar(int carNumber, bool bought) {
 void GameController::letCarsIn() {
     if (!fleet_.carTemplate) return;
     // The reset points are the registered controller's, as every car reads the scene lists there.
-    const auto& points = Instance ? Instance->resetLocation : resetLocation;
+    const auto& points = entryPlaces_ ? entryPlaces_->resetPoints : places_.resetPoints;
     if (auto e = carEntry_.next(scene(), points)) {
         SceneObject& car = scene().spawn(fleet_.carTemplate, e->at);
         if (auto* fleetCar = car.get<FleetCar>()) fleetCar->currentCarNumber = e->carNumber;

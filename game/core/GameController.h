@@ -1,6 +1,6 @@
 #pragma once
 // The one scene-wide controller of the game scene: it holds the wallet (money, purchase counters
-// and prices, the unlock level), the fleet (car template, repair queue), the wanted time scale and the scene lists, restores progress at
+// and prices, the unlock level), the fleet (car template, repair queue), the town's places, the wanted time scale and the scene lists, restores progress at
 // start and runs the purchases. Other components find it through GameController::Instance once,
 // when they start, and keep a Ref to what they need.
 #include <string>
@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "game/core/CarEntry.h"
 #include "game/core/Fleet.h"
+#include "game/core/TownPlaces.h"
 #include "game/core/Wallet.h"
 
 namespace ft {
@@ -27,14 +28,7 @@ class GameController : public ft::Component {
 public:
     static Ref<GameController> Instance;
 
-    std::vector<Ref<SceneObject>> parking_pos;
-    std::vector<Ref<SceneObject>> dropLocation;
-    std::vector<Ref<SceneObject>> resetLocation;
-    std::vector<std::string> location_Names;
-    std::vector<std::string> drop_Icons;
     Ref<SceneObject> repairPanel;
-    std::vector<Ref<ft::RouteSpline>> routeSplines;
-    std::vector<Ref<ft::RouteSpline>> carRouteSplines;
     std::vector<Prefab> happyEmojis;
     std::vector<Prefab> sadEmojis;
     std::string popFx;
@@ -75,6 +69,8 @@ public:
     const Wallet& wallet() const { return wallet_; }
     Fleet& fleet() { return fleet_; }
     const Fleet& fleet() const { return fleet_; }
+    TownPlaces& places() { return places_; }
+    const TownPlaces& places() const { return places_; }
 
     void AddMoney(double money);
     void AddTaxi();
@@ -100,6 +96,10 @@ private:
     CarEntry carEntry_;
     Wallet wallet_{*this};
     Fleet fleet_{*this};
+    TownPlaces places_{*this};
+    // The registered controller's places, where every car comes in (a second controller's
+    // cars too), taken once at start.
+    Ref<TownPlaces> entryPlaces_;
 };
 
 }  // namespace game

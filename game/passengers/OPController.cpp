@@ -26,8 +26,6 @@ constexpr float kLeaveAfterGivingUp = 45;  // game seconds
 constexpr float kLeaveFade = 0.5f;         // someone leaving shrinks away instead of vanishing
 constexpr float kJoinRoute = 0.7f;         // the slide back onto the route, as long as the arrival's
 
-GameController& gc() { return *GameController::Instance; }
-
 // A car wrecked since the hire has the passenger destroyed with it: no walk, no boarding.
 bool inPlay(const ft::Ref<ft::SceneObject>& car) {
     auto* cc = car ? car->get<carController>() : nullptr;
@@ -64,6 +62,8 @@ bool OPController::canBeHired() const {
 }
 
 void OPController::onCreate() {
+    controller_ = GameController::Instance;
+    if (controller_) places_ = controller_->places();
     m_Speed = scene().random().real(2, 3);
     if (infoPanel) {
         infoPanel->setActive(false);
@@ -119,7 +119,7 @@ void OPController::onFrame() {
 void OPController::AddRoute() {
     if (!m_splineController) return;
     auto& rnd = scene().random();
-    auto& routes = gc().routeSplines;
+    auto& routes = places_->walkRoutes;
     // Each ping-pong draw that lands on an inactive route draws again from the start.
     for (;;) {
         m_splineController->setEnabled(true);
@@ -280,7 +280,7 @@ void OPController::joinRouteHere() {
 ft::Ref<ft::RouteSpline> OPController::nearestRoute() const {
     ft::Ref<ft::RouteSpline> best;
     float bestDistance = 0;
-    for (auto& route : gc().routeSplines) {
+    for (auto& route : places_->walkRoutes) {
         if (!route || !route->object().activeInHierarchy()) continue;
         float d = ft::projectOntoRoute(*route, object().position()).distance;
         if (!best || d < bestDistance) best = route, bestDistance = d;
@@ -300,7 +300,7 @@ void OPController::LeaveTown() {
 
 void OPController::leave() {
     scene().destroy(object());
-    if (auto& g = GameController::Instance) g->AddOPChatracter();
+    if (controller_) controller_->AddOPChatracter();
 }
 
 void OPController::HireMode(ft::SceneObject& currentCar) {
@@ -354,7 +354,7 @@ void OPController::ReachDestination(ft::Vec3 targetPos, ft::SceneObject&) {
     spawnEmoji(gc().happyEmojis, 3);
     tweens.move(object(), targetPos, 7).onComplete([this] {
         scene().destroy(object());
-        if (auto& g = GameController::Instance) g->AddOPChatracter();
+        if (controller_) controller_->AddOPChatracter();
     });
 }
 

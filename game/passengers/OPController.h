@@ -6,6 +6,7 @@
 
 #include "engine/scene/Scene.h"
 #include "engine/view/MeshRenderer.h"
+#include "game/core/TownPlaces.h"
 #include "game/vehicles/Rider.h"
 
 namespace ft {
@@ -18,6 +19,8 @@ class Text;
 }  // namespace ft
 
 namespace game {
+
+class GameController;
 
 class OPController : public Rider {
 public:
@@ -60,6 +63,12 @@ public:
     bool patienceHeld() const { return patienceHeld_; }
 
 private:
+    // Found at creation: the controller holds the effects, fares and colours and spawns the next
+    // passenger; the places hold the walking routes.
+    GameController& gc() const { return *controller_; }
+    ft::Ref<GameController> controller_;
+    ft::Ref<TownPlaces> places_;
+
     void LeaveTown();
     void leave();
     void joinRouteHere();

@@ -46,6 +46,11 @@ void carController::setPathEnabled(bool on) {
 }
 
 void carController::onStart() {
+    controller_ = GameController::Instance;
+    if (controller_) {
+        places_ = controller_->places();
+        fleet_ = controller_->fleet();
+    }
     _agent = object().get<ft::NavAgent>();
     if (selectIcon) selectIcon->setActive(false);
     if (!drawPath) drawPath = object().get<CarPathDraw>();
@@ -66,8 +71,7 @@ void carController::onStart() {
 }
 
 void carController::drawParkingPoint() {
-    auto* g = GameController::Instance.get();
-    targetNumber = randomIndex(scene(), g ? g->parking_pos.size() : 0);
+    targetNumber = randomIndex(scene(), places_ ? places_->roamPoints.size() : 0);
 }
 
 void carController::SetCars() {
@@ -88,12 +92,12 @@ void carController::StartMove() {
 }
 
 void carController::onFrame() {
-    auto* g = GameController::Instance.get();
-    if (!g || !_agent || !_agent->enabled() || !drawPath || !drawPath->enabled()) return;
+    const TownPlaces* places = places_.get();
+    if (!places || !_agent || !_agent->enabled() || !drawPath || !drawPath->enabled()) return;
     if (carMode == CarControlMode::IDL && !drawPath->move && holdsStill) {
         if (_agent->hasDestination()) _agent->resetPath();  // it brakes to a stop
     } else if (carMode == CarControlMode::IDL && !drawPath->move) {
-        ft::SceneObject* park = comesTo ? comesTo.get() : at(g->parking_pos, targetNumber);
+        ft::SceneObject* park = comesTo ? comesTo.get() : at(places->roamPoints, targetNumber);
         if (!park) return;
         _agent->setDestination(park->position());
         _agent->speed = kRoamSpeed;
@@ -109,7 +113,7 @@ void carController::onFrame() {
             _agent->keepClear = drivesClear;
         }
     } else if (carMode == CarControlMode::Booked && infoPanel && infoPanel->activeSelf()) {
-        ft::SceneObject* drop = at(g->dropLocation, crtDistanceNumber);
+        ft::SceneObject* drop = places->drop(crtDistanceNumber);
         if (!drop) return;
         double d = ft::distance(object().position(), drop->position());
         if (d < kDropOffReach && _agent->enabled()) ReachDestination(*drop);
@@ -166,9 +170,9 @@ void carController::ResetCarMode() {
 
 void carController::SetDestination() {
     // A wrecked car takes no drop location: it would stay lit for a ride that never comes.
-    auto* g = GameController::Instance.get();
-    if (!g || !inPlay()) return;
-    const int count = static_cast<int>(g->dropLocation.size());
+    const TownPlaces* places = places_.get();
+    if (!places || !inPlay()) return;
+    const int count = static_cast<int>(places->drops.size());
     carMode = CarControlMode::Booked;
     if (askedDrop >= 0 && takeDrop(std::exchange(askedDrop, -1))) return;
     for (int draw = 0; draw < kDestinationDrawsPerFrame && count > 0; ++draw)
@@ -179,14 +183,14 @@ void carController::SetDestination() {
 
 // Activates drop location `index` for this ride when it is free and farther than maxDistance.
 bool carController::takeDrop(int index) {
-    auto* g = GameController::Instance.get();
+    const TownPlaces* places = places_.get();
     crtDistanceNumber = index;
-    ft::SceneObject* drop = g ? at(g->dropLocation, index) : nullptr;
+    ft::SceneObject* drop = places ? places->drop(index) : nullptr;
     if (!drop) return false;
     crtDistance = ft::distance(object().position(), drop->position());
     if (crtDistance <= maxDistance || drop->activeSelf()) return false;
-    const std::string* icon = entry(g->drop_Icons, index);
-    const std::string* name = entry(g->location_Names, index);
+    const std::string* icon = entry(places->dropIcons, index);
+    const std::string* name = entry(places->dropNames, index);
     if (auto* marker = drop->get<ft::OffscreenMarker>(); marker && icon) marker->icon = *icon;
     drop->setActive(true);
     reservedDrop_ = index;
@@ -242,7 +246,7 @@ void carController::ReachDestination(ft::SceneObject& dropPoint) {
 
 void carController::AddMoney() {
     cancelInvoke("AddMoney");
-    auto* g = GameController::Instance.get();
+    GameController* g = controller_.get();
     if (!g || !g->moneyPrefabs) return;
     int n = static_cast<int>(std::floor(startMoney));
     for (int i = 0; i < n; ++i) scene().spawn(g->moneyPrefabs, object().position());
@@ -257,7 +261,7 @@ void carController::onCollisionBegin(const ft::Collision& collision) {
     ft::SceneObject* body = object().child(0);
     if (!other || other->layer != kCarLayer || !_agent || !body || !body->activeSelf()) return;
     ft::Vec3 p = collision.contacts.empty() ? object().position() : collision.contacts.front().point;
-    auto* g = GameController::Instance.get();
+    GameController* g = controller_.get();
 
     body->setActive(false);
     setAgentEnabled(false);
@@ -284,8 +288,7 @@ void carController::onCollisionBegin(const ft::Collision& collision) {
 void carController::freeDropLocation() {
     if (carMode != CarControlMode::Booked || reservedDrop_ != crtDistanceNumber) return;
     reservedDrop_ = -1;
-    auto* g = GameController::Instance.get();
-    ft::SceneObject* drop = g ? at(g->dropLocation, crtDistanceNumber) : nullptr;
+    ft::SceneObject* drop = places_ ? places_->drop(crtDistanceNumber) : nullptr;
     if (drop && drop->activeSelf()) drop->setActive(false);
 }
 
@@ -293,7 +296,7 @@ void carController::ResetPosition() {
     cancelInvoke("ResetPosition");
     if (infoPanel) infoPanel->setActive(false);
     freeDropLocation();
-    if (auto* g = GameController::Instance.get()) g->fleet().queueWreck(currentCarNumber);
+    if (fleet_) fleet_->queueWreck(currentCarNumber);
     scene().destroy(object());
 }
 

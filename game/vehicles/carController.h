@@ -7,6 +7,8 @@
 
 #include "engine/scene/Scene.h"
 #include "game/core/FleetCar.h"
+#include "game/core/Fleet.h"
+#include "game/core/TownPlaces.h"
 #include "game/vehicles/CarClass.h"
 
 namespace ft {
@@ -19,6 +21,7 @@ class Text;
 namespace game {
 
 class CarPathDraw;
+class GameController;
 
 class carController : public FleetCar {
 public:
@@ -94,6 +97,11 @@ private:
     void setPathEnabled(bool on);
 
     ft::Ref<ft::SplineFollower> splineFollower;
+    // Found at start: the controller spawns passengers and holds the effects, the places are
+    // where the car roams and drops off, the fleet takes its wreck for repair.
+    ft::Ref<GameController> controller_;
+    ft::Ref<TownPlaces> places_;
+    ft::Ref<Fleet> fleet_;
     // The drop location this car activated and still holds, or -1. A wreck frees only this
     // one, so a booked car that has not drawn its own yet cannot free another car's.
     int reservedDrop_ = -1;

@@ -63,12 +63,12 @@ inline void playPickUps(PhoneSession& phone, PickUpTally& tally, float seconds, 
                 carrying = car;
         if (carrying) {
             int drop = carrying->crtDistanceNumber;
-            if (drop < 0 || drop >= static_cast<int>(gc.dropLocation.size()) || !gc.dropLocation[drop] ||
-                !gc.dropLocation[drop]->activeSelf()) {
+            if (drop < 0 || drop >= static_cast<int>(gc.places().drops.size()) || !gc.places().drops[drop] ||
+                !gc.places().drops[drop]->activeSelf()) {
                 phone.wait(0.25f);
                 continue;
             }
-            ft::Vec3 to = gc.dropLocation[drop]->position();
+            ft::Vec3 to = gc.places().drops[drop]->position();
             ft::Ref<game::carController> car(*carrying);
             content::frameOver(scene, (carrying->object().position() + to) * 0.5f);
             phone.wait(1.5f);  // the glide, and a look before pressing

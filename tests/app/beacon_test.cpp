@@ -39,17 +39,17 @@ TEST(Beacon, ShowsExactlyWhileItsDropLocationIsActive) {
 
     auto beaconOf = [](ft::SceneObject& drop) { return drop.findChild("Beacon"); };
     auto shown = [](ft::SceneObject* o) { return o && o->activeInHierarchy(); };
-    for (auto& d : gc.dropLocation) EXPECT_FALSE(shown(beaconOf(*d))) << d->name;
+    for (auto& d : gc.places().drops) EXPECT_FALSE(shown(beaconOf(*d))) << d->name;
 
     auto cars = scene.components<game::carController>();
     ASSERT_FALSE(cars.empty());
     game::carController& car = *cars.front();
     car.SetDestination();
-    ft::SceneObject& drop = *gc.dropLocation[static_cast<size_t>(car.crtDistanceNumber)];
+    ft::SceneObject& drop = *gc.places().drops[static_cast<size_t>(car.crtDistanceNumber)];
     ft::SceneObject* beacon = beaconOf(drop);
     ASSERT_TRUE(drop.activeSelf());
     ASSERT_TRUE(shown(beacon));
-    for (auto& d : gc.dropLocation) {
+    for (auto& d : gc.places().drops) {
         if (d.get() != &drop) {
             EXPECT_FALSE(shown(beaconOf(*d))) << d->name;
         }

@@ -70,7 +70,7 @@ TEST_F(InvariantsTest, MoneyBelowZeroOrNotANumber) {
 TEST_F(InvariantsTest, ADropLocationLitWithoutACarryingCarTwoFramesRunning) {
     app::InvariantChecker checker;
     playTo(checker, 120);
-    gc().dropLocation[2]->setActive(true);
+    gc().places().drops[2]->setActive(true);
     EXPECT_EQ(checker.afterFrame(&scene()), "");  // the frame it lights, before any panel grows
     EXPECT_EQ(checker.afterFrame(&scene()), "drop location 2 is active with 0 cars carrying a passenger to it");
 }

@@ -101,8 +101,8 @@ protected:
             gc->start_price_dubeXXL = 2000;
             gc->ClothesColor = content::clothesColors();
             gc->HairColor = content::hairColors();
-            for (float x : {-200.0f, 200.0f}) gc->parking_pos.emplace_back(point(s, "Parking", {x, 0, 6}));
-            gc->resetLocation.emplace_back(point(s, "Reset", {0, 0, -6}));
+            for (float x : {-200.0f, 200.0f}) gc->places().roamPoints.emplace_back(point(s, "Parking", {x, 0, 6}));
+            gc->places().resetPoints.emplace_back(point(s, "Reset", {0, 0, -6}));
             for (int i = 0; i < stage.drops; ++i) {
                 auto& d = point(s, "Drop " + std::to_string(i), {-250.0f + 100 * i, 0, 6});
                 d.tag = std::to_string(i);
@@ -110,9 +110,9 @@ protected:
                 point(s, "Beacon", {}, &d);
                 point(s, "Sign", {}, &d);
                 point(s, "Doorway", {0, 0, 14}, &d);
-                gc->dropLocation.emplace_back(d);
-                gc->location_Names.push_back("Place " + std::to_string(i));
-                gc->drop_Icons.push_back("shop");
+                gc->places().drops.emplace_back(d);
+                gc->places().dropNames.push_back("Place " + std::to_string(i));
+                gc->places().dropIcons.push_back("shop");
             }
             auto& spot = point(s, "Spot", {0, 0.3f, 16});
             spot.layer = 7;
@@ -122,7 +122,7 @@ protected:
             auto& spline = route.add<ft::RouteSpline>();
             spline.setPoints({{-40, 0.3f, 16}, {40, 0.3f, 16}});
             spline.rebuild();
-            gc->routeSplines.emplace_back(spline);
+            gc->places().walkRoutes.emplace_back(spline);
             if (extra) extra(s, *gc);
         });
     }

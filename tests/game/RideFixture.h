@@ -34,7 +34,8 @@ protected:
 
     // A car of this number, spawned at the reset point and numbered the way the controller does it.
     game::carController& spawnCar(int carNumber) {
-        auto& cc = *scene->spawn(gc->fleet().carTemplate, gc->resetLocation[0]->position()).get<game::carController>();
+        auto& cc =
+            *scene->spawn(gc->fleet().carTemplate, gc->places().resetPoints[0]->position()).get<game::carController>();
         cc.currentCarNumber = carNumber;
         return cc;
     }
@@ -101,7 +102,7 @@ protected:
         ASSERT_EQ(car.rider.get(), &p.object());
     }
 
-    ft::SceneObject& dropOf(const game::carController& car) { return *gc->dropLocation[car.crtDistanceNumber]; }
+    ft::SceneObject& dropOf(const game::carController& car) { return *gc->places().drops[car.crtDistanceNumber]; }
 
     // Puts a carrying car beside its drop location, where a path the player draws would end.
     void placeNearDrop(game::carController& car) {

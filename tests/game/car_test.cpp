@@ -79,9 +79,9 @@ TEST_F(CarFixture, CarNumberPicksTheClassAndTheOneBodyShown) {
         EXPECT_EQ(car.infoPanel->localScale(), ft::Vec3{});
         EXPECT_FALSE(car.selectIcon->activeSelf());
         // Placed at the reset location and roaming to a parking point.
-        EXPECT_LT(ft::distance(car.object().position(), gc->resetLocation[0]->position()), 0.1f);
+        EXPECT_LT(ft::distance(car.object().position(), gc->places().resetPoints[0]->position()), 0.1f);
         EXPECT_EQ(car.carMode, CarMode::IDL);
-        EXPECT_EQ(car._agent->destination(), gc->parking_pos[car.targetNumber]->position());
+        EXPECT_EQ(car._agent->destination(), gc->places().roamPoints[car.targetNumber]->position());
         EXPECT_EQ(car._agent->speed, 15);
         scene->unload();
     }
@@ -94,7 +94,7 @@ TEST_F(CarFixture, RoamingCarStopsAtItsParkingPointAndRoamsAgainThreeSecondsLate
     float stoppedAt = -1;
     ASSERT_TRUE(runUntil(
         [&] {
-            float d = ft::distance(car.object().position(), gc->parking_pos[car.targetNumber]->position());
+            float d = ft::distance(car.object().position(), gc->places().roamPoints[car.targetNumber]->position());
             if (agentOn(car)) EXPECT_GE(d, kParkingReach);
             else stoppedAt = d;
             return !agentOn(car);
@@ -107,7 +107,7 @@ TEST_F(CarFixture, RoamingCarStopsAtItsParkingPointAndRoamsAgainThreeSecondsLate
     EXPECT_NEAR(now() - stopped, 3, 2 * fixture::kDt);
     EXPECT_EQ(car.carMode, CarMode::IDL);
     step();
-    EXPECT_EQ(car._agent->destination(), gc->parking_pos[car.targetNumber]->position());
+    EXPECT_EQ(car._agent->destination(), gc->places().roamPoints[car.targetNumber]->position());
 }
 
 TEST_F(CarFixture, CarHiredDuringItsParkingStopCarriesThePassengerToTheEnd) {
@@ -148,7 +148,7 @@ TEST_F(CarFixture, RefusedPassengerGivesUpAndTheCarRestsThreeSeconds) {
     EXPECT_TRUE(agentOn(car));
     EXPECT_TRUE(pathOn(car));
     step();
-    EXPECT_EQ(car._agent->destination(), gc->parking_pos[car.targetNumber]->position());
+    EXPECT_EQ(car._agent->destination(), gc->places().roamPoints[car.targetNumber]->position());
     EXPECT_TRUE(p.object().activeSelf());
     EXPECT_FALSE(p.infoPanel->activeSelf());
 }
@@ -196,7 +196,7 @@ TEST_F(CarFixture, DropLocationIsTheFirstDrawnThatIsFreeAndFarEnough) {
             if (int k = draws.integer(0, 3); row.farEnough.count(k)) expected = k;
         car.SetDestination();
         EXPECT_EQ(car.carMode, CarMode::Booked);
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(gc->dropLocation[i]->activeSelf(), i == expected) << i;
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(gc->places().drops[i]->activeSelf(), i == expected) << i;
         EXPECT_EQ(car.infoPanel->activeSelf(), expected >= 0);
         if (expected >= 0) {
             EXPECT_EQ(car.crtDistanceNumber, expected);
@@ -210,7 +210,7 @@ TEST_F(CarFixture, DropLocationIsTheFirstDrawnThatIsFreeAndFarEnough) {
 
 TEST_F(CarFixture, BookedCarWaitsForADropLocationInUseUntilItFreesUp) {
     twoCarsOneDrop();
-    ft::SceneObject& drop = *gc->dropLocation[0];
+    ft::SceneObject& drop = *gc->places().drops[0];
     EXPECT_EQ(b->carMode, CarMode::Booked);
     EXPECT_FALSE(b->infoPanel->activeSelf());
     run(2);
@@ -242,7 +242,7 @@ TEST_F(CarFixture, SecondDropOffWithoutAPassengerLeavesAnotherCarsDropLocationAl
     step();
     EXPECT_FALSE(pathOn(*a)) << "the drop-off ran once more";
     run(0.4f);
-    EXPECT_TRUE(gc->dropLocation[0]->activeSelf()) << "b's drop location was freed";
+    EXPECT_TRUE(gc->places().drops[0]->activeSelf()) << "b's drop location was freed";
     EXPECT_TRUE(b->infoPanel->activeSelf());
     EXPECT_EQ(all<game::OPController>().size(), people);
 
@@ -268,7 +268,7 @@ TEST_F(CarFixture, WreckDuringTheDropOffLeavesTheDropLocationTakenSinceAlone) {
     ASSERT_FALSE(a->object().child(0)->activeSelf()) << "a is wrecked";
     ASSERT_TRUE(runUntil([&] { return b->infoPanel->activeSelf(); }, 0.29f));
     run(0.5f);
-    EXPECT_TRUE(gc->dropLocation[0]->activeSelf()) << "b's drop location was freed";
+    EXPECT_TRUE(gc->places().drops[0]->activeSelf()) << "b's drop location was freed";
     EXPECT_EQ(b->crtDistanceNumber, 0);
 }
 
@@ -339,19 +339,19 @@ TEST_F(CarFixture, ACarInAnIncompleteSceneStandsInsteadOfReadingPastItsLists) {
         const char* missing;
         std::function<void(game::GameController&)> strip;
     };
-    for (const Row& row :
-         {Row{"parking, reset and drop points",
-              [](game::GameController& g) {
-                  g.parking_pos.clear();
-                  g.resetLocation.clear();
-                  g.dropLocation.clear();
-              }},
-          Row{"icons and names",
-              [](game::GameController& g) {
-                  g.drop_Icons.clear();
-                  g.location_Names.clear();
-              }},
-          Row{"the controller", [](game::GameController&) { game::GameController::Instance.reset(); }}}) {
+    for (const Row& row : {Row{"parking, reset and drop points",
+                               [](game::GameController& g) {
+                                   g.places().roamPoints.clear();
+                                   g.places().resetPoints.clear();
+                                   g.places().drops.clear();
+                               }},
+                           Row{"icons and names",
+                               [](game::GameController& g) {
+                                   g.places().dropIcons.clear();
+                                   g.places().dropNames.clear();
+                               }},
+                           // Gone after the car started: the car's Refs to the controller and its places read empty.
+                           Row{"the controller", [](game::GameController& g) { g.scene().destroy(g.object()); }}}) {
         SCOPED_TRACE(row.missing);
         build();
         game::carController& car = spawnCar(0);

@@ -105,7 +105,7 @@ TEST_F(CrashTest, TouchingCarsAreBothWreckedAndComeBackInTheOrderOfRemoval) {
         EXPECT_EQ(back[0]->currentCarNumber, removed[k]);
         EXPECT_EQ(back[0]->carClass, static_cast<game::CarClass>(removed[k]));
         EXPECT_FALSE(wrecked(*back[0]));
-        EXPECT_NEAR(ft::distance(back[0]->object().position(), gc->resetLocation[0]->position()), 0, 1);
+        EXPECT_NEAR(ft::distance(back[0]->object().position(), gc->places().resetPoints[0]->position()), 0, 1);
         scene->destroy(back[0]->object());  // out of the way of the next one
     }
 }
@@ -171,7 +171,7 @@ TEST_F(CrashTest, WreckWhileCarryingLosesThePassengerAndFreesTheDropAtOnce) {
     taxi.rider = rider;
     taxi.SetDestination();
     ASSERT_EQ(taxi.carMode, carController::CarControlMode::Booked);
-    ft::SceneObject& drop = *gc->dropLocation[taxi.crtDistanceNumber];
+    ft::SceneObject& drop = *gc->places().drops[taxi.crtDistanceNumber];
     ASSERT_TRUE(drop.activeSelf());
     ft::Ref<ft::SceneObject> riderRef(rider);
     size_t passengers = all<game::OPController>().size();

@@ -12,8 +12,9 @@ protected:
     // The stage with reset points every 60 units along the road, on the far lane.
     void buildWithResets(const Stage& stage = {}) {
         build(stage, [](ft::Scene& s, game::GameController& g) {
-            g.resetLocation.clear();
-            for (int i = 0; i < 10; ++i) g.resetLocation.emplace_back(point(s, "Reset", {-270.0f + 60 * i, 0, -6}));
+            g.places().resetPoints.clear();
+            for (int i = 0; i < 10; ++i)
+                g.places().resetPoints.emplace_back(point(s, "Reset", {-270.0f + 60 * i, 0, -6}));
         });
     }
     std::vector<game::carController*> cars() { return all<game::carController>(); }
@@ -32,7 +33,7 @@ TEST_F(EntryTest, ABoughtCarWaitsUntilItsResetPointIsFree) {
     build({1, 0, 0});
     startFleet();
     game::carController& first = *cars()[0];
-    ft::Vec3 reset = gc->resetLocation[0]->position();
+    ft::Vec3 reset = gc->places().resetPoints[0]->position();
     park(first, reset);
     step();
     gc->AddTaxi();

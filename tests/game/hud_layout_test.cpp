@@ -165,7 +165,7 @@ TEST_F(GuideRideTest, TheWayToTheDropOffEndsAtTheRidersDropLocation) {
     ASSERT_EQ(guide->car(), &car);
     hire(car, *p);
     // The parking spot the car was roaming to is no drop location.
-    car.targetNumber = (car.crtDistanceNumber + 1) % static_cast<int>(gc->dropLocation.size());
+    car.targetNumber = (car.crtDistanceNumber + 1) % static_cast<int>(gc->places().drops.size());
     step(2);
     ASSERT_EQ(guide->stage(), content::FirstRideGuide::Stage::ToDrop);
     ASSERT_FALSE(guide->trace().empty());

@@ -69,9 +69,9 @@ TEST_F(RideFixture, HiredPassengerWalksToWhereTheCarStoodAndBoardsIt) {
     ft::SceneObject& drop = dropOf(car);
     EXPECT_TRUE(drop.activeSelf());
     EXPECT_TRUE(car.infoPanel->activeSelf());
-    EXPECT_EQ(car.locationName->text, gc->location_Names[car.crtDistanceNumber]);
-    EXPECT_EQ(car.locationIcon->sprite, gc->drop_Icons[car.crtDistanceNumber]);
-    EXPECT_EQ(drop.get<ft::OffscreenMarker>()->icon, gc->drop_Icons[car.crtDistanceNumber]);
+    EXPECT_EQ(car.locationName->text, gc->places().dropNames[car.crtDistanceNumber]);
+    EXPECT_EQ(car.locationIcon->sprite, gc->places().dropIcons[car.crtDistanceNumber]);
+    EXPECT_EQ(drop.get<ft::OffscreenMarker>()->icon, gc->places().dropIcons[car.crtDistanceNumber]);
     EXPECT_TRUE(runUntil([&] { return agentOn(car) && pathOn(car); }, 0.4f));
 }
 
@@ -225,7 +225,7 @@ TEST_F(RideFixture, ACarWreckedWhileItsPassengerWalksToItTakesNobodyAndNoDropLoc
     ASSERT_TRUE(runUntil([&] { return !car.inPlay(); }, 0.2f));
     for (int k = 0; k < 4 * 60; ++k) {
         step();
-        for (auto& d : gc->dropLocation) ASSERT_FALSE(d->activeSelf()) << "frame " << k;
+        for (auto& d : gc->places().drops) ASSERT_FALSE(d->activeSelf()) << "frame " << k;
     }
     EXPECT_FALSE(rider);
 }
