@@ -10,17 +10,13 @@
 #include <vector>
 
 #include "engine/scene/Scene.h"
+#include "game/core/HeldPart.h"
 
 namespace game {
 
-class Fleet {
+class Fleet : public HeldPart {
 public:
-    // The fleet lives and dies with `holder` (the controller): a Ref to it reads as empty once
-    // the holder's object is destroyed.
-    explicit Fleet(const ft::Component& holder) : holder_(holder) {}
-    Fleet(const Fleet&) = delete;
-    Fleet& operator=(const Fleet&) = delete;
-    ft::Life* lifeToken() const { return holder_.lifeToken(); }
+    explicit Fleet(const ft::Component& holder) : HeldPart(holder) {}
 
     ft::Prefab carTemplate;
     ft::Ref<ft::SceneObject> boughtCar;  // the car of the latest purchase, for the camera to show
@@ -51,7 +47,6 @@ public:
     }
 
 private:
-    const ft::Component& holder_;
     std::vector<int> repairQueue_;
     int repairCursor_ = 0;
     int carsLeftToRepair_ = 0;

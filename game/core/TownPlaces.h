@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/scene/Scene.h"
+#include "game/core/HeldPart.h"
 
 namespace ft {
 class RouteSpline;
@@ -18,14 +19,9 @@ class RouteSpline;
 
 namespace game {
 
-class TownPlaces {
+class TownPlaces : public HeldPart {
 public:
-    // The places live and die with `holder` (the controller): a Ref to them reads as empty once
-    // the holder's object is destroyed.
-    explicit TownPlaces(const ft::Component& holder) : holder_(holder) {}
-    TownPlaces(const TownPlaces&) = delete;
-    TownPlaces& operator=(const TownPlaces&) = delete;
-    ft::Life* lifeToken() const { return holder_.lifeToken(); }
+    explicit TownPlaces(const ft::Component& holder) : HeldPart(holder) {}
 
     std::vector<ft::Ref<ft::SceneObject>> roamPoints;
     // A drop location's object is also its marker, active exactly while a car carries a
@@ -41,9 +37,6 @@ public:
     ft::SceneObject* drop(int index) const {
         return index >= 0 && index < static_cast<int>(drops.size()) ? drops[index].get() : nullptr;
     }
-
-private:
-    const ft::Component& holder_;
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 // Saved under the rules' keys: "totalMoney" (the balance), "pPrice" (the taxi's price, which the
 // people's price restores from too), "pLevel", "tLevel", "vPrice", "vLevel", "bPrice", "bLevel".
 #include "engine/scene/Scene.h"
+#include "game/core/HeldPart.h"
 
 namespace ft {
 class Preferences;
@@ -13,7 +14,7 @@ class Preferences;
 
 namespace game {
 
-class Wallet {
+class Wallet : public HeldPart {
 public:
     // What one kind of purchase has sold (counting the starting ones) and what the next costs.
     // Money and prices are doubles: exact to the dollar up to 2^53, where a float stops at 2^24.
@@ -30,12 +31,8 @@ public:
         int unlockFrom, unlockTo;
     };
 
-    // The wallet lives and dies with `holder` (the controller): a Ref to it reads as empty once
-    // the holder's object is destroyed, and saving goes to the holder's scene's store.
-    explicit Wallet(const ft::Component& holder) : holder_(holder) {}
-    Wallet(const Wallet&) = delete;
-    Wallet& operator=(const Wallet&) = delete;
-    ft::Life* lifeToken() const { return holder_.lifeToken(); }
+    // Saving goes to the holder's scene's preferences store.
+    explicit Wallet(const ft::Component& holder) : HeldPart(holder) {}
 
     double balance() const { return balance_; }
     bool canAfford(double price) const { return price <= balance_; }
@@ -69,7 +66,6 @@ public:
     int unlockLevel = 0;  // 0 none yet, 2 taxis, 3 taxis and vans, 4 all three
 
 private:
-    const ft::Component& holder_;
     double balance_ = 0;
     long long earnings_ = 0;
     double earnedTotal_ = 0;
