@@ -287,16 +287,24 @@ RidePair guidedRidePair(ft::Scene& scene) {
     return best;
 }
 
-void frameOver(ft::Scene& scene, Vec3 ground) {
-    if (auto& gc = game::GameController::Instance; gc && &gc->scene() == &scene) game::glideCameraTo(*gc, ground);
+void frameOver(game::GameController& gc, Vec3 ground) { game::glideCameraTo(gc, ground); }
+
+namespace {
+// The registered controller when it runs this scene, else none.
+ft::Ref<game::GameController> controllerOf(ft::Scene& scene) {
+    auto& gc = game::GameController::Instance;
+    return gc && &gc->scene() == &scene ? gc : nullptr;
 }
+}  // namespace
+
+void StartView::onStart() { controller_ = controllerOf(scene()); }
 
 void StartView::onFrame() {
     waited_ += scene().deltaTime();
     RidePair pair = guidedRidePair(scene());
     if (pair.car) {
         Vec3 car = pair.car->object().position(), passenger = pair.passenger->object().position();
-        frameOver(scene(), towardsTown(scene(), (car + passenger) * 0.5f, {car, passenger}));
+        if (controller_) frameOver(*controller_, towardsTown(scene(), (car + passenger) * 0.5f, {car, passenger}));
     }
     if (pair.car || waited_ > giveUpAfter) setEnabled(false);
 }
@@ -312,6 +320,7 @@ const char* toString(FirstRideGuide::Stage stage) {
 }
 
 void FirstRideGuide::onStart() {
+    controller_ = controllerOf(scene());
     // The money is first read in the first frame, once the controller has restored it.
     if (scene().service<ft::Preferences>().getInt(kGuideDoneKey, 0) != 0) return finish();
     show(false);
@@ -369,7 +378,7 @@ bool FirstRideGuide::pick() {
 void FirstRideGuide::planTrace(Vec3 to) { planWay(scene(), car_->object().position(), to, plan_, trace_); }
 
 int FirstRideGuide::dropThatFits(const game::carController& car) {
-    game::GameController* gc = game::GameController::Instance.get();
+    game::GameController* gc = controller_.get();
     ft::Camera* cam = ft::Camera::main(scene());
     if (!gc || !cam) return -1;
     Framing framing(scene(), *cam);
@@ -392,7 +401,7 @@ int FirstRideGuide::dropThatFits(const game::carController& car) {
 }
 
 void FirstRideGuide::onFrame() {
-    game::GameController* gc = game::GameController::Instance.get();
+    game::GameController* gc = controller_.get();
     ft::Camera* cam = ft::Camera::main(scene());
     if (!gc || !cam) return;
     // A fare paid: the first ride is done. A purchase lowers the money, so only a rise counts.
@@ -513,8 +522,7 @@ void FirstRideGuide::reframe(const ft::Camera& cam) {
     glide_ = kGlide;
     framed_ = true;
     framedCar_ = carAt;
-    if (auto& gc = game::GameController::Instance; gc && &gc->scene() == &scene())
-        game::glideCameraTo(*gc, place, height);
+    if (controller_) game::glideCameraTo(*controller_, place, height);
 }
 
 bool FirstRideGuide::fitWay(const ft::Camera& cam, Vec3& place, float& height) {

@@ -19,6 +19,7 @@ class Widget;
 
 namespace game {
 class carController;
+class GameController;
 class OPController;
 }  // namespace game
 
@@ -37,16 +38,19 @@ RidePair closestRidePair(ft::Scene& scene);
 // shows on the screen at a height the zoom allows (else the nearest by road).
 RidePair guidedRidePair(ft::Scene& scene);
 
-// Glides the main camera so that `ground` shows at the centre of the screen.
-void frameOver(ft::Scene& scene, ft::Vec3 ground);
+// Glides the main camera of the controller's scene so that `ground` shows at the centre of the
+// screen.
+void frameOver(game::GameController& gc, ft::Vec3 ground);
 
 class StartView : public ft::Component {
 public:
     float giveUpAfter = 8;  // seconds: a town with no match yet keeps the view it has
+    void onStart();
     void onFrame();
 
 private:
     float waited_ = 0;
+    ft::Ref<game::GameController> controller_;  // this scene's, found at start: it glides the camera
 };
 
 class FirstRideGuide : public ft::Component {
@@ -69,6 +73,9 @@ public:
     const std::vector<ft::Vec2>& screenTrace() const { return screenTrace_; }
 
 private:
+    // This scene's controller, found at start: the money, the drops, the flag of a path drawn.
+    ft::Ref<game::GameController> controller_;
+
     void finish();
     bool pick();
     void show(bool on);

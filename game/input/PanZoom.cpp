@@ -52,9 +52,11 @@ float pinchChange(const ft::Scene& scene) {
     return current - previous;
 }
 
+void PanZoom::onStart() { controller_ = GameController::Instance; }
+
 void PanZoom::onFrame() {
     auto& input = scene().service<ft::Input>();
-    GameController* gc = GameController::Instance.get();
+    GameController* gc = controller_.get();
     bool selecting = gc && gc->isSelect;
     // The ring would sit around the car while its path is drawn and only hide the road.
     if (joystick) joystick->setEnabled(!selecting);
@@ -137,7 +139,7 @@ void PanZoom::zoom(float increment) {
 void PanZoom::pressDispatch() {
     ft::Camera* cam = ft::Camera::main(scene());
     auto* physics = scene().system<ft::Physics>();
-    GameController* gc = GameController::Instance.get();
+    GameController* gc = controller_.get();
     if (!cam || !physics || !gc) return;
     ft::Vec2 pointer = scene().service<ft::Input>().pointerPosition();
     ft::Vec3 w = cam->screenToWorldPoint({pointer.x, pointer.y, kPressRayDepth});

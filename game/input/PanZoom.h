@@ -11,6 +11,8 @@ struct Screen;
 
 namespace game {
 
+class GameController;
+
 class PanZoom : public ft::Component {
 public:
     ft::Ref<ft::Joystick> joystick;
@@ -34,9 +36,11 @@ public:
     // that way by up to this many camera heights of ground per second, so any way fits one stroke.
     float edgeScrollSpeed = 0.8f;
 
+    void onStart();
     void onFrame();
 
 private:
+    ft::Ref<GameController> controller_;  // holds the "a path is drawn" flag, found at start
     void zoom(float increment);
     void edgeScroll();
     bool strokeDrawn();

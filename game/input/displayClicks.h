@@ -5,11 +5,18 @@
 
 namespace game {
 
+class GameController;
+
 class displayClicks : public ft::Component {
 public:
+    void onCreate();
     void onPointerDown(const ft::PointerEvent& e);
     void onPointerUp(const ft::PointerEvent& e);
     void onPointerClick(const ft::PointerEvent& e);
+
+private:
+    // Found at creation, before any press can reach the catcher: holds the flags it sets.
+    ft::Ref<GameController> controller_;
 };
 
 }  // namespace game

@@ -19,6 +19,7 @@ constexpr float kBoxedInFor = 2;  // seconds
 }  // namespace
 
 void CarPathDraw::onStart() {
+    controller_ = GameController::Instance;
     lr = object().get<ft::Polyline>();
     if (lr) lr->setEnabled(false);
     move = false;
@@ -67,7 +68,7 @@ void CarPathDraw::onFrame() {
     timer += scene().deltaTime();
     auto& input = scene().service<ft::Input>();
     if (input.primaryReleased() && touchStartedOnPlayer) {
-        if (auto& gc = GameController::Instance) gc->isSelect = false;
+        if (controller_) controller_->isSelect = false;
         move = true;
         touchStartedOnPlayer = false;
     }
@@ -100,7 +101,7 @@ void CarPathDraw::sample() {
         wayIndex += 1;
     } else if (h->layer == 0) {
         touchStartedOnPlayer = false;
-        if (auto& gc = GameController::Instance) gc->isSelect = false;
+        if (controller_) controller_->isSelect = false;
         move = true;
     }
 }

@@ -12,6 +12,7 @@ class Polyline;
 namespace game {
 
 class carController;
+class GameController;
 
 class CarPathDraw : public ft::Component {
 public:
@@ -42,6 +43,8 @@ public:
     void endStroke() { isMoving = false; }
 
 private:
+    ft::Ref<GameController> controller_;  // holds the "a path is drawn" flag, found at start
+
     void sample();
     void follow();
     void DisplayLineRenderer();

@@ -70,7 +70,7 @@ inline void playPickUps(PhoneSession& phone, PickUpTally& tally, float seconds, 
             }
             ft::Vec3 to = gc.places().drops[drop]->position();
             ft::Ref<game::carController> car(*carrying);
-            content::frameOver(scene, (carrying->object().position() + to) * 0.5f);
+            content::frameOver(gc, (carrying->object().position() + to) * 0.5f);
             phone.wait(1.5f);  // the glide, and a look before pressing
             if (!car || !car->inPlay()) continue;
             strokeAlongRoads(phone, *car, to);
@@ -85,7 +85,7 @@ inline void playPickUps(PhoneSession& phone, PickUpTally& tally, float seconds, 
         }
         ft::Ref<game::carController> car(*pair.car);
         ft::Ref<game::OPController> target(*pair.passenger);
-        content::frameOver(scene, (car->object().position() + target->object().position()) * 0.5f);
+        content::frameOver(gc, (car->object().position() + target->object().position()) * 0.5f);
         phone.wait(1.5f);
         if (!car || !target || !target->canBeHired() || !car->inPlay()) continue;
         ++tally.strokes;
