@@ -115,9 +115,13 @@ async function firstMinute(page, context, label, { slowdown = 1 } = {}) {
     const car = s.cars.find((c) => c.name === s.guide.car);
     const [x0, y0] = car && onScreen(car) ? [car.x, car.y] : trace[0];
     await touch("touchStart", [[x0 + 14, y0]]);
-    await nextFrame();
-    await nextFrame();
-    const pressed = await state();
+    // The press reaches the game a frame or more later, later still on a slowed CPU: wait for the
+    // selection to show, for a while, instead of a fixed count of frames.
+    let pressed = await state();
+    for (let i = 0; i < 30 && !pressed.isSelect; i++) {
+      await nextFrame();
+      pressed = await state();
+    }
     offCentreSelected ??= pressed.isSelect;
     // A finger that did not take the car, or whose stroke ended early, would pan the view: lift it.
     let drawn = pressed.isSelect;
