@@ -31,9 +31,12 @@ self.addEventListener("fetch", (event) => {
   if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
   event.respondWith((async () => {
     const cache = await caches.open(CACHE);
-    // A page load asks for "./" whatever its query; Accept-Encoding, which the server varies on,
-    // does not matter to a body the browser has already decoded.
-    const key = request.mode === "navigate" ? "./" : request;
+    // The page is "./" whatever its query. Only a load of the page itself is answered with it: opening
+    // the icon or the manifest must show that file, not start a second game over the same save.
+    // Accept-Encoding, which the server varies on, does not matter to a body already decoded.
+    const url = new URL(request.url);
+    const isPage = request.mode === "navigate" && url.pathname === new URL(self.registration.scope).pathname;
+    const key = isPage ? "./" : request;
     const hit = await cache.match(key, { ignoreSearch: true, ignoreVary: true });
     return hit ?? fetch(request);
   })());

@@ -416,8 +416,13 @@ try {
   // line on screen that says so.
   const damaged = "faretown-prefs 1\ntotalMoney float lots\nend\n";
   // Planted from a page that is not the game: the game saves as it is put away, over the plant.
+  // The page's worker answers by then: it must show the icon, not a second game that would report
+  // the plant and save over it when put away.
   const plant = async (setup, args) => {
-    await page.goto(`${origin}/icon-192.png`);
+    const shown = await page.goto(`${origin}/icon-192.png`);
+    const isGame = await page.evaluate(() => window.faretown !== undefined);
+    check(shown.headers()["content-type"] === "image/png" && !isGame, "opening the icon shows the icon, not the game",
+          `${shown.headers()["content-type"]}, ${shown.fromServiceWorker() ? "from the worker" : "from the server"}`);
     await page.evaluate(setup, args);
     consoleLines.length = 0;
     await page.goto(`${origin}/?seed=${PORTRAIT_SEED}`);
