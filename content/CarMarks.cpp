@@ -58,14 +58,34 @@ float CarMarks::screenLength(const ft::Camera& camera, const ft::Screen& screen)
     return perPixel > 0 ? bodySize().x / perPixel : 0;
 }
 
+namespace {
+// The car a press at the finger would take, found once a frame for every car's marks: each car
+// asking about all the others cost every car's projection squared.
+struct FingerCar : ft::SceneSystem {
+    long long frame = -1;
+    ft::Vec2 pointer;
+    ft::Vec3 eye;
+    const ft::SceneObject* car = nullptr;
+};
+}  // namespace
+
 // The car a press at the finger would take: under it, or the nearest within the press radius.
 bool CarMarks::underFinger(const ft::Camera& camera, const ft::Screen& screen) const {
     const ft::Input& input = scene().service<ft::Input>();
     if (!input.pointerPresent()) return false;
+    auto* found = scene().system<FingerCar>();
+    if (!found) found = &scene().addSystem<FingerCar>();
+    const ft::Vec2 pointer = input.pointerPosition();
+    const ft::Vec3 eye = camera.object().position();
+    // Asked again in the same frame, or in a paused one with the finger and the view still.
+    if (found->frame == scene().time().frame && found->pointer == pointer && found->eye == eye)
+        return found->car == &object();
+    found->car = nullptr;
+    found->frame = scene().time().frame;
+    found->pointer = pointer;
+    found->eye = eye;
     auto pans = scene().components<game::PanZoom>();
     const float radius = (pans.empty() ? 0 : pans.front()->carPressRadius) * screen.dpiScale;
-    const ft::Vec2 pointer = input.pointerPosition();
-    const ft::SceneObject* nearest = nullptr;
     float best = std::numeric_limits<float>::max();
     for (const auto* car : scene().components<game::carController>()) {
         const ft::SceneObject& o = car->object();
@@ -78,10 +98,10 @@ bool CarMarks::underFinger(const ft::Camera& camera, const ft::Screen& screen) c
         const float d = (ft::Vec2{s.x, s.y} - pointer).length();
         if (d <= reach && d < best) {
             best = d;
-            nearest = &o;
+            found->car = &o;
         }
     }
-    return nearest == &object();
+    return found->car == &object();
 }
 
 void CarMarks::onAfterFrame() {

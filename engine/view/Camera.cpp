@@ -17,8 +17,19 @@ float Camera::verticalFov() const {
     return std::clamp(held, fieldOfView, 150.0f);
 }
 
+float Camera::halfHeightPerDepth() const {
+    const float a = aspect();
+    if (fieldOfView != slopeFov_ || minHorizontalFov != slopeMinHorizontalFov_ || a != slopeAspect_) {
+        slopeFov_ = fieldOfView;
+        slopeMinHorizontalFov_ = minHorizontalFov;
+        slopeAspect_ = a;
+        slope_ = ft::tan(verticalFov() * kDegToRad * 0.5f);
+    }
+    return slope_;
+}
+
 Vec2 Camera::halfExtentAtDepth(float depth) const {
-    float halfHeight = orthographic ? orthographicSize : ft::tan(verticalFov() * kDegToRad * 0.5f) * depth;
+    float halfHeight = orthographic ? orthographicSize : halfHeightPerDepth() * depth;
     return {halfHeight * aspect(), halfHeight};
 }
 

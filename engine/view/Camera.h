@@ -52,6 +52,11 @@ public:
 
 private:
     Vec2 halfExtentAtDepth(float depth) const;  // half the view's width and height, world units
+
+    // tan of half the vertical angle, kept while the angles and the screen's aspect stay as they
+    // were: points are projected many times a frame, the angles change seldom.
+    float halfHeightPerDepth() const;
+    mutable float slopeFov_ = -1, slopeMinHorizontalFov_ = -1, slopeAspect_ = -1, slope_ = 0;
 };
 
 }  // namespace ft
