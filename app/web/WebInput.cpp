@@ -111,6 +111,12 @@ void WebInput::mouseUp(double cssX, double cssY) {
 
 void WebInput::wheel(double steps) { input_.scroll(static_cast<float>(steps)); }
 
+bool WebInput::anyDown() const {
+    for (const Finger& f : fingers_)
+        if (f.down) return true;
+    return mouseDown_;
+}
+
 void WebInput::releaseAll() {
     for (size_t i = 0; i < fingers_.size(); ++i)
         if (fingers_[i].down) fingerUp(fingers_[i].identifier, fingers_[i].cssX, fingers_[i].cssY);

@@ -30,6 +30,9 @@ public:
     void mouseUp(double cssX, double cssY);
     void wheel(double steps);  // positive away from the user
 
+    // Whether a finger or the mouse button is down now, its press maybe not yet read by the game.
+    bool anyDown() const;
+
     // Lifts every finger and the mouse button, for a page that is hidden mid-press.
     void releaseAll();
 

@@ -129,6 +129,10 @@ void fitCanvas(Page& page) {
     int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
     int now[2] = {0, 0};
     emscripten_get_canvas_element_size(kCanvas, &now[0], &now[1]);
+    // A finger's positions are kept in the pixels of the size it pressed at: resized under it, the
+    // stroke's next point would land elsewhere on the town (over a building, ending the stroke).
+    // The new size waits for the lift.
+    if ((now[0] != width || now[1] != height) && page.input.anyDown()) return;
     if (now[0] != width || now[1] != height) emscripten_set_canvas_element_size(kCanvas, width, height);
 
     ft::Screen& screen = page.services().get<ft::Screen>();
