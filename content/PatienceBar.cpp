@@ -14,7 +14,14 @@ constexpr const char* kGiveUpTimer = "ResetMode";
 
 double PatienceBar::secondsLeft() const {
     const auto* op = object().get<game::OPController>();
-    return op ? op->invokeTimeLeft(kGiveUpTimer) : -1;
+    if (!op) return -1;
+    const double now = scene().time().time;
+    if (!dueKnown_ || dueRead_ != op->timerChanges() || (due_ >= 0 && due_ <= now)) {
+        due_ = op->invokeDue(kGiveUpTimer);
+        dueRead_ = op->timerChanges();
+        dueKnown_ = true;
+    }
+    return due_ < 0 ? -1 : std::max(0.0, due_ - now);
 }
 
 void PatienceBar::onAfterFrame() {

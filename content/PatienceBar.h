@@ -1,7 +1,8 @@
 #pragma once
 // A waiting passenger's patience on its panel: a bar that drains with the give-up timer the
-// passenger has pending and turns red in its last seconds. Read from the timer every frame, so
-// a held timer (the first-ride guide holds it) shows full and a cancelled one shows nothing.
+// passenger has pending and turns red in its last seconds. Read from the timer whenever the
+// passenger sets or cancels one, so a held timer (the first-ride guide holds it) shows full and a
+// cancelled one shows nothing.
 #include "engine/life/Ref.h"
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
@@ -28,6 +29,10 @@ public:
 
 private:
     double whole_ = 0;
+    // The give-up timer's due time as last read, and the passenger's timer changes then.
+    mutable double due_ = -1;
+    mutable uint32_t dueRead_ = 0;
+    mutable bool dueKnown_ = false;
 };
 
 }  // namespace content

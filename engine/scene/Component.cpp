@@ -28,6 +28,7 @@ uint32_t Component::timerEpoch(uint32_t nameId) const {
 }
 
 uint32_t Component::bumpTimerEpoch(uint32_t nameId) {
+    ++timerChanges_;
     for (auto& [id, epoch] : timerEpochs_)
         if (id == nameId) return ++epoch;
     timerEpochs_.emplace_back(nameId, 1);
@@ -37,6 +38,7 @@ uint32_t Component::bumpTimerEpoch(uint32_t nameId) {
 void Component::invokeMethod(Method fn, const char* name, float delay) {
     uint32_t id = timerNameId(name);
     Scene& s = scene();
+    ++timerChanges_;
     s.timers().schedule(*this, fn, id, timerEpoch(id), s.time().time + delay);
 }
 
@@ -47,9 +49,13 @@ bool Component::isInvoking(const char* name) const {
     return scene().timers().hasPending(*this, id, timerEpoch(id));
 }
 
-double Component::invokeTimeLeft(const char* name) const {
+double Component::invokeDue(const char* name) const {
     uint32_t id = timerNameId(name);
-    const double due = scene().timers().dueOf(*this, id, timerEpoch(id));
+    return scene().timers().dueOf(*this, id, timerEpoch(id));
+}
+
+double Component::invokeTimeLeft(const char* name) const {
+    const double due = invokeDue(name);
     return due < 0 ? -1 : std::max(0.0, due - scene().time().time);
 }
 

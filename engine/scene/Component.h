@@ -127,6 +127,12 @@ public:
     bool isInvoking(const char* name) const;
     // Seconds of scaled time until the named timer's next run; negative when none is pending.
     double invokeTimeLeft(const char* name) const;
+    // The scene time of the named timer's next run; negative when none is pending. Asking looks
+    // through every pending timer of the scene, so a reader each frame keeps the answer until
+    // timerChanges() moves or the time it gave has come.
+    double invokeDue(const char* name) const;
+    // How many times this component set or cancelled a timer.
+    uint32_t timerChanges() const { return timerChanges_; }
 
 private:
     friend class Scene;
@@ -157,6 +163,7 @@ private:
     static constexpr uint32_t kNoSlot = UINT32_MAX;
     uint32_t frameSlot_ = kNoSlot, afterFrameSlot_ = kNoSlot;
     std::vector<std::pair<uint32_t, uint32_t>> timerEpochs_;  // timer name id -> cancel epoch
+    uint32_t timerChanges_ = 0;
 };
 
 // Whether c is a T. The answer for each concrete type is found once (by a cast) and kept, so a
