@@ -25,8 +25,8 @@ struct Options {
     std::optional<std::string> screenshot;
     int frames = 0;  // with --screenshot: the frame to capture
     int width = 1280, height = 720;
-    int samples = -1;                       // the window's multisampling, 0 off; -1: 4, or 0 when GL runs in software
-    int benchFrames = 0;                    // > 0: time this many frames of the town in the window, print, quit
+    int samples = -1;     // the window's multisampling, 0 off; -1: 4, or 0 when GL runs in software
+    int benchFrames = 0;  // > 0: time this many frames of the town in the window, print, quit
     // The wall clock at the run's start, in seconds since 1970 UTC; it then moves on with each
     // frame's unscaled time. Headless runs have none unless given one (and earn nothing while
     // away); the window reads the system's clock unless given one.
