@@ -23,6 +23,9 @@ AwayPay payAway(Wallet& wallet, ft::Preferences& prefs, double now) {
         pay.paid = awayPayment(away, wallet.levelSum());
         if (pay.paid > 0) pay.seconds = away;
     }
+    // Nothing paid, nothing written: a write here would make the save just restored (or just
+    // imported) the backup and drop the one before it; the next save of the balance records the time.
+    if (pay.paid <= 0) return pay;
     // One write: the balance with what was paid and the time it was paid up to.
     ft::PrefsBatch once(prefs);
     wallet.setBalance(wallet.balance() + pay.paid);

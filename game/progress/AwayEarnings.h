@@ -34,8 +34,8 @@ struct AwayPay {
 
 // Pays the time between the saved "savedAt" and `now` into the wallet and saves the new balance
 // with `now` in one write. A missing key, a saved time after `now` (a clock set back) or a
-// time away below a minute pays nothing; the time is written all the same, so the next absence
-// counts from here.
+// time away below a minute pays nothing and writes nothing; the next save of the balance
+// records the time.
 AwayPay payAway(Wallet& wallet, ft::Preferences& prefs, double now);
 
 }  // namespace game

@@ -90,11 +90,15 @@ struct NoPay {
 
 class AwayNoPay : public AwayFixture, public ::testing::WithParamInterface<NoPay> {};
 
-TEST_P(AwayNoPay, PaysNothingAndCountsTheNextAbsenceFromThisStart) {
+TEST_P(AwayNoPay, PaysNothingAndWritesNothing) {
     start(GetParam().savedAt);
     EXPECT_EQ(gc->wallet().balance(), 500);
     EXPECT_EQ(welcome->lastPay().paid, 0);
     EXPECT_FALSE(welcome->panel->activeSelf());
+    // The save is left as it was (so its backup stays the save before it) until the balance is
+    // saved next, which records the time.
+    EXPECT_EQ(saved(game::kSavedAtKey), GetParam().savedAt.value_or(-1));
+    gc->AddMoney(20);
     EXPECT_EQ(saved(game::kSavedAtKey), kNow);
 }
 
