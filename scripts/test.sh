@@ -98,34 +98,26 @@ step "Browser test (web page in Chromium)" browser_test
 
 # The page after its first visit: kept by its service worker, it comes up with the server gone and
 # the network cut, and a new build served replaces it. Uses the page built by the step above.
-offline_test() {
+# Runs a page test (node SCRIPT build/web/page ARGS...) when Chromium and the page the browser
+# test built are there; says it skipped otherwise.
+page_test() {
   if [[ ! -x /usr/bin/chromium || ! -f build/web/page/sw.js ]]; then
     echo "skipped: needs /usr/bin/chromium and the page built by the browser test"
     return 0
   fi
-  node web/test/offline-test.mjs build/web/page
+  local script=$1; shift
+  node "$script" build/web/page "$@"
 }
+offline_test() { page_test web/test/offline-test.mjs; }
 step "Offline test (the page with the network cut, then a new build)" offline_test
 
 # A save carried both ways between the page's pause menu and the desktop's --export-save and
 # --import-save, and a damaged file refused. Uses the page built by the browser test.
-carry_test() {
-  if [[ ! -x /usr/bin/chromium || ! -f build/web/page/sw.js ]]; then
-    echo "skipped: needs /usr/bin/chromium and the page built by the browser test"
-    return 0
-  fi
-  node web/test/carry-test.mjs build/web/page "$bin"
-}
+carry_test() { page_test web/test/carry-test.mjs "$bin"; }
 step "Saves carried between the page and the desktop" carry_test
 
 # Earnings while away on a phone's page: at start, and after the page was hidden (a moved clock).
-away_page_test() {
-  if [[ ! -x /usr/bin/chromium || ! -f build/web/page/sw.js ]]; then
-    echo "skipped: needs /usr/bin/chromium and the page built by the browser test"
-    return 0
-  fi
-  node web/test/away-test.mjs build/web/page
-}
+away_page_test() { page_test web/test/away-test.mjs; }
 step "Earnings while away on the page (start, hidden and shown)" away_page_test
 
 # A run recorded on the page plays the same on the desktop: the page's headless build (made by the
