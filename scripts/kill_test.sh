@@ -54,8 +54,8 @@ new_episode() {
   gap=0
 }
 
-read_save() {  # into money t v b
-  money=$(value "$dir/prefs.txt" totalMoney 0)
+read_save() {  # into money t v b goal_saved
+  money=$(value "$dir/prefs.txt" totalMoney 0) goal_saved=$(value "$dir/prefs.txt" goal 0)
   t=$(value "$dir/prefs.txt" tLevel 1); v=$(value "$dir/prefs.txt" vLevel 1); b=$(value "$dir/prefs.txt" bLevel 1)
 }
 
@@ -113,8 +113,16 @@ while (( kills < want && SECONDS - started < budget )); do
   [[ -s $work/verify.err ]] && fail "the run after the kill said: $(cat "$work/verify.err")"
   field() { grep -o "\"$1\":[^,}]*" "$work/dump.json" | head -1 | cut -d: -f2; }
   expect=$(awk -v m="$money" 'BEGIN { print (m == 0 ? 30 : m) }')
-  [[ $(awk -v a="$(field totalMoney)" -v b="$expect" 'BEGIN { print (a == b) }') == 1 ]] ||
-    fail "saved money $money but the next run has $(field totalMoney)"
+  # A purchase or fare saved just before the kill can reach a goal the chain had not yet counted:
+  # the next start pays that reward once, and its goal has moved on.
+  goal_now=$(grep -o '"goal":{"index":[0-9]*' "$work/dump.json" | grep -o '[0-9]*$')
+  if [[ -n $goal_now ]] && (( goal_now > goal_saved )); then
+    [[ $(awk -v a="$(field totalMoney)" -v b="$expect" 'BEGIN { print (a > b) }') == 1 ]] ||
+      fail "the next run reached goal $goal_now from $goal_saved but paid nothing: money $(field totalMoney)"
+  else
+    [[ $(awk -v a="$(field totalMoney)" -v b="$expect" 'BEGIN { print (a == b) }') == 1 ]] ||
+      fail "saved money $money but the next run has $(field totalMoney)"
+  fi
   for pair in "tLevel $t" "vLevel $v" "bLevel $b"; do
     read -r key l <<< "$pair"
     [[ $(field "$key") == "$l" ]] || fail "saved $key $l but the next run has $(field "$key")"
