@@ -73,6 +73,7 @@ void GoalChain::onStart() {
     if (!gc) return;
     wallet_ = gc->wallet();
     fleet_ = gc->fleet();
+    farePopPrefab_ = gc->farePop;
     const auto& prefs = scene().service<ft::Preferences>();
     index_ = prefs.getInt("goal", 0);
     counts_.rides = prefs.getInt("rides", 0);
@@ -107,16 +108,15 @@ void GoalChain::onFrame() {
         ++index_;
         ++rewardEarnings_;
         rewardMoney_ += std::floor(goal.reward);
-        GameController& gc = *GameController::Instance;
         // Paid like a fare, with the fare's pop and coins flying to the money.
         ft::Vec3 centre;
-        if (gc.farePop && viewCentre(scene(), centre)) {
-            ft::SceneObject& pop = scene().spawn(gc.farePop, centre + ft::Vec3{0, 10, 0});
+        if (farePopPrefab_ && viewCentre(scene(), centre)) {
+            ft::SceneObject& pop = scene().spawn(farePopPrefab_, centre + ft::Vec3{0, 10, 0});
             if (auto* fp = pop.get<FarePop>()) fp->Show(static_cast<float>(goal.reward));
         }
         ft::PrefsBatch once(scene().service<ft::Preferences>());
         save();
-        gc.AddMoney(goal.reward);
+        wallet_->earn(goal.reward);
     } else if (counted) {
         save();
     }

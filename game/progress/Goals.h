@@ -60,8 +60,10 @@ private:
     void save();
     void show();
 
+    // The controller's, taken once at start: where rewards are paid and what the goals count.
     ft::Ref<Wallet> wallet_;
     ft::Ref<Fleet> fleet_;
+    ft::Prefab farePopPrefab_;
     GoalCounts counts_;
     int index_ = 0;
     long long seenEarnings_ = 0;

@@ -28,7 +28,12 @@ WelcomeBack* findWelcomeBack(ft::Scene& scene) {
 }
 
 void WelcomeBack::onStart() {
-    if (auto& gc = GameController::Instance) wallet_ = gc->wallet();
+    auto& gc = GameController::Instance;
+    if (!gc) return;
+    wallet_ = gc->wallet();
+    coinPrefab_ = gc->moneyPrefabs;
+    farePopPrefab_ = gc->farePop;
+    cashClip_ = gc->cashFx;
 }
 
 void WelcomeBack::onFrame() {
@@ -52,18 +57,17 @@ void WelcomeBack::comeBack() {
         cancelInvoke("HideWelcome");
         invoke(&WelcomeBack::hide, "HideWelcome", shownSeconds);
     }
-    GameController* gc = GameController::Instance.get();
     ft::Vec3 centre;
-    if (gc && gc->moneyPrefabs && viewCentre(scene(), centre)) {
+    if (coinPrefab_ && viewCentre(scene(), centre)) {
         // Around the middle of the view rather than on it, so the panel does not hide them.
         auto& rnd = scene().random();
         for (int i = 0; i < coins; ++i) {
             const float angle = rnd.real(0, 2 * ft::kPi), reach = rnd.real(burstRadius * 0.6f, burstRadius);
             ft::Vec3 at = centre + ft::Vec3{std::cos(angle) * reach, 0, std::sin(angle) * reach};
-            ft::SceneObject& coin = scene().spawn(gc->moneyPrefabs, at);
+            ft::SceneObject& coin = scene().spawn(coinPrefab_, at);
             if (auto* mv = coin.get<MoneyView>()) mv->PopUp();
         }
-        ft::playOneShot(scene(), gc->cashFx);
+        ft::playOneShot(scene(), cashClip_);
     }
 }
 
@@ -80,10 +84,9 @@ void WelcomeBack::hide() {
     if (!panel || !panel->activeSelf()) return;
     panel->setActive(false);
     // As the panel goes, the amount flies to the money counter the way a fare's does.
-    GameController* gc = GameController::Instance.get();
     ft::Vec3 centre;
-    if (gc && gc->farePop && lastPay_.paid > 0 && viewCentre(scene(), centre)) {
-        ft::SceneObject& pop = scene().spawn(gc->farePop, centre + ft::Vec3{0, 10, 0});
+    if (wallet_ && farePopPrefab_ && lastPay_.paid > 0 && viewCentre(scene(), centre)) {
+        ft::SceneObject& pop = scene().spawn(farePopPrefab_, centre + ft::Vec3{0, 10, 0});
         if (auto* fp = pop.get<FarePop>()) fp->Show(static_cast<float>(lastPay_.paid));
     }
 }

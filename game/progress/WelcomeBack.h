@@ -43,7 +43,11 @@ public:
 private:
     void hide();
 
+    // The controller's, taken once at start: what is paid into, and how a payment looks.
     ft::Ref<Wallet> wallet_;
+    ft::Prefab coinPrefab_;
+    ft::Prefab farePopPrefab_;
+    std::string cashClip_;
     AwayPay lastPay_;
     bool started_ = false;
 };
