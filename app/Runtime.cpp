@@ -9,6 +9,7 @@
 #include "engine/services/WallClock.h"
 #include "engine/time/Random.h"
 #include "engine/view/Screen.h"
+#include "game/core/GameController.h"
 
 namespace app {
 
@@ -100,6 +101,19 @@ bool isGameFileIn(const std::filesystem::path& dataDir, const std::filesystem::p
 }
 
 bool Runtime::isGameFile(const std::filesystem::path& file) const { return isGameFileIn(dataDir_, file); }
+
+game::GameController* Runtime::controller() const {
+    ft::Scene* active = scene();
+    if (!active) return nullptr;
+    if (controller_ && &controller_->scene() == active) return controller_.get();
+    controller_ = {};
+    // The first the scene made: the one that registered itself as the scene's controller.
+    for (game::GameController* gc : active->components<game::GameController>()) {
+        controller_ = ft::Ref<game::GameController>(gc);
+        break;
+    }
+    return controller_.get();
+}
 
 void Runtime::start() { scenes_->load(kLoadingScene); }
 

@@ -7,10 +7,15 @@
 #include <optional>
 
 #include "app/Options.h"
+#include "engine/life/Ref.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/DataDir.h"
 #include "engine/services/DataDirLock.h"
 #include "engine/services/Report.h"
+
+namespace game {
+class GameController;
+}
 
 namespace app {
 
@@ -35,6 +40,10 @@ public:
     ft::Scene* scene() const { return scenes_->active(); }
     bool inGame() const { return scenes_->activeIndex() == kGameScene; }
     long long frames() const { return frames_; }
+    // The active scene's game controller (it may not have started yet), or null where the scene
+    // has none: what the harness and the page's hook read the game through. It is looked up once
+    // a scene, in that scene's own list, and kept as a Ref that reads empty once the scene goes.
+    game::GameController* controller() const;
     // The save, its backup and temporary files, the events log and the lock: files nothing but
     // the game itself may write (a state dump or a recorded script must not replace them).
     bool isGameFile(const std::filesystem::path& file) const;
@@ -52,7 +61,8 @@ private:
     ft::DataDirLock lock_;
     std::unique_ptr<ft::SceneManager> scenes_;
     long long frames_ = 0;
-    bool clockFollowsFrames_ = false;  // --clock: the wall clock moves on with the frames
+    mutable ft::Ref<game::GameController> controller_;  // the last scene's, found by controller()
+    bool clockFollowsFrames_ = false;                   // --clock: the wall clock moves on with the frames
 };
 
 }  // namespace app

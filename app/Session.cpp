@@ -61,8 +61,7 @@ bool Session::open(std::string& error) {
                 return false;
         script_.emplace(std::move(parsed.lines), *options_.script, folder,
                         [this](const std::filesystem::path& file, std::string& why) {
-                            return writeStateDump(
-                                file.string(), dumpState(runtime_.services(), runtime_.scene(), autoplayStats()), why);
+                            return writeStateDump(file.string(), dumpState(runtime_, autoplayStats()), why);
                         });
     }
     if (options_.autoplay) autoplay_.emplace();
@@ -89,7 +88,7 @@ bool Session::frame(float dt) {
         }
     }
     if (autoplay_) {
-        std::vector<ScriptLine> lines = autoplay_->beforeFrame(runtime_.services(), scene);
+        std::vector<ScriptLine> lines = autoplay_->beforeFrame(runtime_);
         for (const ScriptLine& l : lines) {
             std::string error;
             if (!feedInput(l, runtime_.services(), scene, error)) err_ << "faretown: autoplay: " << error << '\n';
@@ -99,11 +98,11 @@ bool Session::frame(float dt) {
     runtime_.frame(dt);
     // Its lines are read only from a headless run: the window and the page pay nothing for it.
     if (options_.headless) watcher_.afterFrame(runtime_);
-    if (autoplay_) autoplay_->afterFrame(runtime_.scene());
+    if (autoplay_) autoplay_->afterFrame(runtime_);
     if (options_.hashEvery > 0 && runtime_.frames() % options_.hashEvery == 0)
-        out_ << hashLine(runtime_.frames(), stateHash(runtime_.services(), runtime_.scene())) << '\n';
+        out_ << hashLine(runtime_.frames(), stateHash(runtime_)) << '\n';
 #ifdef FT_INVARIANTS
-    if (std::string broken = invariants_.afterFrame(runtime_.scene()); !broken.empty()) {
+    if (std::string broken = invariants_.afterFrame(runtime_); !broken.empty()) {
         ft::Scene* s = runtime_.scene();
         err_ << "faretown: invariant broken at frame " << runtime_.frames() << " (game time "
              << (s ? s->time().time : 0.0) << " s): " << broken << '\n';
@@ -126,8 +125,7 @@ int Session::finish() {
          << " objects, " << invariants_.mostLoose() << " of them besides the town, cars and passengers\n";
 #endif
     std::string error;
-    if (options_.dumpState &&
-        !writeStateDump(*options_.dumpState, dumpState(runtime_.services(), runtime_.scene(), autoplayStats()), error)) {
+    if (options_.dumpState && !writeStateDump(*options_.dumpState, dumpState(runtime_, autoplayStats()), error)) {
         err_ << "faretown: cannot write the state dump: " << error << '\n';
         status_ = 1;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/Runtime.h"
 #include "engine/input/Joystick.h"
 #include "engine/math/Saturate.h"
 #include "engine/nav/NavSystem.h"
@@ -102,10 +103,12 @@ bool Autoplay::targeted(const ft::SceneObject& passenger) const {
     return false;
 }
 
-std::vector<ScriptLine> Autoplay::beforeFrame(ft::Services& services, ft::Scene* scene) {
+std::vector<ScriptLine> Autoplay::beforeFrame(Runtime& runtime) {
     std::vector<ScriptLine> out;
-    auto* gc = game::GameController::Instance.get();
-    if (!scene || !gc || &gc->scene() != scene || !gc->started()) return out;
+    ft::Services& services = runtime.services();
+    ft::Scene* scene = runtime.scene();
+    game::GameController* gc = runtime.controller();
+    if (!gc || !gc->started()) return out;
     if (!rig_ || &rig_->scene() != scene) rig_ = scene->find("CameraRig");
     ft::SceneObject* rig = rig_.get();
     auto* pan = rig ? rig->get<game::PanZoom>() : nullptr;
@@ -133,11 +136,12 @@ std::vector<ScriptLine> Autoplay::beforeFrame(ft::Services& services, ft::Scene*
         --cooldownFrames_;
         return out;
     }
-    planWork(services, *scene, out);
+    planWork(services, *scene, gc->places(), out);
     return out;
 }
 
-void Autoplay::planWork(ft::Services& services, ft::Scene& scene, std::vector<ScriptLine>& out) {
+void Autoplay::planWork(ft::Services& services, ft::Scene& scene, const game::TownPlaces& places,
+                        std::vector<ScriptLine>& out) {
     dropFinishedJobs(scene);
     // The game glides the camera now and then (a bought car coming in, the first-ride guide): wait
     // for the glide to end before drawing on the view.
@@ -157,7 +161,7 @@ void Autoplay::planWork(ft::Services& services, ft::Scene& scene, std::vector<Sc
     closeUp_.reset();
     closeUpWanted_.reset();
     if (clickLitButton(scene, out)) return;
-    if (sendToDropLocation(services, scene)) return continueStroke(services, scene, out);
+    if (sendToDropLocation(services, scene, places)) return continueStroke(services, scene, out);
     if (sendToPassenger(services, scene)) return continueStroke(services, scene, out);
     if ((away || closeLook) && offView(centre)) {
         startPan(services, scene, out);
@@ -290,15 +294,13 @@ bool Autoplay::clickLitButton(ft::Scene& scene, std::vector<ScriptLine>& out) {
     return false;
 }
 
-bool Autoplay::sendToDropLocation(ft::Services& services, ft::Scene& scene) {
-    auto* gc = game::GameController::Instance.get();
+bool Autoplay::sendToDropLocation(ft::Services& services, ft::Scene& scene, const game::TownPlaces& places) {
     for (auto* car : scene.components<carController>()) {
         if (busy(car->object()) || !inPlay(*car) || car->carMode != Mode::Booked || !car->rider) continue;
         auto* path = car->drawPath.get();
         if (!path || !path->enabled() || path->move || !car->infoPanel || !car->infoPanel->activeSelf()) continue;
-        if (car->crtDistanceNumber < 0 || car->crtDistanceNumber >= static_cast<int>(gc->places().drops.size()))
-            continue;
-        auto& drop = gc->places().drops[car->crtDistanceNumber];
+        if (car->crtDistanceNumber < 0 || car->crtDistanceNumber >= static_cast<int>(places.drops.size())) continue;
+        auto& drop = places.drops[car->crtDistanceNumber];
         if (!drop || !drop->activeSelf()) continue;
         if (drawPath(services, scene, *car, drop->position())) {
             jobs_.push_back({car->object(), {}, scene.time().time});
@@ -454,9 +456,10 @@ void Autoplay::followGround(ft::Services& services, ft::Scene& scene, Stroke& s,
     if (always) out.push_back(pointerLine(ScriptLine::Op::Move, s.points[i]));
 }
 
-void Autoplay::afterFrame(ft::Scene* scene) {
-    auto* gc = game::GameController::Instance.get();
-    if (!scene || !gc || &gc->scene() != scene || !gc->started()) return;
+void Autoplay::afterFrame(Runtime& runtime) {
+    ft::Scene* scene = runtime.scene();
+    game::GameController* gc = runtime.controller();
+    if (!gc || !gc->started()) return;
     if (!seenGame_) {
         seenGame_ = true;
         lastMoney_ = gc->wallet().balance();

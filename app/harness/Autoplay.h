@@ -23,9 +23,12 @@ namespace game {
 class carController;
 class OPController;
 class PanZoom;
+class TownPlaces;
 }  // namespace game
 
 namespace app {
+
+class Runtime;
 
 struct AutoplayStats {
     int rides = 0;
@@ -38,10 +41,10 @@ struct AutoplayStats {
 class Autoplay {
 public:
     // Decides this frame's input and returns it as script lines (screen points from the top-left);
-    // the caller feeds them like any script.
-    std::vector<ScriptLine> beforeFrame(ft::Services& services, ft::Scene* scene);
+    // the caller feeds them like any script. It plays once the run's game controller has started.
+    std::vector<ScriptLine> beforeFrame(Runtime& runtime);
     // Counts what happened in the frame just stepped.
-    void afterFrame(ft::Scene* scene);
+    void afterFrame(Runtime& runtime);
     const AutoplayStats& stats() const { return stats_; }
 
 private:
@@ -68,9 +71,10 @@ private:
         double startedAt = 0;
     };
 
-    void planWork(ft::Services& services, ft::Scene& scene, std::vector<ScriptLine>& out);
+    void planWork(ft::Services& services, ft::Scene& scene, const game::TownPlaces& places,
+                  std::vector<ScriptLine>& out);
     bool clickLitButton(ft::Scene& scene, std::vector<ScriptLine>& out);
-    bool sendToDropLocation(ft::Services& services, ft::Scene& scene);
+    bool sendToDropLocation(ft::Services& services, ft::Scene& scene, const game::TownPlaces& places);
     bool sendToPassenger(ft::Services& services, ft::Scene& scene);
     bool drawPath(ft::Services& services, ft::Scene& scene, game::carController& car, ft::Vec3 target);
     bool onPlayArea(ft::Services& services, ft::Scene& scene, ft::Vec2 topLeft) const;

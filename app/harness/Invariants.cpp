@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/Runtime.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/scene/Scene.h"
 #include "game/core/GameController.h"
@@ -38,9 +39,10 @@ bool carrying(const carController& car) {
 
 }  // namespace
 
-std::string InvariantChecker::afterFrame(ft::Scene* scene) {
-    auto* gc = game::GameController::Instance.get();
-    if (!scene || !gc || &gc->scene() != scene || !gc->started()) return "";
+std::string InvariantChecker::afterFrame(Runtime& runtime) {
+    ft::Scene* scene = runtime.scene();
+    const game::GameController* gc = runtime.controller();
+    if (!gc || !gc->started()) return "";
     if (scene != scene_) {
         // A new game scene: what was tracked belongs to the old one.
         *this = InvariantChecker(limits_);
@@ -49,21 +51,21 @@ std::string InvariantChecker::afterFrame(ft::Scene* scene) {
     ++frames_;
     // One walk over the scene for each kind; every check runs each frame, so those that track
     // time see every frame.
-    Seen seen{*scene, scene->components<carController>(), scene->components<game::OPController>()};
-    std::string found[] = {money(), drops(seen), wishes(seen), positions(seen), objects(seen), repairs()};
+    Seen seen{*scene, *gc, scene->components<carController>(), scene->components<game::OPController>()};
+    std::string found[] = {money(seen), drops(seen), wishes(seen), positions(seen), objects(seen), repairs(seen)};
     for (std::string& e : found)
         if (!e.empty()) return e;
     return "";
 }
 
-std::string InvariantChecker::money() const {
-    double m = game::GameController::Instance->wallet().balance();
+std::string InvariantChecker::money(const Seen& seen) const {
+    double m = seen.controller.wallet().balance();
     if (!std::isfinite(m) || m < 0) return "totalMoney is " + std::to_string(m);
     return "";
 }
 
 std::string InvariantChecker::drops(const Seen& seen) {
-    auto& gc = *game::GameController::Instance;
+    const game::GameController& gc = seen.controller;
     const int count = static_cast<int>(gc.places().drops.size());
     std::vector<int> carriers(gc.places().drops.size(), 0);
     std::string problem;
@@ -147,8 +149,8 @@ std::string InvariantChecker::objects(const Seen& seen) {
     return "";
 }
 
-std::string InvariantChecker::repairs() {
-    auto& gc = *game::GameController::Instance;
+std::string InvariantChecker::repairs(const Seen& seen) {
+    const game::GameController& gc = seen.controller;
     size_t queue = gc.fleet().repairQueue().size();
     int cursor = gc.fleet().repairCursor();
     if (cursor < 0 || static_cast<size_t>(cursor) > queue)

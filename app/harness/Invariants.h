@@ -22,10 +22,13 @@ class Scene;
 }
 namespace game {
 class carController;
+class GameController;
 class OPController;
 }  // namespace game
 
 namespace app {
+
+class Runtime;
 
 struct InvariantLimits {
     double wishSeconds = 30.3 + 0.1;  // the give-up draw's top, its shrink, a frame or two
@@ -37,8 +40,8 @@ class InvariantChecker {
 public:
     explicit InvariantChecker(InvariantLimits limits = {}) : limits_(limits) {}
     // Checks the frame just stepped; "" when every rule holds, else what is wrong. Does
-    // nothing until the game scene's controller has started.
-    std::string afterFrame(ft::Scene* scene);
+    // nothing until the run's game controller has started.
+    std::string afterFrame(Runtime& runtime);
 
     long long framesChecked() const { return frames_; }
     size_t mostObjects() const { return mostObjects_; }
@@ -47,15 +50,16 @@ public:
 private:
     struct Seen {
         ft::Scene& scene;
+        const game::GameController& controller;
         std::vector<game::carController*> cars;
         std::vector<game::OPController*> passengers;
     };
-    std::string money() const;
+    std::string money(const Seen& seen) const;
     std::string drops(const Seen& seen);
     std::string wishes(const Seen& seen);
     std::string positions(const Seen& seen) const;
     std::string objects(const Seen& seen);
-    std::string repairs();
+    std::string repairs(const Seen& seen);
 
     struct Shown {
         ft::LifeHandle life;  // keeps the token, so a new passenger cannot take its place here

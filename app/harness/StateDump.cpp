@@ -1,5 +1,6 @@
 #include "app/harness/StateDump.h"
 
+#include "app/Runtime.h"
 #include "app/harness/Autoplay.h"
 
 #include <set>
@@ -334,15 +335,16 @@ void audio(JsonWriter& j, ft::Services& services, ft::Scene* scene) {
 
 }  // namespace
 
-std::string dumpState(ft::Services& services, ft::Scene* scene, const AutoplayStats* autoplay) {
+std::string dumpState(Runtime& runtime, const AutoplayStats* autoplay) {
+    ft::Services& services = runtime.services();
+    ft::Scene* scene = runtime.scene();
     JsonWriter j;
     j.beginObject();
     j.key("scene").value(scene ? scene->name() : std::string());
     j.key("time").value(scene ? scene->time().time : 0.0);
     j.key("timeScale").value(services.get<ft::TimeScale>().value);
     j.key("paused").value(scene && scene->paused());
-    game::GameController* gc = game::GameController::Instance.get();
-    if (gc && scene && &gc->scene() == scene) {
+    if (game::GameController* gc = runtime.controller()) {
         controller(j, *gc);
         cars(j, *scene);
         passengers(j, *scene);

@@ -4,17 +4,14 @@
 // is written here as the dump has it, whatever the member it reads is called inside.
 #include <string>
 
-namespace ft {
-class Services;
-class Scene;
-}  // namespace ft
-
 namespace app {
 
+class Runtime;
 struct AutoplayStats;
 
-// `scene` may be null (no game scene up yet); `autoplay` may be null (no demo ran).
-std::string dumpState(ft::Services& services, ft::Scene* scene, const AutoplayStats* autoplay);
+// The run's active scene (none, the loading screen or the town) read through the run's game
+// controller; `autoplay` may be null (no demo ran).
+std::string dumpState(Runtime& runtime, const AutoplayStats* autoplay);
 // Writes the dump to `path` atomically; false and a one-line `error` when it cannot.
 bool writeStateDump(const std::string& path, const std::string& json, std::string& error);
 

@@ -15,7 +15,7 @@ uint64_t fnv1a(std::string_view text) {
     return h;
 }
 
-uint64_t stateHash(ft::Services& services, ft::Scene* scene) { return fnv1a(dumpState(services, scene, nullptr)); }
+uint64_t stateHash(Runtime& runtime) { return fnv1a(dumpState(runtime, nullptr)); }
 
 std::string hashLine(long long frame, uint64_t hash) {
     char buf[64];

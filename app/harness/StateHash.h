@@ -5,17 +5,14 @@
 #include <string>
 #include <string_view>
 
-namespace ft {
-class Services;
-class Scene;
-}  // namespace ft
-
 namespace app {
+
+class Runtime;
 
 // 64-bit FNV-1a of `text`.
 uint64_t fnv1a(std::string_view text);
 // The digest of the state dump without the autoplay's own counters (a replay has none).
-uint64_t stateHash(ft::Services& services, ft::Scene* scene);
+uint64_t stateHash(Runtime& runtime);
 // "frame F hash H", H as 16 hex digits: the line --hash-every prints.
 std::string hashLine(long long frame, uint64_t hash);
 

@@ -33,7 +33,7 @@ PassengerState passengerState(const game::OPController& p) {
 void Watcher::afterFrame(Runtime& runtime) {
     if (!runtime.scene()) return;
     if (!runtime.inGame()) return watchLoading(runtime);
-    auto* gc = game::GameController::Instance.get();
+    game::GameController* gc = runtime.controller();
     if (!gameUp_) {
         if (!gc || !gc->started()) return;  // the saved progress is restored when it starts
         gameUp_ = true;
@@ -99,7 +99,7 @@ void Watcher::watchGame(Runtime& runtime) {
 
 void Watcher::status(Runtime& runtime) {
     ft::Scene& scene = *runtime.scene();
-    auto* gc = game::GameController::Instance.get();
+    game::GameController* gc = runtime.controller();
     int waiting = 0, passengers = 0;
     for (auto* p : scene.components<game::OPController>()) {
         ++passengers;
@@ -111,7 +111,7 @@ void Watcher::status(Runtime& runtime) {
 }
 
 void Watcher::summary(Runtime& runtime) {
-    auto* gc = runtime.inGame() ? game::GameController::Instance.get() : nullptr;
+    game::GameController* gc = runtime.inGame() ? runtime.controller() : nullptr;
     out_ << "summary: " << counts_.passengersStopped << " passengers stopped and waited, " << counts_.passengersGaveUp
          << " gave up, " << counts_.passengersHired << " were hired; " << counts_.parkingStops << " parking stops; "
          << counts_.carsWrecked << " cars wrecked; money " << (gc ? money(gc->wallet().balance()) : "?") << '\n';

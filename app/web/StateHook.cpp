@@ -214,8 +214,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ft_state() {
             widgets(j, *scene, screen);
             guide(j, *scene, screen);
         }
-        game::GameController* gc = game::GameController::Instance.get();
-        if (scene && gc && &gc->scene() == scene && gc->started()) town(j, *scene, screen, *gc);
+        game::GameController* gc = runtime.controller();
+        if (gc && gc->started()) town(j, *scene, screen, *gc);
     } else {
         j.key("scene").value("");
     }

@@ -46,7 +46,7 @@ protected:
     void playTo(app::InvariantChecker& checker, int frames) {
         for (int f = 0; f < frames; ++f) {
             session->frame(1.0f / 60);
-            ASSERT_EQ(checker.afterFrame(session->runtime().scene()), "") << "frame " << f;
+            ASSERT_EQ(checker.afterFrame(session->runtime()), "") << "frame " << f;
         }
     }
 };
@@ -62,27 +62,28 @@ TEST_F(InvariantsTest, MoneyBelowZeroOrNotANumber) {
     app::InvariantChecker checker;
     playTo(checker, 120);
     gc().wallet().setBalance(-100);
-    EXPECT_EQ(checker.afterFrame(&scene()), "totalMoney is -100.000000");
+    EXPECT_EQ(checker.afterFrame(session->runtime()), "totalMoney is -100.000000");
     gc().wallet().setBalance(NAN);
-    EXPECT_NE(checker.afterFrame(&scene()).find("totalMoney is"), std::string::npos);
+    EXPECT_NE(checker.afterFrame(session->runtime()).find("totalMoney is"), std::string::npos);
 }
 
 TEST_F(InvariantsTest, ADropLocationLitWithoutACarryingCarTwoFramesRunning) {
     app::InvariantChecker checker;
     playTo(checker, 120);
     gc().places().drops[2]->setActive(true);
-    EXPECT_EQ(checker.afterFrame(&scene()), "");  // the frame it lights, before any panel grows
-    EXPECT_EQ(checker.afterFrame(&scene()), "drop location 2 is active with 0 cars carrying a passenger to it");
+    EXPECT_EQ(checker.afterFrame(session->runtime()), "");  // the frame it lights, before any panel grows
+    EXPECT_EQ(checker.afterFrame(session->runtime()),
+              "drop location 2 is active with 0 cars carrying a passenger to it");
 }
 
 TEST_F(InvariantsTest, ARepairPanelThatDoesNotFollowTheQueue) {
     app::InvariantChecker checker;
     playTo(checker, 120);
     gc().fleet().queueWreck(1);
-    EXPECT_EQ(checker.afterFrame(&scene()), "");  // the panel follows in the next frame
-    EXPECT_EQ(checker.afterFrame(&scene()), "the repair panel is hidden with 1 cars waiting for repair");
+    EXPECT_EQ(checker.afterFrame(session->runtime()), "");  // the panel follows in the next frame
+    EXPECT_EQ(checker.afterFrame(session->runtime()), "the repair panel is hidden with 1 cars waiting for repair");
     gc().fleet().stageRepairs(gc().fleet().repairQueue(), 2);
-    EXPECT_EQ(checker.afterFrame(&scene()), "crt_repair_car_Number is 2 with 1 cars in rapirAbleCars");
+    EXPECT_EQ(checker.afterFrame(session->runtime()), "crt_repair_car_Number is 2 with 1 cars in rapirAbleCars");
 }
 
 TEST_F(InvariantsTest, ACarOutsideTheTownOrNowhere) {
@@ -90,9 +91,9 @@ TEST_F(InvariantsTest, ACarOutsideTheTownOrNowhere) {
     playTo(checker, 120);
     ft::SceneObject& car = scene().components<game::carController>().front()->object();
     car.setPosition({5000, 0, 0});
-    EXPECT_NE(checker.afterFrame(&scene()).find(car.name + " is outside the town"), std::string::npos);
+    EXPECT_NE(checker.afterFrame(session->runtime()).find(car.name + " is outside the town"), std::string::npos);
     car.setPosition({NAN, 0, 0});
-    EXPECT_NE(checker.afterFrame(&scene()).find(car.name + " is at (nan"), std::string::npos);
+    EXPECT_NE(checker.afterFrame(session->runtime()).find(car.name + " is at (nan"), std::string::npos);
 }
 
 TEST_F(InvariantsTest, AWishShownPastTheGiveUpTime) {
@@ -106,7 +107,7 @@ TEST_F(InvariantsTest, AWishShownPastTheGiveUpTime) {
         p->infoPanel->setActive(true);  // held up by hand, as a lost timer would leave it
         session->frame(1.0f / 60);
         p->infoPanel->setActive(true);
-        found = checker.afterFrame(&scene());
+        found = checker.afterFrame(session->runtime());
     }
     EXPECT_NE(found.find(p->object().name + " has shown its wish for 0.5"), std::string::npos) << found;
 }
@@ -117,7 +118,7 @@ TEST_F(InvariantsTest, ObjectsLeftBehindPileUp) {
     app::InvariantChecker checker(limits);
     playTo(checker, 120);
     for (int i = 0; i < 60; ++i) scene().create("Leaked coin");
-    EXPECT_NE(checker.afterFrame(&scene()).find("something is not destroyed"), std::string::npos);
+    EXPECT_NE(checker.afterFrame(session->runtime()).find("something is not destroyed"), std::string::npos);
 }
 
 }  // namespace

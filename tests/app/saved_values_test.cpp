@@ -128,9 +128,9 @@ TEST(SavedValues, TheSavedSoundSwitchHoldsFromTheFirstFrame) {
         ft::Services& services = session.runtime().services();
         const std::string on = saved ? "true" : "false";
         const std::string shown = "\"audio\":{\"soundOn\":" + on;
-        EXPECT_NE(app::dumpState(services, session.runtime().scene(), nullptr).find(shown), std::string::npos);
+        EXPECT_NE(app::dumpState(session.runtime(), nullptr).find(shown), std::string::npos);
         for (int frame = 0; frame < 5 * 60; ++frame) ASSERT_TRUE(session.frame(1.0f / 60)) << err.str();
-        EXPECT_NE(app::dumpState(services, session.runtime().scene(), nullptr).find(shown), std::string::npos);
+        EXPECT_NE(app::dumpState(session.runtime(), nullptr).find(shown), std::string::npos);
         const std::vector<float>& mix = services.get<ft::Audio>().device().rendered();
         float peak = 0;
         for (float sample : mix) peak = std::max(peak, std::abs(sample));

@@ -51,7 +51,7 @@ struct DumpRun : ::testing::Test {
     void frames(int n) {
         for (int i = 0; i < n; ++i) ASSERT_TRUE(session->frame(1.0f / 60.0f)) << err.str();
     }
-    std::string dump() { return app::dumpState(session->runtime().services(), session->runtime().scene(), nullptr); }
+    std::string dump() { return app::dumpState(session->runtime(), nullptr); }
 };
 
 }  // namespace

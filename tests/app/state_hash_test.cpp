@@ -29,7 +29,7 @@ uint64_t hashAfter(const fs::path& dir, int frames, float extraMoney) {
         game::Wallet& w = game::GameController::Instance->wallet();
         w.setBalance(w.balance() + extraMoney);
     }
-    uint64_t h = app::stateHash(session.runtime().services(), session.runtime().scene());
+    uint64_t h = app::stateHash(session.runtime());
     session.finish();
     fs::remove_all(dir);
     return h;
