@@ -155,8 +155,7 @@ void PanZoom::pressDispatch() {
     auto* controller = car ? car->get<carController>() : nullptr;
     gc->isSelect = path && path->enabled() && (!controller || controller->inPlay());
     if (!gc->isSelect) return;
-    path->pressRadius = carPressRadius * scene().service<ft::Screen>().dpiScale;
-    path->DrawLine();
+    path->DrawLine(carPressRadius * scene().service<ft::Screen>().dpiScale);
 }
 
 }  // namespace game

@@ -303,12 +303,11 @@ void OPController::leave() {
     if (controller_) controller_->AddOPChatracter();
 }
 
-void OPController::HireMode(ft::SceneObject& currentCar) {
-    if (!canBeHired()) return;
+bool OPController::HireMode(ft::SceneObject& currentCar) {
+    if (!canBeHired()) return false;
     if (m_splineController) m_splineController->setEnabled(false);
     if (targetArrow) targetArrow->setEnabled(false);
     if (auto* capsule = object().get<ft::CapsuleCollider>()) capsule->setEnabled(false);
-    if (auto* car = currentCar.get<carController>()) car->rider = object();
     cancelInvoke("ResetMode");
     patienceHeld_ = false;
     m_crtMode = OPCCurrentMode::CarMode;
@@ -326,6 +325,7 @@ void OPController::HireMode(ft::SceneObject& currentCar) {
     if (location && location->child(0))
         tweens.scale(*location->child(0), {}, 0.3f).onComplete([this, car] { walkToCar(car); });
     else walkToCar(car);
+    return true;
 }
 
 void OPController::walkToCar(ft::Ref<ft::SceneObject> car) {

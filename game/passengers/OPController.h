@@ -49,7 +49,7 @@ public:
 
     void AddRoute();
     void ResetMode() override;
-    void HireMode(ft::SceneObject& currentCar) override;
+    bool HireMode(ft::SceneObject& currentCar) override;
     void ReachDestination(ft::Vec3 targetPos, ft::SceneObject& CarObject) override;
     void AddMoney();
 

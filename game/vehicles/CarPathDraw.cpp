@@ -44,11 +44,11 @@ void CarPathDraw::resetLine() {
 void CarPathDraw::closeWindow() {
     cancelInvoke("WaitForReset");
     isMoving = false;
-    if (_carController && _carController->carMode == carController::CarControlMode::Empty)
-        _carController->carMode = carController::CarControlMode::IDL;
+    if (_carController) _carController->pickUpWindowClosed();
 }
 
-void CarPathDraw::DrawLine() {
+void CarPathDraw::DrawLine(float pressRadius) {
+    pressRadius_ = pressRadius;
     // A new stroke closes the last path's window, so passengers passed on the way are not offered.
     closeWindow();
     move = false;
@@ -85,10 +85,10 @@ void CarPathDraw::sample() {
     auto hit = physics->raycast(origin, w - origin, kRayDepth);
     if (!hit) return;  // retried next frame: the timer is not reset
     ft::SceneObject* h = hit->bodyObject;
-    if (h->layer == 0 && pressRadius > 0) {
+    if (h->layer == 0 && pressRadius_ > 0) {
         // A fingertip pressed beside the car, over a building or the grass, has not left the car yet.
         ft::Vec3 car = cam->worldToScreenPoint(object().position() + ft::Vec3{0, 1, 0});
-        if (car.z > 0 && (ft::Vec2{car.x, car.y} - pointer).length() <= pressRadius) return;
+        if (car.z > 0 && (ft::Vec2{car.x, car.y} - pointer).length() <= pressRadius_) return;
     }
     if (h->layer != 0 && h != &object()) {
         timer = 0;
@@ -128,8 +128,7 @@ void CarPathDraw::follow() {
     if (currentWayPoint < wayIndex - 2) return;
     // The path is used up: every waypoint but the first has been reached.
     move = false;
-    if (_carController && _carController->carMode != carController::CarControlMode::Booked)
-        _carController->carMode = carController::CarControlMode::Empty;
+    if (_carController) _carController->pathUsedUp();
     isMoving = true;
     // The pick-up trigger listens for passengers from this step on.
     if (auto* pickUp = object().getInChildren<DetectionController>()) pickUp->windowOpened();

@@ -31,19 +31,23 @@ public:
     // Where the last path ended: of several passengers waiting in the pick-up trigger, the one
     // nearest this point is the one the player drew to.
     ft::Vec3 pathEnd;
-    // Screen pixels around the car that the press may take it from (set by the press): while the
-    // fingertip is still that close, what lies under it is the car's own ground and ends nothing.
-    float pressRadius = 0;
 
     void onStart();
     void onFrame();
-    void DrawLine();
+    // A press on the car starts a stroke. `pressRadius`: screen pixels around the car that the
+    // press may take it from; while the fingertip is still that close, what lies under it is the
+    // car's own ground and ends nothing.
+    void DrawLine(float pressRadius);
     void WaitForReset();
     // The stroke under way, if any, ends here: the car was hired or turned away while it was drawn.
     void endStroke() { isMoving = false; }
+    // While the path is followed, the waypoint the car drives to next (the first is where the
+    // stroke began), or null.
+    ft::SceneObject* nextWayPoint() const { return wayPoints.size() > 1 ? wayPoints[1].get() : nullptr; }
 
 private:
     ft::Ref<GameController> controller_;  // holds the "a path is drawn" flag, found at start
+    float pressRadius_ = 0;               // the last press's
 
     void sample();
     void follow();

@@ -15,8 +15,9 @@ public:
     // Stopped at a spot with its wish showing (also while the panel shrinks after giving up) and
     // not taken by a car: the only state in which a car may book it.
     virtual bool canBeHired() const = 0;
-    // Booked by `car`: it walks over and boards, then asks the car for a drop location.
-    virtual void HireMode(ft::SceneObject& car) = 0;
+    // Booked by `car`: it walks over and boards, then asks the car for a drop location. False,
+    // and nothing happens, when it cannot be hired now; the car then has no rider.
+    virtual bool HireMode(ft::SceneObject& car) = 0;
     // Refused, or its patience ran out: it gives up and walks on. Nothing happens to a passenger
     // who is not waiting.
     virtual void ResetMode() = 0;

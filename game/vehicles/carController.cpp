@@ -106,9 +106,8 @@ void carController::onFrame() {
         if (_agent->stalledFor() > kStalledFor) drawParkingPoint();
         if (!comesTo && ft::distance(object().position(), park->position()) < kParkingReach) ResetCar();
     } else if (drawPath->move) {
-        auto& wp = drawPath->wayPoints;
-        if (wp.size() > 1 && wp[1]) {
-            _agent->setDestination(wp[1]->position());
+        if (ft::SceneObject* next = drawPath->nextWayPoint()) {
+            _agent->setDestination(next->position());
             _agent->speed = kPathSpeed;
             _agent->keepClear = drivesClear;
         }
@@ -145,7 +144,7 @@ void carController::ChangeMode(ft::SceneObject& OPC) {
         drawPath->endStroke();
         setPathEnabled(false);
         carMode = CarControlMode::Booked;
-        passenger->HireMode(object());
+        if (passenger->HireMode(object())) rider = OPC;
     } else {
         refusedFor = passenger->wantedClass;
         refusedPassenger = OPC;
@@ -156,6 +155,14 @@ void carController::ChangeMode(ft::SceneObject& OPC) {
         setPathEnabled(false);
         invoke(&carController::ResetCarMode, "ResetCarMode", 3);
     }
+}
+
+void carController::pathUsedUp() {
+    if (carMode != CarControlMode::Booked) carMode = CarControlMode::Empty;
+}
+
+void carController::pickUpWindowClosed() {
+    if (carMode == CarControlMode::Empty) carMode = CarControlMode::IDL;
 }
 
 void carController::ResetCarMode() {

@@ -39,7 +39,9 @@ public:
     ft::Ref<CarPathDraw> drawPath;
     float m_Speed = 0;
     float startMoney = 0;
-    ft::Ref<ft::SceneObject> rider;  // the passenger it goes to or carries
+    // The passenger it goes to or carries: set by the car alone, when the one it booked accepts,
+    // and cleared when the ride ends.
+    ft::Ref<ft::SceneObject> rider;
     float crtDistance = 0;
     float maxDistance = 0;
     int crtDistanceNumber = 0;
@@ -75,6 +77,10 @@ public:
 
     void ResetCar();
     void ChangeMode(ft::SceneObject& OPC);
+    // Told by its drawn path: the path is used up, and a car that is not booked rests while the
+    // pick-up window is open; the window closed, and a resting car roams again.
+    void pathUsedUp();
+    void pickUpWindowClosed();
     void SetDestination();
     void AddMoney();
 

@@ -24,7 +24,7 @@ TEST_F(RideFixture, HireOfAPassengerWhoIsNotWaitingChangesNothing) {
     game::carController& car = *all<game::carController>()[0];
     game::OPController& walker = spawnPassenger();
     run(1);
-    walker.HireMode(car.object());
+    EXPECT_FALSE(walker.HireMode(car.object()));
     EXPECT_FALSE(car.rider);
     EXPECT_TRUE(walker.m_splineController->enabled());
     EXPECT_TRUE(walker.object().get<ft::CapsuleCollider>()->enabled());
