@@ -15,6 +15,7 @@
 #include "engine/view/Screen.h"
 #include "game/core/CameraFocus.h"
 #include "game/core/GameController.h"
+#include "game/core/TownView.h"
 #include "game/input/PanZoom.h"
 #include "game/passengers/OPController.h"
 #include "game/vehicles/CarPathDraw.h"
@@ -35,6 +36,21 @@ constexpr float kLeaveViewAlone = 4;   // seconds after the player's own pan or 
 constexpr float kPressHold = 0.35f;    // seconds the finger rests on the car before it moves
 constexpr float kEndHold = 0.6f;       // and at the end of the trace
 constexpr float kArrivingWithin = 24;  // world units: a car this near its passenger rolls into reach
+
+// What to draw now, and under it how to look around with the pan the player chose.
+const std::string& captionFor(FirstRideGuide::Stage stage, bool drag) {
+    using Stage = FirstRideGuide::Stage;
+    static const std::string lines[3][2] = {
+        {"Drag from your car to the passenger\nHold the town and lean to look around",
+         "Drag from your car to the passenger\nDrag the town to look around"},
+        {"Now drag your car to the drop-off\nHold the town and lean to look around",
+         "Now drag your car to the drop-off\nDrag the town to look around"},
+        {"Your passenger is getting in\nHold the town and lean to look around",
+         "Your passenger is getting in\nDrag the town to look around"},
+    };
+    const int row = stage == Stage::ToPassenger ? 0 : stage == Stage::ToDrop ? 1 : 2;
+    return lines[row][drag ? 1 : 0];
+}
 
 bool wants(const game::OPController& p, const game::carController& car) { return p.wantedClass == car.carClass; }
 
@@ -104,10 +120,9 @@ bool wellInView(const ft::Camera& cam, const std::vector<Vec3>& points, Vec3 shi
 // a band of grass.
 Vec3 towardsTown(ft::Scene& scene, Vec3 place, const std::vector<Vec3>& points) {
     ft::Camera* cam = ft::Camera::main(scene);
-    auto pans = scene.components<game::PanZoom>();
+    const game::TownView* town = game::townViewOf(scene);
     Vec3 centre;
-    if (!cam || pans.empty() || !game::viewCentre(scene, centre)) return place;
-    const game::PanZoom& pan = *pans.front();
+    if (!cam || !town || !game::viewCentre(scene, centre)) return place;
     const ft::Screen& s = scene.service<ft::Screen>();
     float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
     // The ground at the middle of each screen edge, from the view's centre (the glide only slides).
@@ -124,8 +139,8 @@ Vec3 towardsTown(ft::Scene& scene, Vec3 place, const std::vector<Vec3>& points) 
         float mid = (areaMin + areaMax) * 0.5f;
         return std::clamp(v, std::min(areaMin - below, mid), std::max(areaMax - above, mid));
     };
-    Vec3 kept{axis(place.x, pan.areaMin.x, pan.areaMax.x, lo.x, hi.x), place.y,
-              axis(place.z, pan.areaMin.z, pan.areaMax.z, lo.z, hi.z)};
+    Vec3 kept{axis(place.x, town->areaMin.x, town->areaMax.x, lo.x, hi.x), place.y,
+              axis(place.z, town->areaMin.z, town->areaMax.z, lo.z, hi.z)};
     if (!wellInView(*cam, points, place - centre)) return place;  // too far apart to keep them all
     if (wellInView(*cam, points, kept - centre)) return kept;
     float t = 0;
@@ -323,10 +338,19 @@ void FirstRideGuide::onStart() {
     controller_ = controllerOf(scene());
     // The money is first read in the first frame, once the controller has restored it.
     if (scene().service<ft::Preferences>().getInt(kGuideDoneKey, 0) != 0) return finish();
+    // While it leads the first ride the guide frames the way where a stroke can reach it, which
+    // near the town's edge may show more grass than the camera otherwise allows.
+    if (game::TownView* town = game::townViewOf(scene())) town->suspend();
     show(false);
 }
 
 void FirstRideGuide::finish() {
+    // The ride done, the view glides back over the town and is held there from then on.
+    if (game::TownView* town = game::townViewOf(scene()); town && town->suspended()) {
+        town->resumeAfter(kGlide);
+        Vec3 centre;
+        if (controller_ && game::viewCentre(scene(), centre)) game::glideCameraTo(*controller_, centre);
+    }
     if (auto* p = passenger_.get()) p->releasePatience();
     if (auto* car = car_.get()) {
         car->askedDrop = -1;
@@ -436,10 +460,12 @@ void FirstRideGuide::onFrame() {
     car.drivesClear = true;
     if (stage_ != shownStage_) framed_ = false;  // a new target: frame it afresh
     shownStage_ = stage_;
-    if (caption)
-        caption->text = stage_ == Stage::ToPassenger ? "Drag from your car to the passenger"
-                        : stage_ == Stage::ToDrop    ? "Now drag your car to the drop-off"
-                                                     : "Your passenger is getting in";
+    if (caption) {
+        bool drag = false;
+        for (auto* pan : scene().components<game::PanZoom>()) drag = drag || pan->dragPan;
+        const std::string& text = captionFor(stage_, drag);
+        if (caption->text != text) caption->text = text;
+    }
 
     // The finger waits while the player's own finger is down and while the car drives a drawn path.
     const bool held = scene().service<ft::Input>().primaryHeld();
@@ -447,7 +473,9 @@ void FirstRideGuide::onFrame() {
     // until they have let it be for a while.
     Vec3 eye = cam->object().position();
     bool moved = ft::distance(eye, lastEye_) > 0.05f;
-    if (moved && held && !gc->isSelect) {
+    bool coasting = false;
+    for (auto* pan : scene().components<game::PanZoom>()) coasting = coasting || pan->coasting();
+    if (moved && (held || coasting) && !gc->isSelect) {
         playerPan_ = kLeaveViewAlone;
         framed_ = false;  // once they let it be, the view comes back to the way
     }

@@ -17,6 +17,7 @@
 #include "engine/view/Camera.h"
 #include "engine/view/Screen.h"
 #include "game/core/GameController.h"
+#include "game/core/TownView.h"
 #include "game/input/PanZoom.h"
 
 namespace content {
@@ -37,7 +38,8 @@ constexpr float kPortraitHeight = 230;  // portrait sees less depth, so start a 
 constexpr float kHeldWidthAngle = 52;   // degrees across that a portrait screen keeps
 constexpr float kCarPressRadius = 26;   // CSS pixels: a fingertip that lands beside a car still takes it
 constexpr float kZoomMin = 60, kZoomMax = 480;
-constexpr float kPanSpeed = 130;  // world units per second at full deflection
+constexpr float kPanSpeed = 130;           // world units per second at full deflection
+constexpr float kLeastTownInView = 0.85f;  // of the screen
 
 void setUpPhysics(ft::Physics& physics) {
     // Only the pairs the game listens to: cars with cars, pick-up triggers with passengers,
@@ -71,9 +73,11 @@ SceneObject& buildCameraRig(Scene& s, const TownPlan& plan, SceneObject& canvas)
     pan.mobileZoomSpeed = 0.35f;
     pan.moveSpeed = kPanSpeed;
     pan.carPressRadius = kCarPressRadius;
-    pan.keepOverArea = true;
-    pan.areaMin = {plan.bounds.minX, 0, plan.bounds.minZ};
-    pan.areaMax = {plan.bounds.maxX, 0, plan.bounds.maxZ};
+    // Wherever the player looks, most of what they see is the town, not the grass around it.
+    auto& townView = rig.add<game::TownView>();
+    townView.areaMin = {plan.bounds.minX, 0, plan.bounds.minZ};
+    townView.areaMax = {plan.bounds.maxX, 0, plan.bounds.maxZ};
+    townView.leastShare = kLeastTownInView;
     SceneObject& stick = s.create("Joystick", &canvas);
     pan.joystick = &stick.add<ft::Joystick>();
     return rig;

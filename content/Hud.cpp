@@ -21,6 +21,7 @@
 #include "game/core/TotalMoneyScripts.h"
 #include "game/frontend/LeaderboardView.h"
 #include "game/frontend/PauseControl.h"
+#include "game/input/PanToggle.h"
 #include "game/frontend/TapOutsideCloses.h"
 #include "game/input/ButtonListeners.h"
 #include "game/input/displayClicks.h"
@@ -122,30 +123,36 @@ void buildPause(Scene& s, SceneObject& canvas, SceneObject& panel, HudParts& par
     image(menu, "", Color{0.05f, 0.1f, 0.13f, 0.55f});
     SceneObject& card = node(s, menu, "PauseCard", {0.5f, 0.5f}, {0, 0}, {600, 560});
     image(card, "rounded_panel", Color{0.15f, 0.27f, 0.33f, 0.97f});
-    label(s, card, "PauseTitle", {0, 185}, {560, 100}, 72, Color::white(), "Paused");
-    SceneObject& resume = menuButton(s, card, "ResumeButton", 30, "Resume");
+    PauseMenuParts& laid = parts.pauseMenu;  // placed by the layout, on the screen as it is
+    laid.card = card.get<ft::Widget>();
+    laid.title =
+        label(s, card, "PauseTitle", {0, 185}, {560, 100}, 72, Color::white(), "Paused").object().get<ft::Widget>();
+    SceneObject& resume = menuButton(s, card, "ResumeButton", 0, "Resume");
     // The sound switch: on and off, kept in the save as soundOn; its label says which.
-    SceneObject& sound = menuButton(s, card, "SoundButton", -140, "");
+    SceneObject& sound = menuButton(s, card, "SoundButton", 0, "");
     sound.add<game::SoundToggle>().label = sound.findChild("Caption")->get<ft::Text>();
+    // The pan switch: the joystick or a drag, kept in the save as panMode.
+    SceneObject& pan = menuButton(s, card, "PanButton", 0, "");
+    pan.add<game::PanToggle>().label = pan.findChild("Caption")->get<ft::Text>();
+    for (SceneObject* b : {&resume, &sound, &pan}) laid.buttons.push_back(b->get<ft::Widget>());
     // Where the platform can hand files to the player, the save can be carried out and back in.
     if (s.services().find<ft::SaveCarrier>()) {
-        card.get<ft::Widget>()->sizeDelta = {600, 900};
-        for (SceneObject* moved : {&resume, &sound}) moved->get<ft::Widget>()->anchoredPosition.y += 170;
-        card.findChild("PauseTitle")->get<ft::Widget>()->anchoredPosition.y += 170;
         ft::Services* services = &s.services();
-        SceneObject& out = menuButton(s, card, "ExportSaveButton", -140, "Export save");
+        SceneObject& out = menuButton(s, card, "ExportSaveButton", 0, "Export save");
         out.get<ft::Button>()->onClick.add([services] {
             if (auto* carrier = services->find<ft::SaveCarrier>()) carrier->exportSave();
         });
-        SceneObject& in = menuButton(s, card, "ImportSaveButton", -310, "Import save");
+        SceneObject& in = menuButton(s, card, "ImportSaveButton", 0, "Import save");
         in.get<ft::Button>()->onClick.add([services] {
             if (auto* carrier = services->find<ft::SaveCarrier>()) carrier->importSave();
         });
+        for (SceneObject* b : {&out, &in}) laid.buttons.push_back(b->get<ft::Widget>());
     }
     // The version, for a fault report.
-    const float bottom = -card.get<ft::Widget>()->sizeDelta.y / 2 + 40;
-    label(s, card, "VersionText", {0, bottom}, {560, 50}, 34, Color{1, 1, 1, 0.6f},
-          "Fare Town " + std::string(ft::version()));
+    laid.version = label(s, card, "VersionText", {0, -240}, {560, 50}, 34, Color{1, 1, 1, 0.6f},
+                         "Fare Town " + std::string(ft::version()))
+                       .object()
+                       .get<ft::Widget>();
     menu.setActive(false);
 
     SceneObject& button = node(s, panel, "PauseButton", {0, 1}, {110, -110}, {160, 160});
@@ -235,7 +242,7 @@ HudObjects buildHud(Scene& s, game::GameController& gc) {
     fw.raycastTarget = false;
     fw.pivot = {0.47f, 0.92f};  // the fingertip
     image(finger, "hand", Color::white());
-    auto& caption = label(s, panel, "GuideCaption", {0, 0}, {900, 70}, 44, Color::white());
+    auto& caption = label(s, panel, "GuideCaption", {0, 0}, {900, 110}, 44, Color::white());
     caption.object().add<ft::Outline>().color = Color{0.1f, 0.2f, 0.25f, 0.9f};
     parts.caption = caption.object().get<ft::Widget>();
     auto& guide = panel.add<FirstRideGuide>();

@@ -19,7 +19,7 @@ constexpr Vec2 kButton{230, 250};
 constexpr float kRowLength = 3 * kButtonPitch + 250;  // the four buttons end to end, with their gaps
 constexpr float kCorner = 110;                        // a corner button's centre from the edges
 constexpr float kMoneyHeight = 170;
-constexpr float kCaptionHeight = 70;  // the guide's line under the money
+constexpr float kCaptionHeight = 110;  // the guide's two lines under the money
 
 void place(ft::Ref<ft::Widget>& w, Vec2 anchor, Vec2 pos, float scale = 1) {
     if (!w) return;
@@ -33,6 +33,26 @@ float fingerScale(const ft::Ref<ft::Widget>& w, float minimum) {
     if (!w) return 1;
     float side = std::min(w->sizeDelta.x, w->sizeDelta.y);
     return side > 0 ? std::max(1.0f, minimum / side) : 1;
+}
+
+// The pause menu's buttons in one column, or in two on a landscape screen, where a column of more
+// than three would run off its height.
+void layOutPauseMenu(PauseMenuParts& m, bool landscape) {
+    if (!m.card) return;
+    constexpr float kPitch = 170, kColumnGap = 520;
+    const int count = static_cast<int>(m.buttons.size());
+    const int columns = landscape && count > 3 ? 2 : 1;
+    const int rows = (count + columns - 1) / columns;
+    const float high = 220 + kPitch * static_cast<float>(std::max(rows, 2));
+    m.card->sizeDelta = {columns == 2 ? 600 + kColumnGap : 600, high};
+    if (m.title) m.title->anchoredPosition = {0, high / 2 - 95};
+    if (m.version) m.version->anchoredPosition = {0, -high / 2 + 40};
+    for (int i = 0; i < count; ++i) {
+        if (!m.buttons[i]) continue;
+        const int row = i / columns, column = i % columns;
+        const float x = columns == 2 ? (static_cast<float>(column) - 0.5f) * kColumnGap : 0;
+        m.buttons[i]->anchoredPosition = {x, high / 2 - 250 - kPitch * static_cast<float>(row)};
+    }
 }
 
 }  // namespace
@@ -69,6 +89,8 @@ void layOutHud(HudParts& parts, Vec2 size, ft::Screen::Insets safe, float unit, 
         place(parts.pause, {0, 1}, {left + kCorner * pauseScale, -top - kCorner * pauseScale}, pauseScale);
         place(parts.repair, {0, 1}, {left + kMargin + 200, -belowMoney - 130});
     }
+
+    layOutPauseMenu(parts.pauseMenu, landscape);
 
     // The open leaderboard fills what is left below the money and the guide's line, so both stay
     // in view.

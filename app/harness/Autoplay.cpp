@@ -16,6 +16,7 @@
 #include "engine/view/Screen.h"
 #include "game/core/CameraFocus.h"
 #include "game/core/GameController.h"
+#include "game/core/TownView.h"
 #include "game/input/PanZoom.h"
 #include "game/passengers/OPController.h"
 #include "game/vehicles/CarPathDraw.h"
@@ -115,10 +116,12 @@ std::vector<ScriptLine> Autoplay::beforeFrame(Runtime& runtime) {
 
     switch (phase_) {
         case Phase::ZoomOut:
-            // As far out as the camera goes, to see most of the town at once.
-            if (!pan || rig->position().y >= pan->zoomOutMax - 0.01f) {
+            // As far out as the camera goes, to see most of the town at once (the camera may stop
+            // below its zoom limit, where more would show the grass around the town).
+            if (!pan || rig->position().y >= pan->zoomOutMax - 0.01f || rig->position().y <= zoomedTo_ + 0.01f) {
                 phase_ = Phase::Play;
             } else {
+                zoomedTo_ = rig->position().y;
                 out.push_back(scrollLine(-(pan->zoomOutMax - rig->position().y) / std::max(pan->zoomSpeed, 0.01f)));
             }
             return out;
@@ -178,13 +181,27 @@ void Autoplay::planWork(ft::Services& services, ft::Scene& scene, const game::To
 
 game::PanZoom* Autoplay::panZoom() const { return rig_ ? rig_->get<game::PanZoom>() : nullptr; }
 
+game::TownView* Autoplay::townView() const { return rig_ ? rig_->get<game::TownView>() : nullptr; }
+
 // The ground point the view is held over: the town's middle, a little towards the camera so the
 // far edge clears the money panel.
 ft::Vec3 Autoplay::overviewCentre() const {
-    auto* pan = panZoom();
-    if (!pan) return {};
-    ft::Vec3 mid = (pan->areaMin + pan->areaMax) * 0.5f;
-    return {mid.x - kOverviewShift, 0, mid.z};
+    auto* town = townView();
+    if (!town) return {};
+    ft::Vec3 mid = (town->areaMin + town->areaMax) * 0.5f;
+    return reachableCentre({mid.x - kOverviewShift, 0, mid.z});
+}
+
+// The ground point nearest `centre` that the view's middle can be over: the camera is held where
+// most of what it shows is town.
+ft::Vec3 Autoplay::reachableCentre(ft::Vec3 centre) const {
+    auto* town = townView();
+    ft::Camera* cam = town ? ft::Camera::main(town->scene()) : nullptr;
+    ft::Vec3 now;
+    if (!cam || !game::viewCentre(town->scene(), now)) return centre;
+    const ft::Vec3 ahead = now - cam->object().position();
+    const ft::Vec3 eye = town->kept(centre - ahead);
+    return {eye.x + ahead.x, 0, eye.z + ahead.z};
 }
 
 ft::Vec3 Autoplay::viewGoal() const { return closeUp_ ? *closeUp_ : overviewCentre(); }
@@ -341,12 +358,12 @@ void Autoplay::wantCloseUp(ft::Scene& scene, carController& car, ft::Vec3 target
     if (closeUpWanted_) return;
     auto last = lastCloseUp_.find(car.lifeToken());
     if (last != lastCloseUp_.end() && scene.time().time - last->second < kCloseUpInterval) return;
-    auto* pan = panZoom();
-    if (!pan) return;
+    auto* town = townView();
+    if (!town) return;
     closeUpCar_ = car.lifeToken();
     ft::Vec3 mid = (car.object().position() + target) * 0.5f;
-    closeUpWanted_ = ft::Vec3{std::clamp(mid.x, pan->areaMin.x, pan->areaMax.x), 0,
-                              std::clamp(mid.z, pan->areaMin.z, pan->areaMax.z)};
+    closeUpWanted_ = reachableCentre(ft::Vec3{std::clamp(mid.x, town->areaMin.x, town->areaMax.x), 0,
+                                              std::clamp(mid.z, town->areaMin.z, town->areaMax.z)});
 }
 
 bool Autoplay::drawPath(ft::Services& services, ft::Scene& scene, carController& car, ft::Vec3 target) {

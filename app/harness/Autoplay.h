@@ -24,6 +24,7 @@ class carController;
 class OPController;
 class PanZoom;
 class TownPlaces;
+class TownView;
 }  // namespace game
 
 namespace app {
@@ -85,6 +86,8 @@ private:
                       std::vector<ScriptLine>& out);
     ft::Vec3 overviewCentre() const;
     game::PanZoom* panZoom() const;
+    game::TownView* townView() const;
+    ft::Vec3 reachableCentre(ft::Vec3 centre) const;
     ft::Vec3 viewGoal() const;
     bool offView(ft::Vec3 centre) const;
     void wantCloseUp(ft::Scene& scene, game::carController& car, ft::Vec3 target);
@@ -98,6 +101,7 @@ private:
     ft::Ref<ft::SceneObject> rig_;  // found once: a search by name walks the whole town
     std::optional<Stroke> stroke_;
     std::optional<Pan> panning_;
+    float zoomedTo_ = -1;  // the rig's height when the zoom-out last asked for more
     ft::Vec3 lastCentre_;  // the view's ground centre when last planned, to see a glide
     // The view is held over the whole town, or for one round over a job it could not draw there.
     std::optional<ft::Vec3> closeUp_, closeUpWanted_;

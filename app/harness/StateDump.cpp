@@ -29,6 +29,8 @@
 #include "engine/ui/Widget.h"
 #include "engine/view/MeshRenderer.h"
 #include "game/core/CameraFocus.h"
+#include "game/core/TownView.h"
+#include "game/input/PanZoom.h"
 #include "game/core/GameController.h"
 #include "game/frontend/LeaderboardView.h"
 #include "game/frontend/LoadLevel.h"
@@ -193,6 +195,9 @@ void hud(JsonWriter& j, ft::Scene& scene, const game::GameController& gc) {
         j.key("viewCentre");
         vec3(j, centre);
     }
+    if (game::TownView* town = game::townViewOf(scene)) j.key("townInView").value(town->share());
+    if (auto pans = scene.components<game::PanZoom>(); !pans.empty())
+        j.key("panMode").value(pans.front()->dragPan ? "drag" : "joystick");
     j.key("moneyText").value(textOf(scene, "Money"));
     j.key("incomeText").value(textOf(scene, "Income"));
     j.key("widgets").beginArray();

@@ -21,6 +21,7 @@
 #include "engine/view/Camera.h"
 #include "engine/view/Screen.h"
 #include "game/core/GameController.h"
+#include "game/core/TownView.h"
 #include "game/input/PanZoom.h"
 #include "game/passengers/OPController.h"
 #include "game/progress/WelcomeBack.h"
@@ -134,6 +135,15 @@ void town(ft::JsonWriter& j, ft::Scene& scene, const ft::Screen& screen, const g
     ft::Camera* camera = ft::Camera::main(scene);
     if (!camera) return;
     j.key("cameraHeight").value(camera->object().position().y);
+    if (game::TownView* townView = game::townViewOf(scene)) {
+        j.key("townInView").value(townView->share());
+        const game::PanZoom* pan = townView->object().get<game::PanZoom>();
+        j.key("panMode").value(pan && pan->dragPan ? "drag" : "joystick");
+    }
+    if (ft::SceneObject* rig = scene.find("CameraRig")) {
+        const ft::Vec3 at = rig->position();
+        j.key("cameraRig").beginArray().value(at.x).value(at.y).value(at.z).endArray();
+    }
     j.key("cars").beginArray();
     for (auto* car : scene.components<game::carController>()) {
         const ft::SceneObject& o = car->object();

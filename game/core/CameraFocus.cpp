@@ -5,6 +5,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/view/Camera.h"
 #include "game/core/GameController.h"
+#include "game/core/TownView.h"
 
 namespace game {
 
@@ -21,8 +22,12 @@ void glideCameraTo(GameController& gc, ft::Vec3 place) {
     ft::Camera* cam = ft::Camera::main(gc.scene());
     ft::Vec3 centre;
     if (!cam || !viewCentre(gc.scene(), centre)) return;
-    ft::Vec3 ahead = centre - cam->object().position();
-    gc.CameraMove({place.x - ahead.x, 0, place.z - ahead.z});
+    ft::Vec3 eye = cam->object().position();
+    ft::Vec3 ahead = centre - eye;
+    ft::Vec3 to{place.x - ahead.x, eye.y, place.z - ahead.z};
+    // A place at the town's edge is brought as near the middle as the town around it allows.
+    if (TownView* view = townViewOf(gc.scene())) to = view->kept(to);
+    gc.CameraMove(to);
 }
 
 void glideCameraTo(GameController& gc, ft::Vec3 place, float height) {
@@ -36,6 +41,7 @@ void glideCameraTo(GameController& gc, ft::Vec3 place, float height) {
     // The camera looks down at a fixed slant: at another height it stands off the place in proportion.
     ft::Vec3 ahead = (centre - from) * (height / std::max(from.y, 1e-3f));
     ft::Vec3 to{place.x - ahead.x, height, place.z - ahead.z};
+    if (TownView* view = townViewOf(gc.scene())) to = view->kept(to);
     gc.scene().tweens().stopAll(eye);
     gc.scene().tweens().move(*rig, rig->position() + (to - from), 0.6f).ease(ft::Ease::Linear);
 }

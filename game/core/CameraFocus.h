@@ -13,8 +13,8 @@ namespace game {
 
 class GameController;
 
-// Glides the main camera until `place` (on the ground) shows at the middle of the screen. Does
-// nothing without a main camera.
+// Glides the main camera until `place` (on the ground) shows at the middle of the screen, or as
+// near it as the scene's TownView lets the camera go. Does nothing without a main camera.
 void glideCameraTo(GameController& gc, ft::Vec3 place);
 // The same, the camera rising or sinking to world height `height` on the way. The rig moves with
 // it (the camera keeps its place on the rig), so the zoom's limits on the rig still hold.

@@ -56,6 +56,8 @@ int checkSavedProgress(ft::Preferences& prefs, const ft::Reporter& report) {
     // The goals: the one in view and what they count.
     check("earned", 0.0, ft::kMaxSavedFloat, "0 or more");
     for (const char* key : {"goal", "rides", "repairs"}) check(key, 0, 2'000'000'000, "0 to 2000000000");
+    // How a finger pans: 0 the joystick, 1 dragging the ground.
+    check("panMode", 0, 1, "0 or 1");
     // A negative level loses the class's cars; a huge one would spawn more cars than the town holds.
     for (const char* key : {"pLevel", "tLevel", "vLevel", "bLevel"})
         check(key, 0, kMaxLevel, "0 to " + std::to_string(kMaxLevel));

@@ -1,14 +1,17 @@
 #include "game/input/PanZoom.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/input/Input.h"
 #include "engine/input/Joystick.h"
 #include "engine/physics/Physics.h"
+#include "engine/services/Preferences.h"
 #include "engine/view/Camera.h"
 #include "engine/view/Screen.h"
-#include "game/core/CameraFocus.h"
 #include "game/core/GameController.h"
+#include "game/core/TownView.h"
+#include "game/input/PanToggle.h"
 #include "game/vehicles/CarPathDraw.h"
 #include "game/vehicles/carController.h"
 
@@ -17,6 +20,11 @@ namespace game {
 namespace {
 constexpr float kPressRayDepth = 1000;
 constexpr float kEdgeBand = 0.1f;  // of the screen's short side: the band inside the draw area's edge that scrolls
+// Seconds of the finger's last travel that a flick throws the view with: a finger that rests
+// before it lifts throws nothing.
+constexpr float kFlickWindow = 0.06f;
+constexpr float kFastestCoast = 3;      // camera heights of ground per second
+constexpr float kSlowestCoast = 0.05f;  // and below this the view stands
 }  // namespace
 
 bool groundAt(const ft::Camera& cam, ft::Vec2 screenPoint, ft::Vec3& ground) {
@@ -52,16 +60,23 @@ float pinchChange(const ft::Scene& scene) {
     return current - previous;
 }
 
-void PanZoom::onStart() { controller_ = GameController::Instance; }
+void PanZoom::onStart() {
+    controller_ = GameController::Instance;
+    dragPan = PanToggle::savedDrag(scene().service<ft::Preferences>());
+}
 
 void PanZoom::onFrame() {
     auto& input = scene().service<ft::Input>();
     GameController* gc = controller_.get();
     bool selecting = gc && gc->isSelect;
     // The ring would sit around the car while its path is drawn and only hide the road.
-    if (joystick) joystick->setEnabled(!selecting);
+    if (joystick) joystick->setEnabled(!selecting && !dragPan);
+    bool dragged = false;
     if (input.touchCount() == 2) {
         zoom(pinchChange(scene()) * mobileZoomSpeed);
+    } else if (input.primaryHeld() && !selecting && dragPan) {
+        drag();
+        dragged = true;
     } else if (input.primaryHeld() && !selecting) {
         float dt = scene().deltaTime();
         ft::Vec3 p = object().position();
@@ -72,18 +87,67 @@ void PanZoom::onFrame() {
         targetPsoe = p;
         object().setLocalPosition(targetPsoe);
     }
+    if (!dragged) dragging_ = false;
+    // Any finger on the screen stops a coasting view; a drag measures its own throw.
+    if (input.primaryHeld() || input.touchCount() >= 2) {
+        if (!dragged) coast_ = {};
+    } else {
+        coast();
+    }
     zoom(input.axis("Mouse ScrollWheel") * zoomSpeed);
     if (selecting && input.primaryHeld() && input.touchCount() < 2 && strokeDrawn()) edgeScroll();
-    if (keepOverArea) keepOver();
+    keepOver();
     if (input.primaryPressed()) pressDispatch();
 }
 
+void PanZoom::onAfterFrame() { keepOver(); }
+
+// The ground under the finger follows it: the ground point under last frame's pointer is moved
+// to where the pointer is now.
+void PanZoom::drag() {
+    GameController* gc = controller_.get();
+    ft::Camera* cam = ft::Camera::main(scene());
+    const ft::Vec2 pointer = scene().service<ft::Input>().pointerPosition();
+    // Only a press on the town itself drags it, not one that began on a button.
+    if (!cam || (gc && !gc->canDrag)) {
+        dragging_ = false;
+        coast_ = {};
+        return;
+    }
+    ft::Vec3 from, to;
+    if (dragging_ && groundAt(*cam, lastPointer_, from) && groundAt(*cam, pointer, to)) {
+        ft::Vec3 shift{from.x - to.x, 0, from.z - to.z};
+        object().setPosition(object().position() + shift);
+        const float dt = scene().time().unscaledDeltaTime;
+        if (dt > 0) coast_ = coast_ + (shift * (1 / dt) - coast_) * (1 - std::exp(-dt / kFlickWindow));
+        const float fastest = kFastestCoast * std::max(cam->object().position().y, 1.0f);
+        if (coast_.length() > fastest) coast_ = coast_ * (fastest / coast_.length());
+    } else {
+        coast_ = {};
+    }
+    dragging_ = true;
+    lastPointer_ = pointer;
+}
+
+void PanZoom::coast() {
+    const float dt = scene().time().unscaledDeltaTime;
+    if (dt <= 0 || coast_.length() < kSlowestCoast * std::max(object().position().y, 1.0f)) {
+        coast_ = {};
+        return;
+    }
+    object().setPosition(object().position() + coast_ * dt);
+    coast_ = coast_ * std::pow(coastSlowing, dt);
+}
+
 void PanZoom::keepOver() {
-    ft::Vec3 ground;
-    if (!game::viewCentre(scene(), ground)) return;  // looking at the horizon: no ground point to hold
-    ft::Vec3 shift{std::clamp(ground.x, areaMin.x, areaMax.x) - ground.x, 0,
-                   std::clamp(ground.z, areaMin.z, areaMax.z) - ground.z};
-    if (shift.x != 0 || shift.z != 0) object().setPosition(object().position() + shift);
+    TownView* view = townViewOf(scene());
+    ft::Camera* cam = ft::Camera::main(scene());
+    if (!view || !view->holding() || !cam) return;
+    const ft::Vec3 eye = cam->object().position();
+    const ft::Vec3 kept = view->kept(eye);
+    if (kept == eye) return;
+    object().setPosition(object().position() + (kept - eye));
+    coast_ = {};  // a view thrown at the town's edge stops there
 }
 
 bool PanZoom::strokeDrawn() {
@@ -132,7 +196,12 @@ ft::SceneObject* PanZoom::carNearPointer(const ft::Camera& cam, bool pointedOnly
 
 void PanZoom::zoom(float increment) {
     ft::Vec3 p = object().position();
-    p.y = std::clamp(p.y - increment, zoomOutMin, zoomOutMax);
+    float highest = zoomOutMax;
+    // No higher than where the view can still be mostly town (the camera may sit off the rig).
+    if (TownView* view = townViewOf(scene()); view && view->holding())
+        if (ft::Camera* cam = ft::Camera::main(scene()))
+            highest = std::min(highest, view->highest() - (cam->object().position().y - p.y));
+    p.y = std::clamp(p.y - increment, zoomOutMin, std::max(highest, zoomOutMin));
     object().setPosition(p);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The main camera input: joystick pan while the screen is held, pinch and scroll-wheel zoom by
-// the rig's height, and the press that selects a car and starts drawing its path.
+// The main camera input: joystick pan while the screen is held (or, as the player's choice, the
+// ground dragged under the finger), pinch and scroll-wheel zoom by the rig's height, and the press
+// that selects a car and starts drawing its path.
 #include "engine/scene/Scene.h"
 
 namespace ft {
@@ -28,20 +29,31 @@ public:
     // The car a guide points the player to: a press within carPressRadius of it takes it, before
     // another car that drives by under the fingertip.
     ft::Ref<ft::SceneObject> pointedCar;
-    // When set, the rig is held so that the ground point at the screen's centre stays inside
-    // [areaMin, areaMax] (x and z): the player cannot fly off and lose the town.
-    bool keepOverArea = false;
-    ft::Vec3 areaMin, areaMax;
+    // Pan by dragging the ground under the finger instead of leaning on the joystick; read from
+    // the save at start (PanToggle).
+    bool dragPan = false;
+    // After a flick the view coasts on, slowing by this factor every second.
+    float coastSlowing = 0.04f;
     // While a stroke is drawn with the finger near the edge of the draw area, the view scrolls
     // that way by up to this many camera heights of ground per second, so any way fits one stroke.
     float edgeScrollSpeed = 0.8f;
 
     void onStart();
     void onFrame();
+    // After the tweens of the frame: a glide too is held over the town.
+    void onAfterFrame();
+
+    // The view still moves on after a flick.
+    bool coasting() const { return coast_.length() > 0; }
 
 private:
     ft::Ref<GameController> controller_;  // holds the "a path is drawn" flag, found at start
+    ft::Vec2 lastPointer_;
+    bool dragging_ = false;
+    ft::Vec3 coast_;  // world units per second of finger time
     void zoom(float increment);
+    void drag();
+    void coast();
     void edgeScroll();
     bool strokeDrawn();
     void pressDispatch();

@@ -12,6 +12,7 @@
 #include "engine/view/Camera.h"
 #include "engine/view/Screen.h"
 #include "game/core/GameController.h"
+#include "game/core/TownView.h"
 #include "game/input/PanZoom.h"
 #include "game/vehicles/carController.h"
 
@@ -110,7 +111,7 @@ TEST(StartViewTest, PortraitViewNearTheEdgeShowsTownDownToTheShop) {
     phone.step(120);  // the glide is done
     ft::Scene& scene = phone.scene();
     const ft::Camera& cam = *ft::Camera::main(scene);
-    const game::PanZoom& pan = **scene.components<game::PanZoom>().begin();
+    const game::TownView& town = *game::townViewOf(scene);
     const ft::Screen& screen = phone.screen();
     // At the lower edge of the part strokes are drawn in, just above the shop row (screen y runs up
     // from the bottom), in the middle of the width: the guide keeps the whole way to the passenger
@@ -118,8 +119,8 @@ TEST(StartViewTest, PortraitViewNearTheEdgeShowsTownDownToTheShop) {
     ft::Ray ray = cam.screenPointToRay({screen.width * 0.5f, screen.height * game::drawArea(screen).minY});
     ASSERT_LT(ray.direction.y, 0);
     ft::Vec3 ground = ray.point(-ray.origin.y / ray.direction.y);
-    EXPECT_GE(ground.x, pan.areaMin.x);
-    EXPECT_LE(ground.x, pan.areaMax.x);
+    EXPECT_GE(ground.x, town.areaMin.x);
+    EXPECT_LE(ground.x, town.areaMax.x);
     // And the ride is still in view for the guide.
     auto guide = *scene.components<content::FirstRideGuide>().begin();
     ASSERT_TRUE(guide->car());

@@ -1,6 +1,8 @@
 // The touch camera: pinch and scroll zoom, joystick pan, the press that selects, and the glide.
 #include "GameFixture.h"
 #include "engine/input/Joystick.h"
+#include "game/core/CameraFocus.h"
+#include "game/core/TownView.h"
 #include "engine/nav/NavAgent.h"
 #include "game/input/CameraLookAt.h"
 #include "game/vehicles/carController.h"
@@ -193,17 +195,145 @@ TEST_F(CameraTest, LookAtPanelTakesTheCameraOrientation) {
     }
 }
 
-TEST_F(CameraTest, KeptOverTheAreaTheViewCentreNeverLeavesIt) {
-    pz->keepOverArea = true;
-    pz->areaMin = {-50, 0, -50};
-    pz->areaMax = {50, 0, 50};
+// The fixture's camera looks straight down from 200 (fov 60 on 1280x720): its ground is about
+// 231 along x by 410 along z.
+class TownViewTest : public CameraTest {
+protected:
+    game::TownView* town = nullptr;
+    void SetUp() override {
+        CameraTest::SetUp();
+        town = &rig->add<game::TownView>();
+        town->areaMin = {-300, 0, -300};
+        town->areaMax = {300, 0, 300};
+    }
+};
+
+TEST_F(TownViewTest, TheShareIsTheViewsGroundOverTheTown) {
+    struct Case {
+        ft::Vec3 eye;
+        float share;
+    } cases[] = {
+        {{0, 200, 0}, 1},          // all town
+        {{0, 200, 300}, 0.5f},     // half over the edge
+        {{300, 200, 300}, 0.25f},  // over the corner
+        {{0, 200, 900}, 0},        // only grass
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.eye.z);
+        EXPECT_NEAR(town->share(c.eye), c.share, 0.03f);
+    }
+}
+
+TEST_F(TownViewTest, PanningOffTheEdgeStopsWithMostOfTheViewTown) {
     fingerDown(kSky);
     step();
-    fingerMove(kSky + ft::Vec2{100, 0});        // full deflection towards -z
-    run(3);                                     // 180 units of pan: far past the area's edge
-    EXPECT_NEAR(rig->position().z, -50, 0.1f);  // the camera looks (almost) straight down here
-    EXPECT_NEAR(rig->position().x, 0, 0.1f);
+    fingerMove(kSky + ft::Vec2{100, 0});  // full deflection towards -z
+    run(5);                               // 300 units of pan: far past the town's edge
+    EXPECT_GE(town->share(), 0.85f);
+    EXPECT_LT(town->share(), 0.88f);  // held at the edge, not pushed back to the middle
+    // 15% of the 410 units across lie beyond the edge: the eye stands 205 - 61 inside it.
+    EXPECT_NEAR(rig->position().z, -300 + 205 - 61.5f, 4);
+    EXPECT_NEAR(rig->position().x, 0, 0.1f);  // along the edge nothing moved
+    EXPECT_EQ(rig->position().y, 200);
     fingerUp(kSky);
+    step();
+}
+
+TEST_F(TownViewTest, ZoomingOutNearACornerMovesTheViewBackIn) {
+    pz->mobileZoomSpeed = 2;
+    rig->setPosition({-150, 150, -120});
+    step();
+    ASSERT_GE(town->share(), 0.85f);
+    pinch(-75);  // fingers together: up to the zoom's limit of 300
+    EXPECT_EQ(rig->position().y, 300);
+    EXPECT_GE(town->share(), 0.85f);
+    EXPECT_GT(rig->position().x, -150);
+    EXPECT_GT(rig->position().z, -120);
+}
+
+TEST_F(TownViewTest, NoHigherThanAViewCanStayMostlyTown) {
+    // 200 across z: at height h the view is 2.05 h wide, 85% of it town up to h = 115.
+    town->areaMin = {-300, 0, -100};
+    town->areaMax = {300, 0, 100};
+    pz->mobileZoomSpeed = 2;
+    rig->setPosition({0, 100, 0});
+    step();
+    pinch(-75);
+    EXPECT_NEAR(rig->position().y, 115, 3);
+    EXPECT_NEAR(town->highest(), rig->position().y, 1e-3f);
+    EXPECT_GE(town->share(), 0.85f);
+    EXPECT_LT(town->share(rig->position() + ft::Vec3{0, 3, 0}), 0.85f);
+    setHeight(250);  // put there from outside: brought down at once
+    step();
+    EXPECT_NEAR(rig->position().y, town->highest(), 1e-3f);
+}
+
+TEST_F(TownViewTest, AGlideToTheEdgeStopsOverTheTown) {
+    game::glideCameraTo(*gc, {0, 0, 290});
+    run(1);
+    EXPECT_GE(town->share(), 0.85f);
+    EXPECT_NEAR(rig->position().z, 300 - 205 + 61.5f, 4);
+}
+
+// The ground under the finger follows it; a flick throws the view on, a finger that rests first
+// does not.
+TEST_F(CameraTest, ADragMovesTheGroundUnderTheFinger) {
+    pz->dragPan = true;
+    const ft::Vec2 from = kGround;
+    fingerDown(from);
+    gc->canDrag = true;  // the fixture has no play area to set it
+    step();
+    ft::Vec3 grabbed;
+    ASSERT_TRUE(game::groundAt(*ft::Camera::main(*scene), from, grabbed));
+    EXPECT_FALSE(pz->joystick->visible());
+    for (ft::Vec2 to : {ft::Vec2{700, 420}, ft::Vec2{500, 300}, ft::Vec2{420, 560}}) {
+        fingerMove(to);
+        step();
+        ft::Vec2 shown = screenOf(grabbed);
+        EXPECT_NEAR(shown.x, to.x, 0.5f);
+        EXPECT_NEAR(shown.y, to.y, 0.5f);
+    }
+    // Resting, then lifted: the view stands.
+    step(20);
+    fingerUp({420, 560});
+    step();
+    ft::Vec3 still = rig->position();
+    step(30);
+    EXPECT_EQ(rig->position(), still);
+
+    // A flick: fast to the right, lifted in motion. The view goes on the way the drag moved it.
+    fingerDown(from);
+    step();
+    const ft::Vec3 pressed = rig->position();
+    for (int i = 1; i <= 4; ++i) {
+        fingerMove(from + ft::Vec2{30.0f * i, 0});
+        step();
+    }
+    fingerUp(from + ft::Vec2{120, 0});
+    ft::Vec3 lifted = rig->position();
+    const float way = lifted.z > pressed.z ? 1 : -1;
+    ASSERT_GT(std::abs(lifted.z - pressed.z), 10);
+    step();
+    ft::Vec3 next = rig->position();
+    EXPECT_GT((next.z - lifted.z) * way, 0.5f);
+    step(180);
+    ft::Vec3 stopped = rig->position();
+    EXPECT_GT((stopped.z - next.z) * way, 5);
+    step(10);
+    EXPECT_EQ(rig->position(), stopped);  // and stands in the end
+    EXPECT_EQ(stopped.x, lifted.x);
+    EXPECT_EQ(stopped.y, lifted.y);
+}
+
+TEST_F(CameraTest, ADragNeedsAPressOnThePlayArea) {
+    pz->dragPan = true;
+    fingerDown(kGround);
+    step();
+    ft::Vec3 before = rig->position();
+    fingerMove(kGround + ft::Vec2{100, 100});
+    step();
+    EXPECT_EQ(rig->position(), before);  // pressed on a button, say: canDrag never came
+    fingerUp(kGround);
     step();
 }
 
