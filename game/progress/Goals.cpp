@@ -75,7 +75,7 @@ void GoalChain::onStart() {
     fleet_ = gc->fleet();
     farePopPrefab_ = gc->farePop;
     const auto& prefs = scene().service<ft::Preferences>();
-    index_ = prefs.getInt("goal", 0);
+    moveTo(prefs.getInt("goal", 0));
     counts_.rides = prefs.getInt("rides", 0);
     counts_.earned = prefs.getFloat("earned", 0);
     counts_.repairs = prefs.getInt("repairs", 0);
@@ -103,9 +103,9 @@ void GoalChain::onFrame() {
     counts_.cars = w.taxi.level + w.van.level + w.bus.level;
     counts_.fewestOfA = std::min({w.taxi.level, w.van.level, w.bus.level});
 
-    Goal goal = current();
-    if (goalProgress(goal, counts_) >= goal.target) {
-        ++index_;
+    if (goalProgress(goal_, counts_) >= goal_.target) {
+        const Goal goal = goal_;  // the one reached: the chain moves on before paying it
+        moveTo(index_ + 1);
         ++rewardEarnings_;
         rewardMoney_ += std::floor(goal.reward);
         // Paid like a fare, with the fare's pop and coins flying to the money.
@@ -123,6 +123,11 @@ void GoalChain::onFrame() {
     show();
 }
 
+void GoalChain::moveTo(int index) {
+    index_ = index;
+    goal_ = goalAt(index);
+}
+
 void GoalChain::save() {
     auto& prefs = scene().service<ft::Preferences>();
     ft::PrefsBatch once(prefs);
@@ -133,13 +138,16 @@ void GoalChain::save() {
 }
 
 void GoalChain::show() {
-    const Goal goal = current();
+    const Goal& goal = goal_;
     const double progress = std::min(goalProgress(goal, counts_), goal.target);
     if (strip) {
         // Out of the first ride's way: its guide speaks under the money until the first fare.
         const bool guided = scene().service<ft::Preferences>().getInt("firstRideDone", 0) != 1;
         if (strip->activeSelf() == guided) strip->setActive(!guided);
     }
+    if (shownIndex_ == index_ && shownProgress_ == progress) return;
+    shownIndex_ = index_;
+    shownProgress_ = progress;
     if (text) {
         const bool money = goal.kind == Goal::Kind::Earned;
         text->text = goal.text + "  " +

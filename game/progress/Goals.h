@@ -54,11 +54,12 @@ public:
 
     int index() const { return index_; }
     const GoalCounts& counts() const { return counts_; }
-    Goal current() const { return goalAt(index_); }
+    const Goal& current() const { return goal_; }
 
 private:
     void save();
     void show();
+    void moveTo(int index);
 
     // The controller's, taken once at start: where rewards are paid and what the goals count.
     ft::Ref<Wallet> wallet_;
@@ -66,6 +67,10 @@ private:
     ft::Prefab farePopPrefab_;
     GoalCounts counts_;
     int index_ = 0;
+    Goal goal_ = goalAt(0);  // the goal at index_, built once as the chain moves on
+    // What the strip shows now, so its texts are built only when a count or the goal changed.
+    int shownIndex_ = -1;
+    double shownProgress_ = -1;
     long long seenEarnings_ = 0;
     double seenEarned_ = 0;
     int seenRepairs_ = 0;
