@@ -45,11 +45,11 @@ struct Town {
             auto& o = scene.create("b");
             o.setPosition({pos(rng), 0, pos(rng)});
             o.setRotation(Quat::euler(0, ang(rng), 0));
-            o.layer = i % 2 ? kCarLayer : kPassengerLayer;
+            o.setLayer(i % 2 ? kCarLayer : kPassengerLayer);
             if (i % 2) {
                 o.add<BoxCollider>(Vec3{size(rng) * 0.5f, 2, size(rng)});
             } else {
-                o.add<SphereCollider>(size(rng) * 0.5f).isTrigger = true;
+                o.add<SphereCollider>(size(rng) * 0.5f).setTrigger(true);
             }
             o.add<RigidBody>();
             o.add<Counter>(&events);

@@ -83,7 +83,7 @@ bool clearFrom(ft::Physics* physics, Vec3 eye, Vec3 ground) {
     Vec3 d = ground - eye;
     float length = d.length();
     auto hit = physics->raycast(eye, d, length + 5);
-    return !hit || hit->bodyObject->layer != 0 || hit->distance >= length - 4;
+    return !hit || hit->bodyObject->layer() != 0 || hit->distance >= length - 4;
 }
 bool clearView(ft::Scene& scene, const ft::Camera& cam, Vec3 ground) {
     return clearFrom(scene.system<ft::Physics>(), cam.object().position(), ground);

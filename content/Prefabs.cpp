@@ -96,13 +96,13 @@ constexpr float kBodyLook = 1.4f;
 
 SceneObject& buildCar(Scene& s, int serial, const ft::Prefab& wayPoint, const CarTuning& tuning) {
     SceneObject& root = s.create("Car " + std::to_string(serial));
-    root.layer = 6;
+    root.setLayer(6);
     root.tag = "car";
     root.add<ft::RigidBody>();
     // A press area a little larger than the bodies, so a fingertip finds the car.
     auto& pressArea = root.add<ft::BoxCollider>(Vec3{7, 6, 15});
-    pressArea.isTrigger = true;
-    pressArea.center = {0, 3, 0};
+    pressArea.setTrigger(true);
+    pressArea.setCenter({0, 3, 0});
     auto& agent = root.add<ft::NavAgent>();
     agent.radius = 5;
     agent.acceleration = 45;
@@ -129,10 +129,10 @@ SceneObject& buildCar(Scene& s, int serial, const ft::Prefab& wayPoint, const Ca
     SceneObject& inPlay = child(s, root, "Body");
     for (const CarBody& b : kBodies) {
         SceneObject& variant = child(s, inPlay, root.name.c_str());
-        variant.layer = 6;
+        variant.setLayer(6);
         mesh(variant, b.mesh, Vec3::uniform(b.scale * kBodyLook), {b.paint});
         auto& box = variant.add<ft::BoxCollider>(b.collider);
-        box.center = {0, b.collider.y / 2, 0};
+        box.setCenter({0, b.collider.y / 2, 0});
         cc.bus.emplace_back(variant);
     }
 
@@ -209,8 +209,8 @@ SceneObject& buildCar(Scene& s, int serial, const ft::Prefab& wayPoint, const Ca
     cc.selectIcon = select;
 
     SceneObject& trigger = child(s, root, "PickupTrigger", {0, 2, 0});
-    trigger.layer = ft::kIgnoreRaycastLayer;
-    trigger.add<ft::SphereCollider>(16.0f).isTrigger = true;
+    trigger.setLayer(ft::kIgnoreRaycastLayer);
+    trigger.add<ft::SphereCollider>(16.0f).setTrigger(true);
     trigger.add<game::DetectionController>();
     return root;
 }
@@ -224,9 +224,9 @@ const Color kSkins[] = {Color::rgb(255, 219, 172), Color::rgb(241, 194, 125), Co
 
 SceneObject& buildPassenger(Scene& s, int serial) {
     SceneObject& root = s.create("Passenger " + std::to_string(serial));
-    root.layer = 10;
+    root.setLayer(10);
     root.add<ft::RigidBody>();
-    root.add<ft::CapsuleCollider>(1.2f, 4.6f).center = {0, 2.3f, 0};
+    root.add<ft::CapsuleCollider>(1.2f, 4.6f).setCenter({0, 2.3f, 0});
     auto& follower = root.add<ft::SplineFollower>();
     root.add<ft::Animator>();
     root.add<ft::OffscreenMarker>().icon = "passenger";

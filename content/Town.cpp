@@ -35,14 +35,14 @@ constexpr float kBeaconWidth = 10;
 SceneObject& slab(Scene& s, SceneObject& parent, const std::string& name, const Rect& r, float top, int layer,
                   const char* kind, Color c) {
     SceneObject& o = s.create(name, &parent);
-    o.layer = layer;
+    o.setLayer(layer);
     o.setLocalPosition({r.centre().x, top, r.centre().z});
     auto& m = o.add<ft::MeshRenderer>();
     m.mesh = kind;
     m.size = {r.width(), 1, r.depth()};
     m.materials = {{c, name}};
     auto& box = o.add<ft::BoxCollider>(Vec3{r.width(), kSlab, r.depth()});
-    box.center = {0, -kSlab / 2, 0};
+    box.setCenter({0, -kSlab / 2, 0});
     return o;
 }
 
@@ -82,13 +82,13 @@ TownObjects buildTown(Scene& s, const TownPlan& plan, game::GameController& gc) 
     k = 0;
     for (const Building& b : plan.buildings) {
         SceneObject& o = s.create("Building " + std::to_string(k++), &root);
-        o.layer = 0;  // a stroke that reaches a building ends there
+        o.setLayer(0);  // a stroke that reaches a building ends there
         o.setLocalPosition({b.footprint.centre().x, 0.25f, b.footprint.centre().z});
         auto& m = o.add<ft::MeshRenderer>();
         m.mesh = b.height < 5 ? "box" : "building";
         m.size = {b.footprint.width(), b.height, b.footprint.depth()};
         m.materials = {{b.color, "facade"}};
-        o.add<ft::BoxCollider>(m.size).center = {0, b.height / 2, 0};
+        o.add<ft::BoxCollider>(m.size).setCenter({0, b.height / 2, 0});
     }
     std::string report;
     if (auto* system = s.system<ft::NavSystem>()) system->setSurface(ft::NavSurface::build(nav, &report));
@@ -156,8 +156,8 @@ TownObjects buildTown(Scene& s, const TownPlan& plan, game::GameController& gc) 
     k = 0;
     for (const WaitingSpot& w : plan.spots) {
         SceneObject& spot = point(s, root, "Spot " + std::to_string(k++), {w.position.x, 0.3f, w.position.z});
-        spot.layer = ft::kWaitingSpotLayer;
-        spot.add<ft::SphereCollider>(2.5f).isTrigger = true;
+        spot.setLayer(ft::kWaitingSpotLayer);
+        spot.add<ft::SphereCollider>(2.5f).setTrigger(true);
         auto& pad = spot.add<ft::MeshRenderer>();
         pad.mesh = "cylinder";
         pad.size = {3.2f, 0.1f, 3.2f};

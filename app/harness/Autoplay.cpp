@@ -416,7 +416,7 @@ bool Autoplay::onPlayArea(ft::Services& services, ft::Scene& scene, ft::Vec2 top
 
 bool Autoplay::sampleLandsOnGround(ft::Services& services, ft::Scene& scene, ft::Vec2 topLeft) const {
     ft::SceneObject* h = hitAt(services, scene, topLeft);
-    return h && h->layer != 0;
+    return h && h->layer() != 0;
 }
 
 void Autoplay::continueStroke(ft::Services& services, ft::Scene& scene, std::vector<ScriptLine>& out) {

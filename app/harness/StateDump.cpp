@@ -120,7 +120,7 @@ void outfit(JsonWriter& j, const game::OPController& p) {
 
 // The waiting spot the passenger stopped at, while it keeps the spot switched off for others.
 std::string heldSpot(const game::OPController& p) {
-    if (!p.lookAtObject || p.lookAtObject->layer != ft::kWaitingSpotLayer) return "";
+    if (!p.lookAtObject || p.lookAtObject->layer() != ft::kWaitingSpotLayer) return "";
     auto* c = p.lookAtObject->get<ft::SphereCollider>();
     return c && !c->enabled() ? p.lookAtObject->name : std::string();
 }
@@ -164,7 +164,7 @@ void places(JsonWriter& j, ft::Scene& scene, const game::GameController& gc) {
     j.endArray();
     j.key("waitingSpots").beginArray();
     for (auto* c : scene.components<ft::SphereCollider>()) {
-        if (c->object().layer != ft::kWaitingSpotLayer) continue;
+        if (c->object().layer() != ft::kWaitingSpotLayer) continue;
         j.beginObject().key("name").value(c->object().name).key("position");
         vec3(j, c->object().position());
         j.key("colliderEnabled").value(c->enabled()).endObject();

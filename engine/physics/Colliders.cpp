@@ -52,28 +52,20 @@ void Collider::onDestroy() {
 
 WorldShape SphereCollider::worldShape(const WorldTransform& t) const {
     Vec3 s = absScale(t.scale);
-    return WorldShape::sphere(t.transformPoint(center), radius * std::max(s.x, std::max(s.y, s.z)));
+    return WorldShape::sphere(t.transformPoint(center()), radius_ * std::max(s.x, std::max(s.y, s.z)));
 }
 
 WorldShape BoxCollider::worldShape(const WorldTransform& t) const {
-    return WorldShape::box(t.transformPoint(center), t.rotation, mul(absScale(t.scale), absScale(size)) * 0.5f);
+    return WorldShape::box(t.transformPoint(center()), t.rotation, mul(absScale(t.scale), absScale(size_)) * 0.5f);
 }
 
 WorldShape CapsuleCollider::worldShape(const WorldTransform& t) const {
     Vec3 s = absScale(t.scale);
-    float r = std::fabs(radius) * std::max(s.x, s.z);
-    float half = std::max(std::fabs(height) * s.y * 0.5f, r);
-    Vec3 c = t.transformPoint(center);
+    float r = std::fabs(radius_) * std::max(s.x, s.z);
+    float half = std::max(std::fabs(height_) * s.y * 0.5f, r);
+    Vec3 c = t.transformPoint(center());
     Vec3 axis = t.rotation * Vec3{0, 1, 0} * (half - r);
     return WorldShape::capsule(c - axis, c + axis, r);
 }
-
-Collider::ShapeInputs SphereCollider::shapeInputs() const { return {{center.x, center.y, center.z, radius}}; }
-
-Collider::ShapeInputs BoxCollider::shapeInputs() const {
-    return {{center.x, center.y, center.z, size.x, size.y, size.z}};
-}
-
-Collider::ShapeInputs CapsuleCollider::shapeInputs() const { return {{center.x, center.y, center.z, radius, height}}; }
 
 }  // namespace ft

@@ -36,8 +36,12 @@ struct WorldTransform {
 class Collider : public Component {
 public:
     // A trigger reports onTriggerEnter/Stay/Exit and never a collision.
-    bool isTrigger = false;
-    Vec3 center{};
+    bool isTrigger() const { return isTrigger_; }
+    void setTrigger(bool on) {
+        if (on != isTrigger_) isTrigger_ = on, settingsChanged();
+    }
+    Vec3 center() const { return center_; }
+    void setCenter(Vec3 c) { center_ = c, settingsChanged(); }
 
     // The body this collider belongs to: an enabled RigidBody on its own object or the nearest
     // ancestor that has one; null for a static collider.
@@ -50,13 +54,9 @@ public:
     virtual WorldShape worldShape(const WorldTransform& t) const = 0;
     Aabb worldBounds() const { return worldShape().bounds(); }
 
-    // The settings the world shape is made from besides the transform (center and sizes), so a
-    // shape kept from an earlier step is known to be still good.
-    struct ShapeInputs {
-        float v[7] = {};
-        bool operator==(const ShapeInputs&) const = default;
-    };
-    virtual ShapeInputs shapeInputs() const = 0;
+    // Every change of a collider's settings (trigger flag, center, sizes) counts here, so the
+    // physics reads settings again only after one changed instead of every collider's each step.
+    static uint64_t settingChanges() { return settingChanges_; }
 
     // Lifecycle: registers with the scene's Physics system. A derived class that defines one of
     // these must call the base.
@@ -64,8 +64,15 @@ public:
     void onDisable();
     void onDestroy();
 
+protected:
+    void settingsChanged() { ++settings_, ++settingChanges_; }
+
 private:
     friend class detail::PhysicsWorld;
+    bool isTrigger_ = false;
+    Vec3 center_{};
+    uint32_t settings_ = 0;  // goes up with each change of this collider's settings
+    static inline uint64_t settingChanges_ = 0;
     Physics* physics_ = nullptr;                        // set while registered
     uint32_t slot_ = 0;                                 // index in the system's collider list
     uint32_t serial_ = 0;                               // changes at every registration, so old pairs are told apart
@@ -84,10 +91,10 @@ private:
     SceneObject* bodyCache_ = nullptr;
     uint64_t bodyCacheHierarchy_ = ~0ull, bodyCacheBodies_ = ~0ull;
     // The world shape and bounds of the last sync, good while the object and its parents have not
-    // moved since shapeStamp_ (SceneObject move stamps) and the inputs are the same.
+    // moved since shapeStamp_ (SceneObject move stamps) and no setting changed since shapeSettings_.
     bool shapeCached_ = false;
     uint64_t shapeStamp_ = 0;
-    ShapeInputs shapeInputs_;
+    uint32_t shapeSettings_ = 0;
     WorldShape shapeCache_;
     Aabb boundsCache_{};
 };
@@ -95,22 +102,28 @@ private:
 class SphereCollider : public Collider {
 public:
     SphereCollider() = default;
-    explicit SphereCollider(float r) : radius(r) {}
-    float radius = 0.5f;  // scaled by the largest axis of the world scale
+    explicit SphereCollider(float r) : radius_(r) {}
+    float radius() const { return radius_; }  // scaled by the largest axis of the world scale
+    void setRadius(float r) { radius_ = r, settingsChanged(); }
     using Collider::worldShape;
     WorldShape worldShape(const WorldTransform& t) const override;
-    ShapeInputs shapeInputs() const override;
+
+private:
+    float radius_ = 0.5f;
 };
 
 // A box of `size` (full lengths along the local axes), turned with the object.
 class BoxCollider : public Collider {
 public:
     BoxCollider() = default;
-    explicit BoxCollider(Vec3 s) : size(s) {}
-    Vec3 size = Vec3::one();
+    explicit BoxCollider(Vec3 s) : size_(s) {}
+    Vec3 size() const { return size_; }
+    void setSize(Vec3 s) { size_ = s, settingsChanged(); }
     using Collider::worldShape;
     WorldShape worldShape(const WorldTransform& t) const override;
-    ShapeInputs shapeInputs() const override;
+
+private:
+    Vec3 size_ = Vec3::one();
 };
 
 // A capsule along the local y axis: `height` is the full length, caps included; when it is less
@@ -119,12 +132,17 @@ public:
 class CapsuleCollider : public Collider {
 public:
     CapsuleCollider() = default;
-    CapsuleCollider(float r, float h) : radius(r), height(h) {}
-    float radius = 0.5f;
-    float height = 2.0f;
+    CapsuleCollider(float r, float h) : radius_(r), height_(h) {}
+    float radius() const { return radius_; }
+    float height() const { return height_; }
+    void setRadius(float r) { radius_ = r, settingsChanged(); }
+    void setHeight(float h) { height_ = h, settingsChanged(); }
     using Collider::worldShape;
     WorldShape worldShape(const WorldTransform& t) const override;
-    ShapeInputs shapeInputs() const override;
+
+private:
+    float radius_ = 0.5f;
+    float height_ = 2.0f;
 };
 
 }  // namespace ft

@@ -25,7 +25,13 @@ public:
 
     std::string name;
     std::string tag;
-    int layer = 0;
+    // Physics layer 0..31. Every change counts in layerChanges(), so the physics re-reads layers
+    // only when one changed, instead of each collider's at every step.
+    int layer() const { return layer_; }
+    void setLayer(int l) {
+        if (l != layer_) layer_ = l, ++layerChanges_;
+    }
+    static uint64_t layerChanges() { return layerChanges_; }
 
     Scene& scene() const { return *scene_; }
     Life* lifeToken() const { return life_; }
@@ -110,6 +116,7 @@ private:
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_ = Vec3::one();
+    int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool pendingDestroy_ = false;
@@ -121,6 +128,7 @@ private:
     uint64_t moved_ = ++moveCounter_;
     static inline uint64_t moveCounter_ = 0;
     static inline uint64_t watchedMoves_ = 0;
+    static inline uint64_t layerChanges_ = 0;
 };
 
 // Removes an object that is listed once. From the back: the objects made last are the likeliest

@@ -141,7 +141,7 @@ void OPController::AddRoute() {
 
 void OPController::onTriggerEnter(ft::Collider& other) {
     ft::SceneObject& spot = other.object();
-    if (spot.layer != kWaitingSpotLayer || m_crtMode != OPCCurrentMode::WalkMode) return;
+    if (spot.layer() != kWaitingSpotLayer || m_crtMode != OPCCurrentMode::WalkMode) return;
     if (scene().random().integer(0, 9) % 2 != 0) return;
     m_crtMode = OPCCurrentMode::CarMode;
     if (m_splineController) m_splineController->setEnabled(false);

@@ -85,12 +85,12 @@ void CarPathDraw::sample() {
     auto hit = physics->raycast(origin, w - origin, kRayDepth);
     if (!hit) return;  // retried next frame: the timer is not reset
     ft::SceneObject* h = hit->bodyObject;
-    if (h->layer == 0 && pressRadius_ > 0) {
+    if (h->layer() == 0 && pressRadius_ > 0) {
         // A fingertip pressed beside the car, over a building or the grass, has not left the car yet.
         ft::Vec3 car = cam->worldToScreenPoint(object().position() + ft::Vec3{0, 1, 0});
         if (car.z > 0 && (ft::Vec2{car.x, car.y} - pointer).length() <= pressRadius_) return;
     }
-    if (h->layer != 0 && h != &object()) {
+    if (h->layer() != 0 && h != &object()) {
         timer = 0;
         ft::SceneObject& wp = scene().spawn(wayPoint, {hit->point.x, kWayPointHeight, hit->point.z});
         wayPoints.emplace_back(wp);
@@ -99,7 +99,7 @@ void CarPathDraw::sample() {
             lr->setPoint(wayIndex, wp.position());
         }
         wayIndex += 1;
-    } else if (h->layer == 0) {
+    } else if (h->layer() == 0) {
         touchStartedOnPlayer = false;
         if (controller_) controller_->isSelect = false;
         move = true;

@@ -32,7 +32,7 @@ void DetectionController::onTriggerStay(ft::Collider& other) {
     if (!car || car->carMode == carController::CarControlMode::Booked || !car->drawPath || !car->drawPath->isMoving)
         return;
     // Only a passenger waiting to be hired is offered: one walking past neither boards nor refuses.
-    auto* offered = other.object().layer == kPassengerLayer ? other.object().get<Rider>() : nullptr;
+    auto* offered = other.object().layer() == kPassengerLayer ? other.object().get<Rider>() : nullptr;
     if (!offered || !offered->canBeHired()) return;
     if (Rider* chosen = waitingNearestPathEnd()) car->ChangeMode(chosen->object());
 }

@@ -61,7 +61,7 @@ void carController::onStart() {
         if (bus[i]) bus[i]->setActive(static_cast<int>(i) == currentCarNumber);
     // The agent keeps the shown body's length clear, nose to tail.
     if (auto* shown = at(bus, currentCarNumber); shown && _agent)
-        if (auto* box = shown->get<ft::BoxCollider>()) _agent->halfLength = box->size.z * 0.5f;
+        if (auto* box = shown->get<ft::BoxCollider>()) _agent->halfLength = box->size().z * 0.5f;
     if (infoPanel) {
         infoPanel->setLocalScale({});
         infoPanel->setActive(false);
@@ -260,13 +260,13 @@ void carController::AddMoney() {
 }
 
 void carController::onTriggerExit(ft::Collider& other) {
-    if (other.object().layer == kCarLayer && selectIcon) selectIcon->setActive(false);
+    if (other.object().layer() == kCarLayer && selectIcon) selectIcon->setActive(false);
 }
 
 void carController::onCollisionBegin(const ft::Collision& collision) {
     ft::SceneObject* other = collision.otherBodyObject;
     ft::SceneObject* body = object().child(0);
-    if (!other || other->layer != kCarLayer || !_agent || !body || !body->activeSelf()) return;
+    if (!other || other->layer() != kCarLayer || !_agent || !body || !body->activeSelf()) return;
     ft::Vec3 p = collision.contacts.empty() ? object().position() : collision.contacts.front().point;
     GameController* g = controller_.get();
 

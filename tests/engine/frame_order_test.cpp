@@ -74,7 +74,7 @@ TEST(FrameOrder, EveryStageRunsOnceAndInTheFrameOrder) {
     const float dt = 0.02f;  // one fixed step a frame
 
     auto& spot = scene.create("spot");
-    spot.add<SphereCollider>(2.0f).isTrigger = true;
+    spot.add<SphereCollider>(2.0f).setTrigger(true);
     spot.add<Spot>(&log);
     auto& walker = scene.create("walker");
     walker.setPosition({10, 0, 0});

@@ -46,15 +46,15 @@ struct PhysicsTest : ::testing::Test {
 
     SceneObject& spot(std::string name, Vec3 at, float radius = 2) {
         auto& o = scene.create(std::move(name));
-        o.layer = kWaitingSpotLayer;
+        o.setLayer(kWaitingSpotLayer);
         o.setPosition(at);
-        o.add<SphereCollider>(radius).isTrigger = true;
+        o.add<SphereCollider>(radius).setTrigger(true);
         o.add<Probe>(&log, o.name);
         return o;
     }
     SceneObject& walker(std::string name, Vec3 at) {
         auto& o = scene.create(std::move(name));
-        o.layer = kPassengerLayer;
+        o.setLayer(kPassengerLayer);
         o.setPosition(at);
         o.add<CapsuleCollider>(0.5f, 2.0f);
         o.add<RigidBody>();
@@ -63,7 +63,7 @@ struct PhysicsTest : ::testing::Test {
     }
     SceneObject& car(std::string name, Vec3 at, Vec3 size = {4, 2, 8}) {
         auto& o = scene.create(std::move(name));
-        o.layer = kCarLayer;
+        o.setLayer(kCarLayer);
         o.setPosition(at);
         o.add<BoxCollider>(size);
         o.add<RigidBody>();
@@ -193,7 +193,7 @@ TEST_F(PhysicsTest, CollidersTakeTheObjectsScaleRotationAndCentre) {
     o.setLocalScale({2, 3, 2});
     o.setRotation(roll(90));  // local y now points along -x
     auto& box = o.add<BoxCollider>(Vec3{1, 2, 1});
-    box.center = {0, 1, 0};
+    box.setCenter({0, 1, 0});
     WorldShape s = box.worldShape();
     EXPECT_NEAR(s.center.x, 7, 1e-4);  // centre (0,1,0) scaled by 3, turned to -x
     Aabb bb = s.bounds();
@@ -270,7 +270,7 @@ TEST_F(PhysicsTest, AStaticColliderMovedOrResizedIsSeenAtTheNextStep) {
     s.setLocalPosition({30, 0, 0});
     step();
     EXPECT_EQ(take(), (Log{"spot exit p", "p exit spot"}));
-    s.get<SphereCollider>()->radius = 20;
+    s.get<SphereCollider>()->setRadius(20);
     step();
     EXPECT_EQ(take(), (Log{"spot enter p", "p enter spot"}));
 }
@@ -291,13 +291,13 @@ TEST_F(PhysicsTest, ChangesToStillCollidersReachRaysOverlapsAndPairs) {
          true},
         {"shrunk",
          [](SceneObject& o) {
-             o.get<BoxCollider>()->size = {1, 1, 1};
+             o.get<BoxCollider>()->setSize({1, 1, 1});
          },
          false, false},
         {"disabled", [](SceneObject& o) { o.get<BoxCollider>()->setEnabled(false); }, false, false},
         {"deactivated", [](SceneObject& o) { o.setActive(false); }, false, false},
         {"destroyed", [&](SceneObject& o) { scene.destroyNow(o); }, false, false},
-        {"on a layer rays and the probe skip", [](SceneObject& o) { o.layer = kIgnoreRaycastLayer; }, false, false},
+        {"on a layer rays and the probe skip", [](SceneObject& o) { o.setLayer(kIgnoreRaycastLayer); }, false, false},
         {"added", nullptr, true, false},
     };
     auto x = [](size_t k) { return 100.0f * float(k); };
@@ -305,7 +305,7 @@ TEST_F(PhysicsTest, ChangesToStillCollidersReachRaysOverlapsAndPairs) {
         auto& holder = scene.create("holder");
         holder.setPosition({x(k), 0, 0});
         auto& w = scene.create("wall", &holder);
-        w.layer = kCarLayer;
+        w.setLayer(kCarLayer);
         w.add<BoxCollider>(Vec3{8, 4, 8});
         return &w;
     };
@@ -313,11 +313,11 @@ TEST_F(PhysicsTest, ChangesToStillCollidersReachRaysOverlapsAndPairs) {
     for (size_t k = 0; k < cases.size(); ++k) {
         walls.push_back(cases[k].change ? wall(k) : nullptr);
         auto& probe = car("probe", {x(k), 0, 10}, {2, 2, 2});
-        probe.add<SphereCollider>(7.0f).isTrigger = true;  // reaches a unit into the wall
+        probe.add<SphereCollider>(7.0f).setTrigger(true);  // reaches a unit into the wall
         probes.push_back(&probe);
     }
     auto& visitor = car("visitor", {x(1) + 3, 0, 53}, {2, 2, 2});  // where the moved wall goes
-    visitor.add<SphereCollider>(3.0f).isTrigger = true;
+    visitor.add<SphereCollider>(3.0f).setTrigger(true);
     auto visits = [&] {
         Log v;
         for (auto& line : take())
@@ -377,7 +377,7 @@ TEST(PhysicsOrder, NewPairsComeInTheSameOrderWhetherTheirCollidersAreStillOrMovi
         for (int i = 0; i < 60; ++i) {
             auto& o = scene.create("s" + std::to_string(i));
             o.setPosition({pos(rng), 0, pos(rng)});
-            o.add<SphereCollider>(3.0f).isTrigger = true;
+            o.add<SphereCollider>(3.0f).setTrigger(true);
             o.add<Probe>(&log, o.name);
             spots.push_back(&o);
         }
@@ -468,7 +468,7 @@ TEST_F(PhysicsTest, PairsWithoutABodyReportNothing) {
 TEST_F(PhysicsTest, ChildTriggerEventsAlsoReachTheBodyObject) {
     auto& c = car("car", {0, 0, 0});
     auto& trigger = scene.create("pickup", &c);
-    trigger.add<SphereCollider>(6.0f).isTrigger = true;
+    trigger.add<SphereCollider>(6.0f).setTrigger(true);
     trigger.add<Probe>(&log, "pickup");
     auto& p = walker("p", {3.5f, 0, 3});
     EXPECT_EQ(&trigger.get<SphereCollider>()->bodyObject(), &c);
@@ -484,7 +484,7 @@ TEST_F(PhysicsTest, ChildTriggerEventsAlsoReachTheBodyObject) {
 TEST_F(PhysicsTest, ADescendantWithItsOwnBodyIsNotOwnedByTheParentBody) {
     auto& c = car("car", {0, 0, 0});
     auto& rider = scene.create("rider", &c);
-    rider.add<SphereCollider>(1.0f).isTrigger = true;
+    rider.add<SphereCollider>(1.0f).setTrigger(true);
     rider.add<RigidBody>();
     EXPECT_EQ(&rider.get<SphereCollider>()->bodyObject(), &rider);
     step();
@@ -545,7 +545,7 @@ TEST_F(PhysicsTest, CollisionNeedsTwoBodiesAndNoTrigger) {
     EXPECT_TRUE(take().empty());  // a static collider: no body, no collision
 
     auto& b = car("b", {-3, 0, 0});
-    b.get<BoxCollider>()->isTrigger = true;
+    b.get<BoxCollider>()->setTrigger(true);
     step();
     EXPECT_EQ(take(), (Log{"a enter b", "b enter a"}));
 }
@@ -661,10 +661,10 @@ TEST_F(PhysicsTest, RaycastRespectsLengthMaskTriggersAndDisabledColliders) {
     EXPECT_FALSE(physics.raycast(from, down, 13.9f));
     EXPECT_TRUE(physics.raycast(from, down, 14.1f));
     EXPECT_EQ(physics.raycast(from, down, 100, layerBit(kCarLayer))->collider->object().name, "car");
-    c.layer = kIgnoreRaycastLayer;
+    c.setLayer(kIgnoreRaycastLayer);
     physics.syncTransforms();
     EXPECT_FALSE(physics.raycast(from, down, 100, kDefaultRaycastLayers & ~layerBit(kWaitingSpotLayer)));
-    c.layer = kCarLayer;
+    c.setLayer(kCarLayer);
     c.get<BoxCollider>()->setEnabled(false);
     EXPECT_FALSE(physics.raycast(from, down, 100, layerBit(kCarLayer)));
     c.get<BoxCollider>()->setEnabled(true);
@@ -715,11 +715,11 @@ TEST_F(PhysicsTest, GridFindsTheSamePairsAndRayHitsAsBruteForce) {
         Collider* c = kind == 0   ? static_cast<Collider*>(&o.add<SphereCollider>(radius))
                       : kind == 1 ? static_cast<Collider*>(&o.add<BoxCollider>(Vec3{size(rng), size(rng), size(rng)}))
                                   : static_cast<Collider*>(&o.add<CapsuleCollider>(radius, height));
-        c->isTrigger = true;
+        c->setTrigger(true);
         all.push_back(c);
     }
     auto& big = scene.create("big");  // too large for the cells
-    big.add<BoxCollider>(Vec3{400, 1, 40}).isTrigger = true;
+    big.add<BoxCollider>(Vec3{400, 1, 40}).setTrigger(true);
     big.add<RigidBody>();
     all.push_back(big.get<BoxCollider>());
     step();
@@ -770,7 +770,7 @@ Log runCrowd(uint32_t seed) {
         auto& o = scene.create("m" + std::to_string(i));
         o.setPosition({pos(rng), 0, pos(rng)});
         if (i % 2) o.add<BoxCollider>(Vec3{3, 2, 5});
-        else o.add<SphereCollider>(2.0f).isTrigger = true;
+        else o.add<SphereCollider>(2.0f).setTrigger(true);
         o.add<RigidBody>();
         o.add<Probe>(&log, o.name);
         movers.push_back({&o, {vel(rng), 0, vel(rng)}});
@@ -793,7 +793,7 @@ TEST_F(PhysicsTest, FindOverlapSkipsItsOwnBodyOtherLayersAndWhatTheCallerRefuses
     auto& self = car("self", {0, 0, 0});
     auto& probeObject = scene.create("probe", &self);
     auto& probe = probeObject.add<SphereCollider>(10.0f);
-    probe.isTrigger = true;
+    probe.setTrigger(true);
     walker("walker", {5, 0, 0});  // near, but on another layer
     auto none = [](Collider&) { return true; };
     EXPECT_EQ(physics.findOverlap(probe, layerBit(kCarLayer), none), nullptr);  // its own body is not counted
@@ -824,7 +824,7 @@ TEST(PhysicsOrder, AGridMovedStepByStepAnswersAsOneBuiltAnew) {
         for (int i = 0; i < 30; ++i) {
             auto& o = scene.create("s" + std::to_string(i));
             o.setPosition({pos(rng), 0, pos(rng)});
-            o.add<SphereCollider>(4.0f).isTrigger = true;
+            o.add<SphereCollider>(4.0f).setTrigger(true);
             o.add<Probe>(&log, o.name);
         }
         std::vector<std::pair<SceneObject*, Vec3>> movers;
@@ -832,7 +832,7 @@ TEST(PhysicsOrder, AGridMovedStepByStepAnswersAsOneBuiltAnew) {
             auto& o = scene.create("m" + std::to_string(i));
             o.setPosition({pos(rng), 0, pos(rng)});
             if (i % 3) o.add<BoxCollider>(Vec3{3, 2, 5});
-            else o.add<SphereCollider>(2.5f).isTrigger = true;
+            else o.add<SphereCollider>(2.5f).setTrigger(true);
             o.add<RigidBody>();
             o.add<Probe>(&log, o.name);
             movers.push_back({&o, {vel(rng), 0, vel(rng)}});
@@ -841,7 +841,7 @@ TEST(PhysicsOrder, AGridMovedStepByStepAnswersAsOneBuiltAnew) {
             for (auto& [o, v] : movers) o->setPosition(o->position() + v * 0.02f);
             // One mover grows past the cells and shrinks again; the bucket count follows.
             float grow = f % 40 < 20 ? 1.0f + float(f % 40) * 12 : 1.0f;
-            movers[1].first->get<BoxCollider>()->size = {3 * grow, 2, 5 * grow};
+            movers[1].first->get<BoxCollider>()->setSize({3 * grow, 2, 5 * grow});
             if (rebuildEveryStep) physics.setLayersCollide(30, 31, f % 2 == 0);  // makes the step look at everything
             scene.step(0.02f);
             for (int r = 0; r < 4; ++r) {

@@ -115,8 +115,8 @@ protected:
                 gc->places().dropIcons.push_back("shop");
             }
             auto& spot = point(s, "Spot", {0, 0.3f, 16});
-            spot.layer = 7;
-            spot.add<ft::SphereCollider>(2.5f).isTrigger = true;
+            spot.setLayer(7);
+            spot.add<ft::SphereCollider>(2.5f).setTrigger(true);
             point(s, "Faces", {0, 0, -10}, &spot);
             auto& route = point(s, "Route", {});
             auto& spline = route.add<ft::RouteSpline>();
@@ -150,7 +150,7 @@ protected:
     // A box collider of `size` centred at `centre` on `layer`; no body, like the town's ground.
     static ft::SceneObject& block(ft::Scene& s, const std::string& name, ft::Vec3 centre, ft::Vec3 size, int layer) {
         auto& o = point(s, name, centre);
-        o.layer = layer;
+        o.setLayer(layer);
         o.add<ft::BoxCollider>(size);
         return o;
     }

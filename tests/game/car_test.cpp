@@ -261,7 +261,7 @@ TEST_F(CarFixture, WreckDuringTheDropOffLeavesTheDropLocationTakenSinceAlone) {
     // Another car touches a while its panel shrinks: the wreck frees the drop location, and b,
     // which has been waiting for one, takes it before the shrink ends.
     ft::SceneObject& other = scene->create("Other car");
-    other.layer = 6;
+    other.setLayer(6);
     ft::Collision touch;
     touch.otherBodyObject = &other;
     a->onCollisionBegin(touch);

@@ -192,7 +192,7 @@ TEST_F(CrashTest, WreckWhileCarryingLosesThePassengerAndFreesTheDropAtOnce) {
 TEST_F(CrashTest, OnlyTheFirstContactWrecksAndOtherLayersDoNothing) {
     carController& a = carAt(0, {-60, 0, 0});
     auto& walker = scene->create("Walker");
-    walker.layer = 10;
+    walker.setLayer(10);
     walker.add<ft::RigidBody>();
     walker.add<ft::SphereCollider>(2.0f);
     walker.setPosition({-60, 0, 0});

@@ -238,8 +238,8 @@ TEST_F(RideFixture, WalkingOnStartsFromWhereThePassengerStands) {
     // A second spot across the slide-in of a newcomer placed level with it, far off its route.
     build({}, [](ft::Scene& s, game::GameController&) {
         auto& far = point(s, "Far Spot", {0, 0.3f, -20});
-        far.layer = 7;
-        far.add<ft::SphereCollider>(2.5f).isTrigger = true;
+        far.setLayer(7);
+        far.add<ft::SphereCollider>(2.5f).setTrigger(true);
         point(s, "Faces", {0, 0, -10}, &far);
     });
     ft::SceneObject& far = *scene->find("Far Spot");

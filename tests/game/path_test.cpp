@@ -411,7 +411,7 @@ TEST_F(PickUpTest, SelectIconShowsForAnotherObjectOnTheCarLayer) {
     for (bool sameName : {false, true}) {
         SCOPED_TRACE(sameName);
         auto& other = scene->create(sameName ? car->object().name : "Other car");
-        other.layer = 6;
+        other.setLayer(6);
         other.add<ft::RigidBody>();
         other.add<ft::SphereCollider>(2.0f);
         other.setPosition(carPos() + ft::Vec3{0, 0, 30});  // outside both triggers' reach

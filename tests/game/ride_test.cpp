@@ -219,7 +219,7 @@ TEST_F(RideFixture, ACarWreckedWhileItsPassengerWalksToItTakesNobodyAndNoDropLoc
     run(1.5f);  // the walk to the car ends at 1.6 s
     ASSERT_FALSE(p.object().parent());
     ft::SceneObject& other = point(*scene, "Other Car", car.object().position());  // a body on the car layer
-    other.layer = 6;
+    other.setLayer(6);
     other.add<ft::RigidBody>();
     other.add<ft::BoxCollider>(ft::Vec3{4, 4, 8});
     ASSERT_TRUE(runUntil([&] { return !car.inPlay(); }, 0.2f));

@@ -144,12 +144,11 @@ bool PhysicsWorld::refresh(Collider& c, uint64_t hierarchy) {
         c.bodyCacheBodies_ = bodiesVersion_;
     }
     // Most colliders (the town itself) have not moved since the last step: keep their shapes.
-    Collider::ShapeInputs inputs = c.shapeInputs();
-    if (c.shapeCached_ && o.chainMoveStamp() <= c.shapeStamp_ && inputs == c.shapeInputs_) return false;
+    if (c.shapeCached_ && o.chainMoveStamp() <= c.shapeStamp_ && c.shapeSettings_ == c.settings_) return false;
     bool changed = c.shapeCached_;
     c.shapeCache_ = c.worldShape(WorldTransform::of(o));
     c.boundsCache_ = c.shapeCache_.bounds();
-    c.shapeInputs_ = inputs;
+    c.shapeSettings_ = c.settings_;
     c.shapeStamp_ = SceneObject::latestMoveStamp();
     c.shapeCached_ = true;
     return changed;
@@ -157,8 +156,8 @@ bool PhysicsWorld::refresh(Collider& c, uint64_t hierarchy) {
 
 void PhysicsWorld::addProxy(ProxySet& set, Collider& c) {
     c.proxy_ = static_cast<uint32_t>(set.size());
-    int layer = clampLayer(c.object().layer);
-    set.proxies.push_back({&c, c.serial_, layer, c.isTrigger, c.bodyCache_, c.shapeCache_});
+    int layer = clampLayer(c.object().layer());
+    set.proxies.push_back({&c, c.serial_, layer, c.isTrigger(), c.bodyCache_, c.shapeCache_});
     set.bounds.push_back(c.boundsCache_);
     // A collider whose layer meets no layer can never pair: the broadphase passes over it.
     set.pairable.push_back(collideMask_[layer] != 0);
@@ -189,32 +188,23 @@ void PhysicsWorld::sync() {
 }
 
 bool PhysicsWorld::syncMoving(uint64_t hierarchy) {
+    // A layer or setting changed anywhere, a collider or body came or went: the whole sync looks.
+    // Otherwise only the moving colliders' places can have changed.
     if (wholeSync_ || !stillFresh_ || hierarchy != syncedHierarchy_ ||
-        SceneObject::watchedMoves() != syncedWatchedMoves_)
+        SceneObject::watchedMoves() != syncedWatchedMoves_ || SceneObject::layerChanges() != syncedLayerChanges_ ||
+        Collider::settingChanges() != syncedSettingChanges_)
         return false;
-    for (const Proxy& p : still_.proxies) {
-        const Collider& c = *p.collider;
-        if (p.trigger != c.isTrigger || p.layer != clampLayer(c.object().layer) || !(c.shapeInputs() == c.shapeInputs_))
-            return false;
-    }
-    bool rebuild = false;
     for (uint32_t k = 0; k < moving_.size(); ++k) {
         Collider& c = *moving_.proxies[k].collider;
         bool moved = refresh(c, hierarchy);
         if (moved) c.stillFrom_ = step_ + kSettleSteps;
         if (!c.bodyCache_ && step_ >= c.stillFrom_) return false;  // it settles into the still set
-        Proxy& p = moving_.proxies[k];
-        p.layer = clampLayer(c.object().layer);
-        p.trigger = c.isTrigger;
-        p.bodyObject = c.bodyCache_;
-        p.shape = c.shapeCache_;
+        if (!moved) continue;
+        moving_.proxies[k].shape = c.shapeCache_;
         moving_.bounds[k] = c.boundsCache_;
-        uint8_t pairable = collideMask_[p.layer] != 0;
-        if (pairable != moving_.pairable[k]) moving_.pairable[k] = pairable, rebuild = true;
-        if (moved) moving_.grid.update(k);
+        moving_.grid.update(k);
     }
-    if (rebuild) moving_.build();
-    else moving_.grid.finishUpdates();
+    moving_.grid.finishUpdates();
     return true;
 }
 
@@ -229,7 +219,7 @@ void PhysicsWorld::fullSync(uint64_t hierarchy) {
         } else if (still && stillFresh_) {
             // Unmoved, but its layer or trigger flag may have been set since the still set was built.
             const Proxy& p = still_.proxies[c->proxy_];
-            stillFresh_ = p.layer == clampLayer(c->object().layer) && p.trigger == c->isTrigger;
+            stillFresh_ = p.layer == clampLayer(c->object().layer()) && p.trigger == c->isTrigger();
         }
         if (!still) addProxy(moving_, *c);
     }
@@ -240,6 +230,8 @@ void PhysicsWorld::fullSync(uint64_t hierarchy) {
     watchedHierarchy_ = hierarchy;
     syncedHierarchy_ = hierarchy;
     syncedWatchedMoves_ = SceneObject::watchedMoves();
+    syncedLayerChanges_ = SceneObject::layerChanges();
+    syncedSettingChanges_ = Collider::settingChanges();
     wholeSync_ = false;
 }
 

@@ -168,6 +168,7 @@ private:
     // move (its objects are watched: SceneObject::watchedMoves) or by its settings, which are read.
     bool wholeSync_ = true;
     uint64_t syncedHierarchy_ = ~0ull, syncedWatchedMoves_ = ~0ull, watchedHierarchy_ = ~0ull;
+    uint64_t syncedLayerChanges_ = ~0ull, syncedSettingChanges_ = ~0ull;
     // Layer bits of the still colliders, and of those that take part in pairs: most queries and
     // moving colliders have nothing to look for among them (the town meets no layer).
     uint32_t stillLayers_ = 0, stillPairLayers_ = 0;
