@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "bench/AllocCounter.h"
-#include "content/FirstRide.h"
+#include "game/guide/FirstRide.h"
 #include "content/Scenes.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
@@ -61,7 +61,7 @@ public:
         prefs.setInt("vLevel", fleet.vans);
         prefs.setInt("bLevel", fleet.buses);
         // A returning player, unless asked: the first ride's guide is long done.
-        if (fleet.guideDone) prefs.setInt(content::kGuideDoneKey, 1);
+        if (fleet.guideDone) prefs.setInt(game::kGuideDoneKey, 1);
         game::GameController::Instance.reset();
         scene_ = std::make_unique<Scene>(services_, "Town");
         scene_->populate(content::buildGameScene);

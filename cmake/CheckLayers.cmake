@@ -44,7 +44,9 @@ set(room_table
   "game/input: core effects vehicles"
   "game/frontend: core effects"
   # what the player earns beyond the fares: the time away
-  "game/progress: core effects")
+  "game/progress: core effects"
+  # the first ride's guide, over everything it leads the player through
+  "game/guide: core effects vehicles passengers input")
 
 set(layers_with_rooms)
 foreach(row IN LISTS room_table)

@@ -1,5 +1,5 @@
 #include "content/CounterPulse.h"
-#include "content/FirstRide.h"
+#include "game/guide/FirstRide.h"
 #include "content/Hud.h"
 #include "content/Palette.h"
 #include "content/SaveNotice.h"
@@ -127,7 +127,7 @@ void buildGameScene(Scene& s) {
     addWelcomeBack(s, *hud.canvas);
     addGoalStrip(s);
     buildCameraRig(s, plan, *hud.canvas);
-    controllerObj.add<StartView>();
+    controllerObj.add<game::StartView>();
 
     // The starting crowd, already in the town when the scene comes up.
     for (Vec3 p : plan.crowd) s.spawn(prefabs.passenger, p);

@@ -1,7 +1,7 @@
 #include "content/Hud.h"
 
 #include "content/ButtonLook.h"
-#include "content/FirstRide.h"
+#include "game/guide/FirstRide.h"
 #include "content/HudLayout.h"
 #include "content/Palette.h"
 #include "content/Sounds.h"
@@ -245,7 +245,7 @@ HudObjects buildHud(Scene& s, game::GameController& gc) {
     auto& caption = label(s, panel, "GuideCaption", {0, 0}, {900, 110}, 44, Color::white());
     caption.object().add<ft::Outline>().color = Color{0.1f, 0.2f, 0.25f, 0.9f};
     parts.caption = caption.object().get<ft::Widget>();
-    auto& guide = panel.add<FirstRideGuide>();
+    auto& guide = panel.add<game::FirstRideGuide>();
     guide.finger = fw;
     guide.caption = caption;
     auto& way = s.create("GuideLine").add<ft::Polyline>();

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "content/CarMarks.h"
-#include "content/FirstRide.h"
+#include "game/guide/FirstRide.h"
 #include "content/PatienceBar.h"
 #include "content/RefusalNotice.h"
 #include "engine/audio/Audio.h"
@@ -109,10 +109,10 @@ void widgets(ft::JsonWriter& j, ft::Scene& scene, const ft::Screen& screen) {
 }
 
 void guide(ft::JsonWriter& j, ft::Scene& scene, const ft::Screen& screen) {
-    auto guides = scene.components<content::FirstRideGuide>();
+    auto guides = scene.components<game::FirstRideGuide>();
     if (guides.begin() == guides.end()) return;
-    const content::FirstRideGuide& g = **guides.begin();
-    j.key("guide").beginObject().key("stage").value(content::toString(g.stage()));
+    const game::FirstRideGuide& g = **guides.begin();
+    j.key("guide").beginObject().key("stage").value(game::toString(g.stage()));
     j.key("car").value(g.car() ? g.car()->object().name : std::string());
     j.key("trace").beginArray();
     for (ft::Vec2 p : g.screenTrace())

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "Finger.h"
-#include "content/FirstRide.h"
+#include "game/guide/FirstRide.h"
 #include "engine/nav/NavSystem.h"
 #include "game/passengers/OPController.h"
 #include "game/vehicles/CarPathDraw.h"
@@ -31,8 +31,8 @@ inline float flatDistance(ft::Vec3 a, ft::Vec3 b) { return std::hypot(a.x - b.x,
 // The first-ride guide and the start view move the camera for a ride of their own: a player who
 // draws other rides is not led.
 inline void withoutGuide(ft::Scene& scene) {
-    for (auto* g : scene.components<content::FirstRideGuide>()) g->setEnabled(false);
-    for (auto* v : scene.components<content::StartView>()) v->setEnabled(false);
+    for (auto* g : scene.components<game::FirstRideGuide>()) g->setEnabled(false);
+    for (auto* v : scene.components<game::StartView>()) v->setEnabled(false);
 }
 
 // Draws along the roads from the car to `target` (a point on the ground); false when the press
@@ -70,7 +70,7 @@ inline void playPickUps(PhoneSession& phone, PickUpTally& tally, float seconds, 
             }
             ft::Vec3 to = gc.places().drops[drop]->position();
             ft::Ref<game::carController> car(*carrying);
-            content::frameOver(gc, (carrying->object().position() + to) * 0.5f);
+            game::frameOver(gc, (carrying->object().position() + to) * 0.5f);
             phone.wait(1.5f);  // the glide, and a look before pressing
             if (!car || !car->inPlay()) continue;
             strokeAlongRoads(phone, *car, to);
@@ -78,14 +78,14 @@ inline void playPickUps(PhoneSession& phone, PickUpTally& tally, float seconds, 
             phone.wait(1);
             continue;
         }
-        content::RidePair pair = content::closestRidePair(scene);
+        game::RidePair pair = game::closestRidePair(scene);
         if (!pair.car) {
             phone.wait(0.5f);
             continue;
         }
         ft::Ref<game::carController> car(*pair.car);
         ft::Ref<game::OPController> target(*pair.passenger);
-        content::frameOver(gc, (car->object().position() + target->object().position()) * 0.5f);
+        game::frameOver(gc, (car->object().position() + target->object().position()) * 0.5f);
         phone.wait(1.5f);
         if (!car || !target || !target->canBeHired() || !car->inPlay()) continue;
         ++tally.strokes;

@@ -5,7 +5,7 @@
 
 #include "Finger.h"
 #include "app/Session.h"
-#include "content/FirstRide.h"
+#include "game/guide/FirstRide.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Preferences.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-using Stage = content::FirstRideGuide::Stage;
+using Stage = game::FirstRideGuide::Stage;
 
 using finger::Phone;
 using finger::PhoneSession;
@@ -43,9 +43,9 @@ TEST_P(FirstRideTest, FollowingTheGuideEarnsTheFirstFare) {
     auto step = [&](int frames = 1) { phone.step(frames); };
     ft::Scene& scene = phone.scene();
     game::GameController& gc = *game::GameController::Instance;
-    auto guides = scene.components<content::FirstRideGuide>();
+    auto guides = scene.components<game::FirstRideGuide>();
     ASSERT_NE(guides.begin(), guides.end());
-    content::FirstRideGuide& guide = **guides.begin();
+    game::FirstRideGuide& guide = **guides.begin();
     const float money = gc.wallet().balance();
 
     // Within a few seconds a car shows with a trace to follow.
@@ -65,7 +65,7 @@ TEST_P(FirstRideTest, FollowingTheGuideEarnsTheFirstFare) {
             continue;
         }
         ++strokes;
-        log << "stroke " << strokes << " at " << frame / 60 << " s, " << content::toString(guide.stage()) << ", "
+        log << "stroke " << strokes << " at " << frame / 60 << " s, " << game::toString(guide.stage()) << ", "
             << trace.size() << " points\n";
         // A fingertip lands 14 CSS pixels beside the car's centre.
         ft::Vec2 press = trace[0] + ft::Vec2{14 * 3, 0};
@@ -90,7 +90,7 @@ TEST_P(FirstRideTest, FollowingTheGuideEarnsTheFirstFare) {
     }
     EXPECT_EQ(guide.stage(), Stage::Done) << log.str();
     EXPECT_GT(gc.wallet().balance(), money) << log.str();
-    EXPECT_EQ(session.runtime().services().get<ft::Preferences>().getInt(content::kGuideDoneKey, 0), 1);
+    EXPECT_EQ(session.runtime().services().get<ft::Preferences>().getInt(game::kGuideDoneKey, 0), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, FirstRideTest,
@@ -122,7 +122,7 @@ TEST(StartViewTest, PortraitViewNearTheEdgeShowsTownDownToTheShop) {
     EXPECT_GE(ground.x, town.areaMin.x);
     EXPECT_LE(ground.x, town.areaMax.x);
     // And the ride is still in view for the guide.
-    auto guide = *scene.components<content::FirstRideGuide>().begin();
+    auto guide = *scene.components<game::FirstRideGuide>().begin();
     ASSERT_TRUE(guide->car());
     ft::Vec3 car = cam.worldToScreenPoint(guide->car()->object().position());
     EXPECT_TRUE(car.z > 0 && car.y > 0 && car.y < screen.height * 0.8f);

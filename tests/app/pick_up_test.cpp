@@ -32,7 +32,7 @@ TEST(PickUpTest, BusDrawnToItsWaitingPassengerTakesItWithAWalkerClose) {
     auto& car = *bus->get<game::carController>();
     ASSERT_EQ(car.carClass, game::CarClass::Bus);
     ASSERT_EQ(passenger->get<game::OPController>()->wantedClass, game::CarClass::Bus);
-    content::frameOver(*game::GameController::Instance, (bus->position() + passenger->position()) * 0.5f);
+    game::frameOver(*game::GameController::Instance, (bus->position() + passenger->position()) * 0.5f);
     phone.wait(1);
     ASSERT_TRUE(finger::strokeAlongRoads(phone, car, passenger->position()));
     // Until the path's window has offered someone or shut.

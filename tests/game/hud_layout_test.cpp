@@ -1,7 +1,7 @@
 // The HUD laid out on phones and tablets, portrait and landscape, with and without a notch.
 #include "GameFixture.h"
 #include "RideFixture.h"
-#include "content/FirstRide.h"
+#include "game/guide/FirstRide.h"
 #include "content/Hud.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Widget.h"
@@ -104,7 +104,7 @@ namespace {
 
 class GuideTest : public GameFixture {
 protected:
-    content::FirstRideGuide* guide() { return all<content::FirstRideGuide>()[0]; }
+    game::FirstRideGuide* guide() { return all<game::FirstRideGuide>()[0]; }
     void start() {
         build({1, 0, 0}, [](ft::Scene& s, game::GameController& gc) {
             ground(s);
@@ -117,18 +117,18 @@ protected:
 
 TEST_F(GuideTest, TheFirstFarePaidEndsTheGuideForGood) {
     start();
-    EXPECT_NE(guide()->stage(), content::FirstRideGuide::Stage::Done);
+    EXPECT_NE(guide()->stage(), game::FirstRideGuide::Stage::Done);
     gc->tapIcone->setActive(true);
     gc->AddMoney(20);
     step();
-    EXPECT_EQ(guide()->stage(), content::FirstRideGuide::Stage::Done);
-    EXPECT_EQ(prefs().getInt(content::kGuideDoneKey, 0), 1);
+    EXPECT_EQ(guide()->stage(), game::FirstRideGuide::Stage::Done);
+    EXPECT_EQ(prefs().getInt(game::kGuideDoneKey, 0), 1);
     EXPECT_FALSE(scene->find("GuideFinger")->activeSelf());
     EXPECT_TRUE(gc->tapIcone->activeSelf());  // the guide never hides the tap hint
 
     scene->unload();
     start();  // the same save: no guide
-    EXPECT_EQ(guide()->stage(), content::FirstRideGuide::Stage::Done);
+    EXPECT_EQ(guide()->stage(), game::FirstRideGuide::Stage::Done);
     EXPECT_FALSE(scene->find("GuideFinger")->activeInHierarchy());
 }
 
@@ -136,8 +136,8 @@ TEST_F(GuideTest, APurchaseIsNotAFare) {
     start();
     gc->wallet().setBalance(gc->wallet().balance() - 10);  // what a purchase does to the money
     step();
-    EXPECT_NE(guide()->stage(), content::FirstRideGuide::Stage::Done);
-    EXPECT_FALSE(prefs().hasKey(content::kGuideDoneKey));
+    EXPECT_NE(guide()->stage(), game::FirstRideGuide::Stage::Done);
+    EXPECT_FALSE(prefs().hasKey(game::kGuideDoneKey));
 }
 
 }  // namespace
@@ -161,13 +161,13 @@ TEST_F(GuideRideTest, TheWayToTheDropOffEndsAtTheRidersDropLocation) {
     }
     game::carController& car = spawnCar(0);
     step(2);
-    auto* guide = all<content::FirstRideGuide>()[0];
+    auto* guide = all<game::FirstRideGuide>()[0];
     ASSERT_EQ(guide->car(), &car);
     hire(car, *p);
     // The parking spot the car was roaming to is no drop location.
     car.targetNumber = (car.crtDistanceNumber + 1) % static_cast<int>(gc->places().drops.size());
     step(2);
-    ASSERT_EQ(guide->stage(), content::FirstRideGuide::Stage::ToDrop);
+    ASSERT_EQ(guide->stage(), game::FirstRideGuide::Stage::ToDrop);
     ASSERT_FALSE(guide->trace().empty());
     ft::Vec3 end = guide->trace().back(), drop = dropOf(car).position();
     EXPECT_LT(ft::Vec2(end.x - drop.x, end.z - drop.z).length(), 10);

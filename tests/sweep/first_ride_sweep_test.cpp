@@ -5,13 +5,13 @@
 #include <cstdlib>
 
 #include "app/Finger.h"
-#include "content/FirstRide.h"
+#include "game/guide/FirstRide.h"
 #include "engine/services/Preferences.h"
 #include "game/vehicles/carController.h"
 
 namespace {
 
-using Stage = content::FirstRideGuide::Stage;
+using Stage = game::FirstRideGuide::Stage;
 
 struct Player {
     finger::Phone phone;
@@ -30,9 +30,9 @@ Ride playFirstRide(finger::Phone screen, uint32_t seed, float waitBeforeStroke) 
     Ride ride;
     if (!phone.opened()) return ride;
     ft::Scene& scene = phone.scene();
-    auto guides = scene.components<content::FirstRideGuide>();
+    auto guides = scene.components<game::FirstRideGuide>();
     if (guides.empty()) return ride;
-    content::FirstRideGuide& guide = *guides.front();
+    game::FirstRideGuide& guide = *guides.front();
     const double start = scene.time().time;
     std::ostringstream log;
     const float limit = 120 + 4 * waitBeforeStroke;
@@ -48,14 +48,14 @@ Ride playFirstRide(finger::Phone screen, uint32_t seed, float waitBeforeStroke) 
         way.front() = guide.car()->object().position();  // the car drives on while the player looks
         ++ride.strokes;
         log << "stroke " << ride.strokes << " at " << int(scene.time().time - start) << " s, "
-            << content::toString(guide.stage()) << ", " << guide.screenTrace().size() << " of " << way.size()
+            << game::toString(guide.stage()) << ", " << guide.screenTrace().size() << " of " << way.size()
             << " points shown\n";
         // The way the guide shows, and on along the road where it runs out of the view.
         finger::strokeAlong(phone, way, 14);
         phone.wait(0.5f);
     }
     ride.done = guide.stage() == Stage::Done &&
-                phone.session().runtime().services().get<ft::Preferences>().getInt(content::kGuideDoneKey, 0) == 1;
+                phone.session().runtime().services().get<ft::Preferences>().getInt(game::kGuideDoneKey, 0) == 1;
     ride.seconds = scene.time().time - start;
     ride.log = log.str();
     return ride;

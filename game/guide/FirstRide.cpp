@@ -1,4 +1,4 @@
-#include "content/FirstRide.h"
+#include "game/guide/FirstRide.h"
 
 #include <algorithm>
 #include <limits>
@@ -21,7 +21,7 @@
 #include "game/vehicles/CarPathDraw.h"
 #include "game/vehicles/carController.h"
 
-namespace content {
+namespace game {
 
 using ft::Vec2;
 using ft::Vec3;
@@ -649,4 +649,4 @@ void FirstRideGuide::moveFinger(const ft::Camera& cam) {
     }
 }
 
-}  // namespace content
+}  // namespace game

@@ -23,7 +23,7 @@ class GameController;
 class OPController;
 }  // namespace game
 
-namespace content {
+namespace game {
 
 inline constexpr const char* kGuideDoneKey = "firstRideDone";
 
@@ -109,4 +109,4 @@ private:
 
 const char* toString(FirstRideGuide::Stage stage);
 
-}  // namespace content
+}  // namespace game
