@@ -1,5 +1,7 @@
 #include "content/GoalStrip.h"
 
+#include "content/PanelParts.h"
+
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -8,38 +10,27 @@
 
 namespace content {
 
-namespace {
-
-ft::SceneObject& box(ft::Scene& s, ft::SceneObject& parent, const char* name, ft::Vec2 pos, ft::Vec2 size) {
-    ft::SceneObject& o = s.create(name, &parent);
-    auto& w = o.add<ft::Widget>();
-    w.anchoredPosition = pos;
-    w.sizeDelta = size;
-    w.raycastTarget = false;
-    return o;
-}
-
-}  // namespace
-
 void addGoalStrip(ft::Scene& s) {
     ft::SceneObject* money = s.find("MoneyPanel");
     if (!money) return;
     // Hangs under the money panel, wherever the layout puts it.
-    ft::SceneObject& strip = box(s, *money, "GoalStrip", {0, -50}, {560, 86});
+    ft::SceneObject& strip = panelBox(s, *money, "GoalStrip", {0, -50}, {560, 86});
     auto& sw = *strip.get<ft::Widget>();
     sw.anchorMin = sw.anchorMax = {0.5f, 0};
     sw.pivot = {0.5f, 1};
     auto& back = strip.add<ft::Image>();
     back.sprite = "rounded_panel";
     back.color = ft::Color{0.15f, 0.27f, 0.33f, 0.8f};
-    auto& text = box(s, strip, "GoalText", {-50, 14}, {440, 40}).add<ft::Text>();
-    text.fontSize = 30;
-    text.color = ft::Color::white();
-    auto& reward = box(s, strip, "GoalReward", {220, 14}, {110, 40}).add<ft::Text>();
-    reward.fontSize = 30;
-    reward.color = ft::Color::rgb(255, 209, 102);
-    box(s, strip, "GoalBarBack", {0, -22}, {520, 16}).add<ft::Image>().color = ft::Color{1, 1, 1, 0.25f};
-    auto& bar = box(s, strip, "GoalBar", {0, -22}, {520, 16}).add<ft::Image>();
+    // The goal and its reward on the first line, the bar and the count so far under them: a long
+    // goal ("Earn $25K in fares") and a long count ("18.41K/25K") each keep their own room.
+    auto& text =
+        panelText(s, strip, "GoalText", {-45, 15}, {430, 40}, 30, ft::Color::white(), "", ft::Text::Horizontal::Left);
+    auto& reward = panelText(s, strip, "GoalReward", {215, 15}, {110, 40}, 30, ft::Color::rgb(255, 209, 102), "",
+                             ft::Text::Horizontal::Right);
+    auto& count = panelText(s, strip, "GoalCount", {190, -22}, {160, 30}, 26, ft::Color{1, 1, 1, 0.85f}, "",
+                            ft::Text::Horizontal::Right);
+    panelBox(s, strip, "GoalBarBack", {-85, -22}, {350, 16}).add<ft::Image>().color = ft::Color{1, 1, 1, 0.25f};
+    auto& bar = panelBox(s, strip, "GoalBar", {-85, -22}, {350, 16}).add<ft::Image>();
     bar.color = ft::Color::rgb(6, 214, 160);
     bar.fillMethod = ft::Image::FillMethod::Horizontal;
     bar.fillAmount = 0;
@@ -47,6 +38,7 @@ void addGoalStrip(ft::Scene& s) {
     auto& chain = money->add<game::GoalChain>();
     chain.strip = strip;
     chain.text = text;
+    chain.count = count;
     chain.reward = reward;
     chain.bar = bar;
 }

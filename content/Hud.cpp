@@ -1,9 +1,12 @@
 #include "content/Hud.h"
 
+#include <vector>
+
 #include "content/ButtonLook.h"
 #include "game/guide/FirstRide.h"
 #include "content/HudLayout.h"
 #include "content/Palette.h"
+#include "content/RecordPanel.h"
 #include "content/Sounds.h"
 #include "engine/services/SaveCarrier.h"
 #include "engine/services/Version.h"
@@ -122,19 +125,20 @@ void buildPause(Scene& s, SceneObject& canvas, SceneObject& panel, HudParts& par
     SceneObject& menu = fullScreen(s, canvas, "PauseMenu");
     image(menu, "", Color{0.05f, 0.1f, 0.13f, 0.55f});
     SceneObject& card = node(s, menu, "PauseCard", {0.5f, 0.5f}, {0, 0}, {600, 560});
-    image(card, "rounded_panel", Color{0.15f, 0.27f, 0.33f, 0.97f});
+    image(card, "rounded_panel", Color{0.15f, 0.27f, 0.33f, 1});  // opaque: the HUD must not show through
     PauseMenuParts& laid = parts.pauseMenu;  // placed by the layout, on the screen as it is
     laid.card = card.get<ft::Widget>();
     laid.title =
         label(s, card, "PauseTitle", {0, 185}, {560, 100}, 72, Color::white(), "Paused").object().get<ft::Widget>();
     SceneObject& resume = menuButton(s, card, "ResumeButton", 0, "Resume");
+    SceneObject& record = menuButton(s, card, "RecordButton", 0, "Town record");
     // The sound switch: on and off, kept in the save as soundOn; its label says which.
     SceneObject& sound = menuButton(s, card, "SoundButton", 0, "");
     sound.add<game::SoundToggle>().label = sound.findChild("Caption")->get<ft::Text>();
     // The pan switch: the joystick or a drag, kept in the save as panMode.
     SceneObject& pan = menuButton(s, card, "PanButton", 0, "");
     pan.add<game::PanToggle>().label = pan.findChild("Caption")->get<ft::Text>();
-    for (SceneObject* b : {&resume, &sound, &pan}) laid.buttons.push_back(b->get<ft::Widget>());
+    for (SceneObject* b : {&resume, &record, &sound, &pan}) laid.buttons.push_back(b->get<ft::Widget>());
     // Where the platform can hand files to the player, the save can be carried out and back in.
     if (s.services().find<ft::SaveCarrier>()) {
         ft::Services* services = &s.services();
@@ -148,6 +152,7 @@ void buildPause(Scene& s, SceneObject& canvas, SceneObject& panel, HudParts& par
         });
         for (SceneObject* b : {&out, &in}) laid.buttons.push_back(b->get<ft::Widget>());
     }
+    addRecordPanel(s, canvas, record, parts);
     // The version, for a fault report.
     laid.version = label(s, card, "VersionText", {0, -240}, {560, 50}, 34, Color{1, 1, 1, 0.6f},
                          "Fare Town " + std::string(ft::version()))

@@ -100,6 +100,12 @@ void layOutHud(HudParts& parts, Vec2 size, ft::Screen::Insets safe, float unit, 
         float scale = std::min({1.0f, (width - 2 * kMargin) / board->sizeDelta.x, spaceHigh / board->sizeDelta.y});
         place(board, {0.5f, 1}, {(left - right) / 2, -belowCaption - scale * board->sizeDelta.y / 2}, scale);
     }
+
+    if (auto& card = parts.recordCard) {
+        const Vec2 size = card->sizeDelta;
+        float scale = std::min({1.0f, (width - 2 * kMargin) / size.x, (height - 2 * kMargin) / size.y});
+        place(card, {0.5f, 0.5f}, {(left - right) / 2, (bottom - top) / 2}, scale);
+    }
 }
 
 void HudLayout::onFrame() {

@@ -24,6 +24,7 @@ struct PauseMenuParts {
 // The widgets the layout moves; any may be empty. Positions are in the canvas's reference pixels.
 struct HudParts {
     ft::Ref<ft::Widget> money, caption, shopRow, leaderboardButton, leaderboardPanel, repair, pause;
+    ft::Ref<ft::Widget> recordCard;  // centred, scaled down to fit the safe rectangle
     ft::Ref<ft::Widget> shopButtons[4];
     PauseMenuParts pauseMenu;
 };

@@ -36,6 +36,7 @@
 #include "game/frontend/LoadLevel.h"
 #include "game/passengers/OPController.h"
 #include "game/progress/Goals.h"
+#include "game/progress/RecordKeeper.h"
 #include "game/progress/WelcomeBack.h"
 #include "game/vehicles/CarPathDraw.h"
 #include "game/vehicles/carController.h"
@@ -340,6 +341,26 @@ void audio(JsonWriter& j, ft::Services& services, ft::Scene* scene) {
 
 }  // namespace
 
+void writeProgress(JsonWriter& j, ft::Scene& scene) {
+    for (const game::GoalChain* g : scene.components<game::GoalChain>()) {
+        const game::Goal goal = g->current();
+        j.key("goal").beginObject().key("index").value(g->index()).key("text").value(goal.text);
+        j.key("progress").value(game::goalProgress(goal, g->counts())).key("target").value(goal.target);
+        j.key("reward").value(goal.reward).key("rides").value(g->counts().rides);
+        j.key("earned").value(g->counts().earned).key("repairs").value(g->counts().repairs).endObject();
+        break;
+    }
+    if (const game::RecordKeeper* keeper = game::findRecordKeeper(scene)) {
+        const game::RecordCounts& c = keeper->record().counts();
+        j.key("record").beginObject().key("rides").value(c.rides).key("earned").value(c.earned);
+        j.key("bestFare").value(c.bestFare).key("crashes").value(c.crashes).key("repairs").value(c.repairs);
+        j.key("carsBought").value(c.carsBought).key("played").value(c.played);
+        j.key("perMinute").beginArray();
+        for (double money : keeper->record().perMinute().lastHour()) j.value(money);
+        j.endArray().endObject();
+    }
+}
+
 std::string dumpState(Runtime& runtime, const AutoplayStats* autoplay) {
     ft::Services& services = runtime.services();
     ft::Scene* scene = runtime.scene();
@@ -356,14 +377,7 @@ std::string dumpState(Runtime& runtime, const AutoplayStats* autoplay) {
         places(j, *scene, *gc);
         hud(j, *scene, *gc);
         effects(j, *scene);
-        for (const game::GoalChain* g : scene->components<game::GoalChain>()) {
-            const game::Goal goal = g->current();
-            j.key("goal").beginObject().key("index").value(g->index()).key("text").value(goal.text);
-            j.key("progress").value(game::goalProgress(goal, g->counts())).key("target").value(goal.target);
-            j.key("reward").value(goal.reward).key("rides").value(g->counts().rides);
-            j.key("earned").value(g->counts().earned).key("repairs").value(g->counts().repairs).endObject();
-            break;
-        }
+        writeProgress(j, *scene);
         // Only where the run has a wall clock: a run without one pays nothing while away.
         if (const game::WelcomeBack* w = game::findWelcomeBack(*scene)) {
             j.key("away").beginObject().key("seconds").value(w->lastPay().seconds);

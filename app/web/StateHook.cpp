@@ -1,5 +1,7 @@
 #include "app/web/StateHook.h"
 
+#include "app/harness/StateDump.h"
+
 #include <emscripten/emscripten.h>
 
 #include <string>
@@ -127,6 +129,7 @@ void town(ft::JsonWriter& j, ft::Scene& scene, const ft::Screen& screen, const g
     ft::SceneObject* notice = scene.find("SaveNoticeText");
     ft::Text* noticeText = notice ? notice->get<ft::Text>() : nullptr;
     j.key("saveNotice").value(noticeText ? noticeText->text : std::string());
+    app::writeProgress(j, scene);
     if (const game::WelcomeBack* w = game::findWelcomeBack(scene)) {
         j.key("away").beginObject().key("seconds").value(w->lastPay().seconds);
         j.key("paid").value(w->lastPay().paid);

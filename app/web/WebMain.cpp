@@ -24,6 +24,7 @@
 #include "engine/input/Input.h"
 #include "engine/services/Install.h"
 #include "engine/services/WallClock.h"
+#include "game/progress/RecordKeeper.h"
 #include "game/progress/WelcomeBack.h"
 #include "engine/view/Screen.h"
 #include "render/FrameDrawer.h"
@@ -186,6 +187,9 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* arg) {
         // The time away counts from here: the save records it.
         page.clock().set(wallSeconds());
         if (game::WelcomeBack* w = page.welcome()) w->leave();
+        // The time played and the chart, which are saved only once a minute of play otherwise.
+        if (ft::Scene* scene = page.session.runtime().scene())
+            if (game::RecordKeeper* r = game::findRecordKeeper(*scene)) r->save();
         page.save.flush(page.services().get<ft::Preferences>());
         page.info.paused = true;
         setPageHidden(page.services().get<ft::Audio>(), true);

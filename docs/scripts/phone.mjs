@@ -3,7 +3,7 @@
 // Usage: node docs/scripts/phone.mjs build/web/page docs
 // The page seeds its town at random, so each run shows its own town: the first ride (on a fresh
 // save, by the guide's finger), then from a save past the first ride the crowded edges when zoomed
-// in and the pause menu.
+// in (the pause menu is phone-progress.mjs's).
 import { PAST_FIRST_RIDE, sleep, startPhone } from "./phone-page.mjs";
 
 const [pageDir, outDir = "docs"] = process.argv.slice(2);
@@ -43,7 +43,7 @@ try {
     await page.close();
   }
 
-  const { state, pinch, tap, shot } = await phone.open(PAST_FIRST_RIDE);
+  const { pinch, shot } = await phone.open(PAST_FIRST_RIDE);
   await sleep(7000);
   // Zoomed in, most of the town's passengers are off screen and crowd the edges.
   await pinch(40, 185);
@@ -51,12 +51,6 @@ try {
   await sleep(1500);
   await shot(outDir, "phone-markers.png");
 
-  const s = await state();
-  if (s.buttons?.PauseButton) {
-    await tap(s.buttons.PauseButton);
-    await sleep(500);
-    await shot(outDir, "phone-pause.png");
-  }
 } finally {
   await phone.close();
 }

@@ -30,9 +30,19 @@ public:
     int carsLeftToRepair() const { return carsLeftToRepair_; }
     void countCarsLeftToRepair() { carsLeftToRepair_ = static_cast<int>(repairQueue_.size()) - repairCursor_; }
 
-    void queueWreck(int carNumber) { repairQueue_.push_back(carNumber); }
+    void queueWreck(int carNumber) {
+        repairQueue_.push_back(carNumber);
+        ++wrecked_;
+    }
     // The car number at the cursor, which moves past it. Only while cars wait behind the cursor.
-    int takeNextToRepair() { return repairQueue_[repairCursor_++]; }
+    int takeNextToRepair() {
+        ++repaired_;
+        return repairQueue_[repairCursor_++];
+    }
+    // Cars wrecked and cars rebuilt in this run; they only grow (the queue and its cursor go back
+    // to 0 when the panel has served them).
+    long long wrecked() const { return wrecked_; }
+    long long repaired() const { return repaired_; }
     // The queue served: emptied, the cursor and the count back to 0.
     void clearRepairs() {
         repairCursor_ = 0;
@@ -50,6 +60,8 @@ private:
     std::vector<int> repairQueue_;
     int repairCursor_ = 0;
     int carsLeftToRepair_ = 0;
+    long long wrecked_ = 0;
+    long long repaired_ = 0;
 };
 
 }  // namespace game

@@ -53,9 +53,13 @@ int checkSavedProgress(ft::Preferences& prefs, const ft::Reporter& report) {
     // The wall-clock time of the last save, in seconds since 1970; 0 or a time ahead of the
     // clock pays nothing while away.
     check("savedAt", 0.0, ft::kMaxSavedFloat, "0 or more");
-    // The goals: the one in view and what they count.
-    check("earned", 0.0, ft::kMaxSavedFloat, "0 or more");
-    for (const char* key : {"goal", "rides", "repairs"}) check(key, 0, 2'000'000'000, "0 to 2000000000");
+    // The goals and the town's record: the goal in view, the counts, the time played (seconds)
+    // and the money of each of the last sixty minutes of play.
+    for (const char* key : {"earned", "bestFare", "played"}) check(key, 0.0, ft::kMaxSavedFloat, "0 or more");
+    for (const char* key : {"goal", "rides", "repairs", "crashes", "carsBought"})
+        check(key, 0, 2'000'000'000, "0 to 2000000000");
+    for (int i = 0; i < kSavedMinutes; ++i)
+        check((kMinuteKeyPrefix + std::to_string(i)).c_str(), 0.0, ft::kMaxSavedFloat, "0 or more");
     // How a finger pans: 0 the joystick, 1 dragging the ground.
     check("panMode", 0, 1, "0 or 1");
     // A negative level loses the class's cars; a huge one would spawn more cars than the town holds.

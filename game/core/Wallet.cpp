@@ -8,11 +8,17 @@
 
 namespace game {
 
-void Wallet::earn(double fare) {
-    const int whole = ft::saturatingCast<int>(std::floor(fare));
+void Wallet::earn(double fare) { add(fare, true); }
+
+void Wallet::reward(double amount) { add(amount, false); }
+
+void Wallet::add(double amount, bool fare) {
+    const int whole = ft::saturatingCast<int>(std::floor(amount));
+    ft::PrefsBatch once(holder_.scene().service<ft::Preferences>());
     balance_ = balance_ + whole;
-    ++earnings_;
-    earnedTotal_ += whole;
+    if (fare)
+        for (const Watcher& w : watchers_)
+            if (w.fare) w.fare(whole);
     save();
 }
 
@@ -38,6 +44,8 @@ int Wallet::buy(const Purchase& p) {
     ft::PrefsBatch purchase(prefs);
     prefs.setFloat(p.priceKey, s.price);
     prefs.setInt(p.levelKey, L);
+    for (const Watcher& w : watchers_)
+        if (w.carBought) w.carBought();
     save();
     return L;
 }

@@ -5,6 +5,9 @@
 //
 // Saved under the rules' keys: "totalMoney" (the balance), "pPrice" (the taxi's price, which the
 // people's price restores from too), "pLevel", "tLevel", "vPrice", "vLevel", "bPrice", "bLevel".
+#include <functional>
+#include <vector>
+
 #include "engine/scene/Scene.h"
 #include "game/core/HeldPart.h"
 
@@ -38,9 +41,16 @@ public:
     bool canAfford(double price) const { return price <= balance_; }
     // A fare: its whole units are added and the balance is saved at once.
     void earn(double fare);
-    // What earn() took in this run: how many times and how much (goals count from these).
-    long long earnings() const { return earnings_; }
-    double earnedTotal() const { return earnedTotal_; }
+    // Money that is not a fare (a goal's reward): added and saved the same way, but no watcher
+    // counts it as a fare.
+    void reward(double amount);
+    // Told of each fare (its whole units) and each car purchase inside the write that saves it,
+    // so a count kept beside the wallet (the town's record) reaches the file with the money.
+    struct Watcher {
+        std::function<void(int fare)> fare;
+        std::function<void()> carBought;
+    };
+    void watch(Watcher watcher) { watchers_.push_back(std::move(watcher)); }
     // Takes one car class's price, raises its level and price and saves them with the balance
     // in one write; returns the new level. The buttons check canAfford first; the purchase itself
     // takes the price whatever the balance.
@@ -66,9 +76,10 @@ public:
     int unlockLevel = 0;  // 0 none yet, 2 taxis, 3 taxis and vans, 4 all three
 
 private:
+    void add(double amount, bool fare);
+
     double balance_ = 0;
-    long long earnings_ = 0;
-    double earnedTotal_ = 0;
+    std::vector<Watcher> watchers_;
 };
 
 }  // namespace game

@@ -72,53 +72,39 @@ void GoalChain::onStart() {
     auto& gc = GameController::Instance;
     if (!gc) return;
     wallet_ = gc->wallet();
-    fleet_ = gc->fleet();
     farePopPrefab_ = gc->farePop;
-    const auto& prefs = scene().service<ft::Preferences>();
-    moveTo(prefs.getInt("goal", 0));
-    counts_.rides = prefs.getInt("rides", 0);
-    counts_.earned = prefs.getFloat("earned", 0);
-    counts_.repairs = prefs.getInt("repairs", 0);
-    seenEarnings_ = wallet_->earnings();
-    seenEarned_ = wallet_->earnedTotal();
-    seenRepairs_ = fleet_->repairCursor();
+    if (RecordKeeper* r = findRecordKeeper(scene())) record_ = *r;
+    moveTo(scene().service<ft::Preferences>().getInt("goal", 0));
 }
 
-void GoalChain::onFrame() {
-    if (!wallet_ || !fleet_) return;
-    // What came in since the last frame, without the rewards this chain paid itself.
-    const long long fares = wallet_->earnings() - seenEarnings_ - rewardEarnings_;
-    const double earned = wallet_->earnedTotal() - seenEarned_ - rewardMoney_;
-    const int repairs = fleet_->repairCursor() - seenRepairs_;
-    seenEarnings_ = wallet_->earnings();
-    seenEarned_ = wallet_->earnedTotal();
-    seenRepairs_ = fleet_->repairCursor();
-    rewardEarnings_ = 0;
-    rewardMoney_ = 0;
-    const bool counted = fares > 0 || earned > 0 || repairs > 0;
-    counts_.rides += std::max(0LL, fares);
-    counts_.earned += std::max(0.0, earned);
-    counts_.repairs += std::max(0, repairs);
+void GoalChain::readCounts() {
+    if (const RecordKeeper* r = record_.get()) {
+        const RecordCounts& c = r->record().counts();
+        counts_.rides = c.rides;
+        counts_.earned = c.earned;
+        counts_.repairs = static_cast<int>(std::min<long long>(c.repairs, 2'000'000'000));
+    }
     const Wallet& w = *wallet_;
     counts_.cars = w.taxi.level + w.van.level + w.bus.level;
     counts_.fewestOfA = std::min({w.taxi.level, w.van.level, w.bus.level});
+}
 
+void GoalChain::onFrame() {
+    if (!wallet_) return;
+    readCounts();
     if (goalProgress(goal_, counts_) >= goal_.target) {
         const Goal goal = goal_;  // the one reached: the chain moves on before paying it
         moveTo(index_ + 1);
-        ++rewardEarnings_;
-        rewardMoney_ += std::floor(goal.reward);
         // Paid like a fare, with the fare's pop and coins flying to the money.
         ft::Vec3 centre;
         if (farePopPrefab_ && viewCentre(scene(), centre)) {
             ft::SceneObject& pop = scene().spawn(farePopPrefab_, centre + ft::Vec3{0, 10, 0});
             if (auto* fp = pop.get<FarePop>()) fp->Show(static_cast<float>(goal.reward));
         }
+        // The chain's new place and the reward in one write.
         ft::PrefsBatch once(scene().service<ft::Preferences>());
         save();
-        wallet_->earn(goal.reward);
-    } else if (counted) {
-        save();
+        wallet_->reward(goal.reward);
     }
     show();
 }
@@ -128,14 +114,7 @@ void GoalChain::moveTo(int index) {
     goal_ = goalAt(index);
 }
 
-void GoalChain::save() {
-    auto& prefs = scene().service<ft::Preferences>();
-    ft::PrefsBatch once(prefs);
-    prefs.setInt("goal", index_);
-    prefs.setInt("rides", static_cast<int>(std::min<long long>(counts_.rides, 2'000'000'000)));
-    prefs.setFloat("earned", counts_.earned);
-    prefs.setInt("repairs", counts_.repairs);
-}
+void GoalChain::save() { scene().service<ft::Preferences>().setInt("goal", index_); }
 
 void GoalChain::show() {
     const Goal& goal = goal_;
@@ -148,14 +127,14 @@ void GoalChain::show() {
     if (shownIndex_ == index_ && shownProgress_ == progress) return;
     shownIndex_ = index_;
     shownProgress_ = progress;
-    if (text) {
-        const bool money = goal.kind == Goal::Kind::Earned;
-        text->text = goal.text + "  " +
-                     (money ? game::CurrentMoneyText::GetMoneyFormatted(static_cast<long long>(progress))
-                            : std::to_string(static_cast<long long>(progress))) +
-                     "/" +
-                     (money ? game::CurrentMoneyText::GetMoneyFormatted(static_cast<long long>(goal.target))
-                            : std::to_string(static_cast<long long>(goal.target)));
+    if (text) text->text = goal.text;
+    if (count) {
+        const bool dollars = goal.kind == Goal::Kind::Earned;
+        auto amount = [&](double v) {
+            return dollars ? CurrentMoneyText::GetMoneyFormatted(static_cast<long long>(v))
+                           : std::to_string(static_cast<long long>(v));
+        };
+        count->text = amount(progress) + "/" + amount(goal.target);
     }
     if (reward) reward->text = "+" + money(goal.reward);
     if (bar) bar->fillAmount = goal.target > 0 ? static_cast<float>(progress / goal.target) : 1;

@@ -3,14 +3,14 @@
 // reward paid like a fare when it is reached. Twenty fixed goals, then a repeating round of
 // four whose targets double and rewards grow by half each round.
 //
-// Saved: "goal" (the index of the goal in view), and the counters it reads beside the wallet's
-// levels: "rides" (fares paid), "earned" (money from fares; rewards and time away not counted),
-// "repairs" (wrecked cars rebuilt).
+// Saved: "goal" (the index of the goal in view). What it counts beside the wallet's levels (fares,
+// money from fares, repairs) is the town's record's.
 #include <string>
 
 #include "engine/scene/Scene.h"
 #include "game/core/Fleet.h"
 #include "game/core/Wallet.h"
+#include "game/progress/RecordKeeper.h"
 
 namespace ft {
 class Image;
@@ -43,9 +43,10 @@ double goalProgress(const Goal& goal, const GoalCounts& counts);
 
 class GoalChain : public ft::Component {
 public:
-    // Set by the scene: the strip under the money and its parts.
+    // Set by the scene: the strip under the money and its parts (the count so far beside the bar).
     ft::Ref<ft::SceneObject> strip;
     ft::Ref<ft::Text> text;
+    ft::Ref<ft::Text> count;
     ft::Ref<ft::Text> reward;
     ft::Ref<ft::Image> bar;
 
@@ -60,22 +61,18 @@ private:
     void save();
     void show();
     void moveTo(int index);
+    void readCounts();
 
     // The controller's, taken once at start: where rewards are paid and what the goals count.
     ft::Ref<Wallet> wallet_;
-    ft::Ref<Fleet> fleet_;
     ft::Prefab farePopPrefab_;
+    ft::Ref<RecordKeeper> record_;
     GoalCounts counts_;
     int index_ = 0;
     Goal goal_ = goalAt(0);  // the goal at index_, built once as the chain moves on
     // What the strip shows now, so its texts are built only when a count or the goal changed.
     int shownIndex_ = -1;
     double shownProgress_ = -1;
-    long long seenEarnings_ = 0;
-    double seenEarned_ = 0;
-    int seenRepairs_ = 0;
-    long long rewardEarnings_ = 0;  // earn() calls that were rewards, not fares
-    double rewardMoney_ = 0;
 };
 
 }  // namespace game

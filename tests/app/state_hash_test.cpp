@@ -42,7 +42,7 @@ TEST(StateHash, SameSeedSameDigestAndAnyChangeShows) {
     // Five seconds of self-play on seed 4 come to this digest; a change that moves it changes
     // every replay, and says so here. It is the tested build's (gcc); clang's code for the same
     // floats has not been held to it.
-    EXPECT_EQ(first, 0x80f46e7ba025e5a8ull) << std::hex << first;
+    EXPECT_EQ(first, 0x664c29fdc5453861ull) << std::hex << first;
 #endif
     EXPECT_EQ(hashAfter(dir, 300, 0), first);
     EXPECT_NE(hashAfter(dir, 300, 1), first);

@@ -8,6 +8,7 @@
 #include "engine/services/WallClock.h"
 #include "engine/ui/Text.h"
 #include "game/progress/AwayEarnings.h"
+#include "game/progress/AwayRateText.h"
 #include "game/progress/WelcomeBack.h"
 
 namespace {
@@ -35,6 +36,12 @@ TEST(AwayPayment, FollowsTheFormulaAndStopsAtTheCap) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(game::awayPayment(c.seconds, c.rate), c.paid) << c.seconds << " s at " << c.rate;
+}
+
+TEST(AwayRate, TheLineUnderTheReadOutSaysWhatAnHourAwayPays) {
+    EXPECT_EQ(game::awayRateText(4), "while away: $14 an hour");      // not the read-out's $4 a second
+    EXPECT_EQ(game::awayRateText(41), "while away: $1.51K an hour");  // 41 * 3600 * 41 / 4000
+    EXPECT_EQ(game::awayRateText(1), "while away: $0 an hour");
 }
 
 TEST(AwayTime, ReadsAsMinutesHoursOrDays) {

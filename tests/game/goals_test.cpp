@@ -21,8 +21,10 @@ class GoalFixture : public fixture::GameFixture {
 protected:
     game::GoalChain* chain = nullptr;
     void start() {
-        build({1, 1, 1},
-              [&](ft::Scene& s, game::GameController&) { chain = &s.create("Goals").add<game::GoalChain>(); });
+        build({1, 1, 1}, [&](ft::Scene& s, game::GameController&) {
+            s.create("Record").add<game::RecordKeeper>();
+            chain = &s.create("Goals").add<game::GoalChain>();
+        });
         step(2);
     }
 };

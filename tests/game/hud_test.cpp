@@ -6,6 +6,7 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "game/core/CameraFocus.h"
 #include "game/frontend/PauseControl.h"
@@ -71,6 +72,34 @@ TEST_F(HudTest, PauseStandsTheTownStillUntilResume) {
     run(1);
     EXPECT_NEAR(scene->time().time - time, 1, 2 * fixture::kDt);
     EXPECT_NE(car->object().position(), at);
+}
+
+TEST_F(HudTest, TheRecordOpensFromThePauseMenuWithItsCountsAndGoesBackToIt) {
+    start({.taxis = 1});
+    gc->AddMoney(45);
+    gc->AddMoney(20);
+    run(61);  // the first minute of play is over
+    click("PauseButton");
+    step();
+    click("RecordButton");
+    ft::SceneObject& panel = widget("RecordPanel");
+    ASSERT_TRUE(panel.activeSelf());
+    EXPECT_TRUE(scene->paused());
+    EXPECT_FALSE(widget("PauseCard").activeSelf());
+    auto text = [&](const char* name) { return widget(name).get<ft::Text>()->text; };
+    EXPECT_EQ(text("RecordRides"), "2");
+    EXPECT_EQ(text("RecordEarned"), "$65");
+    EXPECT_EQ(text("RecordBestFare"), "$45");
+    EXPECT_EQ(text("RecordPlayed"), "1 min");
+    // The first minute's bar is the tallest; the minute now running has nothing yet.
+    EXPECT_EQ(widget("RecordBar58").get<ft::Image>()->fillAmount, 1);
+    EXPECT_EQ(widget("RecordBar59").get<ft::Image>()->fillAmount, 0);
+    EXPECT_EQ(text("RecordChartScale"), "Best minute $65");
+    click("RecordBackButton");
+    EXPECT_FALSE(panel.activeSelf());
+    EXPECT_TRUE(widget("PauseCard").activeInHierarchy());
+    click("ResumeButton");
+    EXPECT_FALSE(widget("PauseMenu").activeSelf());
 }
 
 TEST_F(HudTest, ATapOutsideTheLeaderboardClosesItAndGoesNoFurther) {

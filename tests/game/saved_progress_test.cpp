@@ -24,6 +24,12 @@ TEST(SavedProgress, ValuesOutOfRangeTakeTheNearestValidOneAndTheRestIsKept) {
         {"bLevel", PrefValue::ofInt(2147483647), PrefValue::ofInt(game::kMaxLevel)},
         {"vLevel", PrefValue::ofInt(game::kMaxLevel), PrefValue::ofInt(game::kMaxLevel)},
         {"pLevel", PrefValue::ofInt(0), PrefValue::ofInt(0)},
+        {"crashes", PrefValue::ofInt(-3), PrefValue::ofInt(0)},
+        {"carsBought", PrefValue::ofInt(12), PrefValue::ofInt(12)},
+        {"played", PrefValue::ofFloat(-60), PrefValue::ofFloat(0)},
+        {"bestFare", PrefValue::ofFloat(-20), PrefValue::ofFloat(0)},
+        {"earnedMinute59", PrefValue::ofFloat(-1), PrefValue::ofFloat(0)},
+        {"earnedMinute60", PrefValue::ofFloat(-1), PrefValue::ofFloat(-1)},  // no such minute: not ours
         {"someoneElses", PrefValue::ofInt(-7), PrefValue::ofInt(-7)},
     };
     for (const Case& c : cases) {
