@@ -73,7 +73,7 @@ void sound(ft::JsonWriter& j, ft::Services& services, ft::Scene* scene, const ft
         for (const ft::AudioSource* s : mixer->sources()) heard += s->heard();
     j.key("voices").value(heard);
     j.key("buttons").beginObject();
-    for (const char* name : {"SoundButton", "LeaderboardButton", "PauseButton", "ResumeButton"}) {
+    for (const char* name : {"SoundButton", "PanButton", "LeaderboardButton", "PauseButton", "ResumeButton"}) {
         ft::SceneObject* o = scene ? scene->find(name) : nullptr;
         ft::Widget* w = o && o->activeInHierarchy() ? o->get<ft::Widget>() : nullptr;
         if (!w) continue;
@@ -143,10 +143,8 @@ void town(ft::JsonWriter& j, ft::Scene& scene, const ft::Screen& screen, const g
         const game::PanZoom* pan = townView->object().get<game::PanZoom>();
         j.key("panMode").value(pan && pan->dragPan ? "drag" : "joystick");
     }
-    if (ft::SceneObject* rig = scene.find("CameraRig")) {
-        const ft::Vec3 at = rig->position();
-        j.key("cameraRig").beginArray().value(at.x).value(at.y).value(at.z).endArray();
-    }
+    const ft::Vec3 eye = camera->object().position();
+    j.key("camera").beginArray().value(eye.x).value(eye.y).value(eye.z).endArray();
     j.key("cars").beginArray();
     for (auto* car : scene.components<game::carController>()) {
         const ft::SceneObject& o = car->object();

@@ -119,8 +119,10 @@ void TownView::onFrame() {
     if (resumeIn_ > 0) resumeIn_ -= scene().time().unscaledDeltaTime;
 }
 
-ft::Vec3 TownView::kept(ft::Vec3 eye) {
-    if (suspended_ || !sample() || ground_.empty()) return eye;
+ft::Vec3 TownView::kept(ft::Vec3 eye) { return suspended_ ? eye : nearestHeld(eye); }
+
+ft::Vec3 TownView::nearestHeld(ft::Vec3 eye) {
+    if (!sample() || ground_.empty()) return eye;
     eye.y = std::min(eye.y, highest());
     if (shareAt(eye) >= leastShare) return eye;
     // Towards the nearest place that shows only town (or the town's middle where the view is wider),

@@ -30,6 +30,8 @@ public:
     // highest(), and slid along the ground only as far as it takes. `eye` itself without a main
     // perspective camera.
     ft::Vec3 kept(ft::Vec3 eye);
+    // The same, suspended or not: for a framing that weighs its own needs against the town's.
+    ft::Vec3 nearestHeld(ft::Vec3 eye);
     // The greatest height of the eye from which some place shows at least leastShare of town.
     float highest();
 

@@ -154,7 +154,10 @@ Vec3 towardsTown(ft::Scene& scene, Vec3 place, const std::vector<Vec3>& points) 
 // centre + (p - g) * (low / h) shows now, so a view only scales about its centre.
 struct Framing {
     Framing(ft::Scene& scene, const ft::Camera& cam)
-        : cam(cam), screen(scene.service<ft::Screen>()), physics(scene.system<ft::Physics>()) {
+        : cam(cam),
+          screen(scene.service<ft::Screen>()),
+          physics(scene.system<ft::Physics>()),
+          town(game::townViewOf(scene)) {
         auto pans = scene.components<game::PanZoom>();
         ready = !pans.empty() && game::viewCentre(scene, centre);
         if (!ready) return;
@@ -202,6 +205,34 @@ struct Framing {
         return false;
     }
 
+    // Ground point g for the view's middle at height h, moved towards where the camera is held
+    // over the town as far as all of `way` stays well in view: the guide shows as much town as its
+    // way allows (near the town's edge a stroke can end where a view held over the town would
+    // leave it under the HUD).
+    Vec3 townward(const std::vector<Vec3>& way, Vec3 g, float h) const {
+        if (!ready || !town || way.empty()) return g;
+        const Vec3 eye = g + (cam.object().position() - centre) * (h / low);
+        const Vec3 shift = town->nearestHeld(eye) - eye;
+        const Vec3 held{g.x + shift.x, g.y, g.z + shift.z};
+        auto calm = [&](Vec3 at) {
+            for (size_t i = 0; i < way.size(); ++i) {
+                Vec3 q = cam.worldToScreenPoint(centre + Vec3{way[i].x - at.x, 0, way[i].z - at.z} * (low / h));
+                if (!calmlyInside(screen, q)) return false;
+                // The fingertip lands beside the car: there too, clear of the HUD and the edge.
+                if (i == 0)
+                    for (Vec2 side : {Vec2{pressRoom, 0}, Vec2{-pressRoom, 0}, Vec2{0, pressRoom}, Vec2{0, -pressRoom}})
+                        if (!calmlyInside(screen, q + Vec3{side.x, side.y, 0})) return false;
+            }
+            return unhidden(way, h, at);  // and no building of the new view stands over it
+        };
+        if (calm(held)) return held;
+        if (!calm(g)) return g;
+        float t = 0;
+        for (float step = 0.5f; step > 1.0f / 64; step *= 0.5f)
+            if (calm(g + (held - g) * (t + step))) t += step;
+        return g + (held - g) * t;
+    }
+
     // Whether no building hides the way, seen from height h over g.
     bool unhidden(const std::vector<Vec3>& way, float h, Vec3 g) const {
         return unhiddenFrom(physics, g + (cam.object().position() - centre) * (h / low), way);
@@ -221,6 +252,7 @@ struct Framing {
     const ft::Camera& cam;
     const ft::Screen& screen;
     ft::Physics* physics;
+    game::TownView* town;  // where the camera is held, or none
     bool ready = false;
     Vec3 centre;
     float low = 1, high = 1;
@@ -319,7 +351,13 @@ void StartView::onFrame() {
     RidePair pair = guidedRidePair(scene());
     if (pair.car) {
         Vec3 car = pair.car->object().position(), passenger = pair.passenger->object().position();
-        if (controller_) frameOver(*controller_, towardsTown(scene(), (car + passenger) * 0.5f, {car, passenger}));
+        const std::vector<Vec3> both{car, passenger};
+        Vec3 place = towardsTown(scene(), (car + passenger) * 0.5f, both);
+        if (ft::Camera* cam = ft::Camera::main(scene())) {
+            Framing framing(scene(), *cam);
+            place = framing.townward(both, place, framing.low);
+        }
+        if (controller_) frameOver(*controller_, place);
     }
     if (pair.car || waited_ > giveUpAfter) setEnabled(false);
 }
@@ -559,6 +597,7 @@ bool FirstRideGuide::fitWay(const ft::Camera& cam, Vec3& place, float& height) {
     if (framing.lowest(trace_, place, height)) {
         // At the present height the way may sit off the middle, over more of the town.
         if (height == framing.low) place = towardsTown(scene(), place, trace_);
+        place = framing.townward(trace_, place, height);
         return true;
     }
     // No height is enough: the highest, showing the car and as much of the way from it as fits.

@@ -1,6 +1,6 @@
 // Saved values as a run shows them: out-of-range values are replaced when the save is opened,
 // amounts too large for a 64-bit integer read as the largest one, never as a negative number, and
-// the saved sound switch holds from the first frame.
+// the saved sound switch and pan choice hold from the first frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -138,6 +138,35 @@ TEST(SavedValues, TheSavedSoundSwitchHoldsFromTheFirstFrame) {
             EXPECT_GT(peak, 0.01f) << "the town is heard";
         } else {
             EXPECT_EQ(peak, 0) << "not a sample";
+        }
+    }
+}
+
+// The pan the pause menu chose holds from the first frame; a value the game never writes is
+// replaced by the nearest it does.
+TEST(SavedValues, TheSavedPanChoiceHoldsFromTheFirstFrame) {
+    struct Case {
+        const char* line;  // in the save, or nothing
+        const char* mode;
+        const char* report;
+    } cases[] = {
+        {"", "joystick", ""},
+        {"panMode int 0\n", "joystick", ""},
+        {"panMode int 1\n", "drag", ""},
+        {"panMode int 7\n", "drag", "faretown: saved panMode 7 is out of range (0 or 1); using 1\n"},
+        {"panMode int -3\n", "joystick", "faretown: saved panMode -3 is out of range (0 or 1); using 0\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        TempDir tmp;
+        writeText(ft::preferencesPath(tmp.path()), std::string("faretown-prefs 1\n") + c.line + "end\n");
+        Played r = play(tmp.path(), "wait 1.5\ndump dump.json\n", 2);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.dump.find(std::string("\"panMode\":\"") + c.mode + "\""), std::string::npos);
+        if (*c.report) {
+            EXPECT_NE(r.err.find(c.report), std::string::npos) << r.err;
+        } else {
+            EXPECT_EQ(r.err.find("panMode"), std::string::npos) << r.err;
         }
     }
 }

@@ -3,7 +3,9 @@
 // storage is restored; that a car is in view at the start and every touchable widget is on the
 // screen and fits a fingertip; that the first ride can be played by following the guide's finger
 // in two strokes, starting with a press beside the car, the landscape one with the page's CPU
-// slowed four times; that the game stands still while the page is hidden, that
+// slowed four times; that after the ride and after a pinch out near the town's edge at least 85% of
+// the view is town, and that the finger pans by the joystick and, switched in the pause menu, by a
+// drag; that the game stands still while the page is hidden, that
 // the save survives a reload, and that a damaged save is reported and set aside. It listens to the
 // page's mix: the first touch starts the sound, a hidden page and the sound switch silence it.
 // Prints the start-up times, the frame rate drawn at ratio 3 and as adapted, the mix's levels and
@@ -178,6 +180,125 @@ async function firstMinute(page, context, label, { slowdown = 1 } = {}) {
   return { state, nextFrame, touch };
 }
 
+// The camera over the town after the first ride, played by touch: the view has glided back over
+// the town (at least 85% of its ground is town), a pinch out near the town's edge keeps it so.
+// With `pans`, the finger pans the view with the joystick and, switched in the pause menu, by a
+// drag, each the way it should go, and the switch is turned back. Leaves LABEL-after-ride.png and
+// LABEL-pinch-out.png beside the screenshot.
+async function cameraChecks(page, { state, nextFrame, touch }, label, { pans = false } = {}) {
+  await framesPass(page, 60);  // the glide back over the town is done
+  let s = await state();
+  const pct = (v) => `${(100 * v).toFixed(1)}% town at height ${s.cameraHeight.toFixed(0)}`;
+  check(s.townInView >= 0.85, `${label}: after the first ride at least 85% of the view is town`, pct(s.townInView));
+  await page.screenshot({ path: screenshot.replace(/\.png$/, `-${label}-after-ride.png`) });
+  const W = s.canvas.cssWidth, H = s.canvas.cssHeight;
+  // A spot of the town in the middle of the screen away from every car: a press there pans.
+  const clearSpot = (now) => {
+    let best = [W / 2, H / 2], bestRoom = -1;
+    for (let i = 0; i <= 8; i++) for (let j = 0; j <= 8; j++) {
+      const x = W * (0.3 + 0.4 * i / 8), y = H * (0.35 + 0.3 * j / 8);
+      const room = Math.min(...now.cars.filter((c) => c.onScreen).map((c) => Math.hypot(c.x - x, c.y - y)), 1e9);
+      if (room > bestRoom) [best, bestRoom] = [[x, y], room];
+    }
+    return best;
+  };
+  // A finger pressed at `from`, moved by (dx, dy) CSS px in `steps` frames, held `hold` frames, lifted.
+  const slide = async (from, dx, dy, steps, hold) => {
+    await touch("touchStart", [from]);
+    await nextFrame();
+    for (let k = 1; k <= steps; k++) {
+      await touch("touchMove", [[from[0] + (dx * k) / steps, from[1] + (dy * k) / steps]]);
+      await nextFrame();
+    }
+    for (let k = 0; k < hold; k++) await nextFrame();
+    await touch("touchEnd", []);
+    for (let k = 0; k < 3; k++) await nextFrame();
+  };
+  const tapAt = async ([x, y]) => {
+    await touch("touchStart", [[x, y]]);
+    await nextFrame();
+    await touch("touchEnd", []);
+    for (let k = 0; k < 3; k++) await nextFrame();
+  };
+  const switchPan = async () => {
+    await tapAt([(await state()).buttons.PauseButton.x, (await state()).buttons.PauseButton.y]);
+    const menu = (await state()).buttons;
+    if (!menu.PanButton || !menu.ResumeButton) return false;
+    await tapAt([menu.PanButton.x, menu.PanButton.y]);
+    await tapAt([menu.ResumeButton.x, menu.ResumeButton.y]);
+    return true;
+  };
+  // Two fingers about `at`, from `from` to `to` CSS px apart: apart zooms in, together out.
+  const pinch = async ([cx, cy], from, to) => {
+    await touch("touchStart", [[cx - from / 2, cy], [cx + from / 2, cy]]);
+    await nextFrame();
+    for (let k = 1; k <= 12; k++) {
+      const d = (from + ((to - from) * k) / 12) / 2;
+      await touch("touchMove", [[cx - d, cy], [cx + d, cy]]);
+      await nextFrame();
+    }
+    await touch("touchEnd", []);
+    for (let k = 0; k < 6; k++) await nextFrame();
+  };
+  const eye = async () => (await state()).camera;
+  // The camera looks along +x: the town's middle (x = 0) lies up the screen when the view's middle,
+  // some way ahead of the camera, is short of it.
+  const ahead = async () => { const n = await state(); return n.cameraHeight / Math.tan((65 * Math.PI) / 180); };
+  const upIsIn = async () => (await eye())[0] + (await ahead()) < 0;
+
+  // Zoomed in a little first, so that the pinch out below has room to rise.
+  await pinch(clearSpot(await state()), Math.min(W, H) * 0.2, Math.min(W, H) * 0.5);
+  if (pans) {
+    // The joystick (the default): a finger leaned up moves the view up the screen, along +x.
+    const up = (await upIsIn()) ? 1 : -1;
+    let before = await eye();
+    await slide(clearSpot(await state()), 0, -50 * up, 6, 40);
+    let after = await eye();
+    check(s.panMode === "joystick" && (after[0] - before[0]) * up > 10 && Math.abs(after[2] - before[2]) < 5,
+          `${label}: the joystick pans the view the way the finger leans`,
+          `${s.panMode}; x ${before[0].toFixed(0)} -> ${after[0].toFixed(0)}, z ${before[2].toFixed(0)} -> ${after[2].toFixed(0)}`);
+
+    // Drag, from the pause menu: the ground follows the finger, so a finger moved down the screen
+    // moves the view up it.
+    const switched = await switchPan();
+    s = await state();
+    const saved = await page.evaluate((key) => localStorage.getItem(key), SAVE_KEY);
+    check(switched && s.panMode === "drag" && /^panMode int 1$/m.test(saved ?? ""),
+          `${label}: the pause menu switches to "Pan: drag" and the save keeps it`, `${s.panMode}`);
+    const inward = (await upIsIn()) ? 1 : -1;
+    before = await eye();
+    await slide(clearSpot(await state()), 0, 120 * inward, 10, 0);
+    after = await eye();
+    check((after[0] - before[0]) * inward > 10 && Math.abs(after[2] - before[2]) < 5,
+          `${label}: a drag moves the view against the finger, the ground following it`,
+          `x ${before[0].toFixed(0)} -> ${after[0].toFixed(0)}, z ${before[2].toFixed(0)} -> ${after[2].toFixed(0)}`);
+    // Off to the left edge of the town by drags to the right: held there.
+    for (let i = 0; i < 4; i++) await slide(clearSpot(await state()), W * 0.5, 0, 10, 6);
+  } else {
+    // Off to the left edge with the joystick, leaned left for a while.
+    await slide(clearSpot(await state()), -60, 0, 6, 150);
+  }
+  s = await state();
+  const atEdge = s.camera;
+  check(s.townInView >= 0.85, `${label}: panned to the town's edge, the view stays over the town`, pct(s.townInView));
+
+  // Pinch out (the fingers together) at the edge: the view rises and moves back in.
+  await pinch(clearSpot(s), Math.min(W, H) * 0.6, Math.min(W, H) * 0.1);
+  s = await state();
+  // The town's middle is x = 0, z = 0; the view's middle lies ahead of the camera along x.
+  const offMiddle = (at) => Math.hypot(at[0] + at[1] / Math.tan((65 * Math.PI) / 180), at[2]);
+  check(s.townInView >= 0.85 && s.camera[1] > atEdge[1] && offMiddle(s.camera) < offMiddle(atEdge),
+        `${label}: a pinch out near the edge keeps at least 85% of the view town and moves it back in`,
+        `${pct(s.townInView)}; camera ${atEdge.map(Math.round)} -> ${s.camera.map(Math.round)}`);
+  await page.screenshot({ path: screenshot.replace(/\.png$/, `-${label}-pinch-out.png`) });
+  if (pans) {
+    const back = await switchPan();
+    const saved = await page.evaluate((key) => localStorage.getItem(key), SAVE_KEY);
+    check(back && (await state()).panMode === "joystick" && /^panMode int 0$/m.test(saved ?? ""),
+          `${label}: switched back to "Pan: joystick"`);
+  }
+}
+
 // Until the page has shown `n` more animation frames: a wait measured in what the page does, not
 // in time, so a slow page is waited for as long as it needs.
 function framesPass(page, n) {
@@ -269,9 +390,11 @@ try {
   check(s.totalMoney === seededMoney, "the stored save is restored", `totalMoney ${s.totalMoney}`);
 
   const rideAt = Date.now();
-  const { touch } = await firstMinute(page, context, "portrait");
+  const portraitPlay = await firstMinute(page, context, "portrait");
+  const { touch } = portraitPlay;
   const savedGuide = await page.evaluate((key) => localStorage.getItem(key), SAVE_KEY);
   check(/^firstRideDone int 1$/m.test(savedGuide ?? ""), "the save remembers the first ride");
+  await cameraChecks(page, portraitPlay, "portrait", { pans: true });
   console.log(`portrait first minute: ${((Date.now() - rideAt) / 1000).toFixed(1)} s`);
 
   // Two fingers spread to zoom in first (the guide may have left the view at its highest), then
@@ -489,8 +612,9 @@ try {
   await widePage.goto(`${origin}/?seed=${LANDSCAPE_SEED}`);
   await townUp(widePage);
   const wideAt = Date.now();
-  await firstMinute(widePage, wide, "landscape", { slowdown: 4 });
+  const landscapePlay = await firstMinute(widePage, wide, "landscape", { slowdown: 4 });
   console.log(`landscape first minute: ${((Date.now() - wideAt) / 1000).toFixed(1)} s`);
+  await cameraChecks(widePage, landscapePlay, "landscape");
   await wide.close();
 
   // The frame rate at ratio 3: drawn at the full ratio (as the page did before it adapted), then
