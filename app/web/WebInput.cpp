@@ -87,6 +87,7 @@ void WebInput::fingerUp(long identifier, double cssX, double cssY) {
     int id = idOf(identifier);
     if (id == 0) return;
     fingers_[static_cast<size_t>(id - 1)].down = false;
+    liftUnread_ = true;
     input_.pointerUp(id, x(cssX), y(cssY));
 }
 
@@ -106,15 +107,16 @@ void WebInput::mouseMove(double cssX, double cssY) {
 void WebInput::mouseUp(double cssX, double cssY) {
     if (!mouseDown_) return;
     mouseDown_ = false;
+    liftUnread_ = true;
     input_.pointerUp(0, x(cssX), y(cssY));
 }
 
 void WebInput::wheel(double steps) { input_.scroll(static_cast<float>(steps)); }
 
-bool WebInput::anyDown() const {
+bool WebInput::positionsPending() const {
     for (const Finger& f : fingers_)
         if (f.down) return true;
-    return mouseDown_;
+    return mouseDown_ || liftUnread_;
 }
 
 void WebInput::releaseAll() {

@@ -30,8 +30,12 @@ public:
     void mouseUp(double cssX, double cssY);
     void wheel(double steps);  // positive away from the user
 
-    // Whether a finger or the mouse button is down now, its press maybe not yet read by the game.
-    bool anyDown() const;
+    // Whether the game has positions of a finger or the mouse button in the canvas's present
+    // pixels still to read: one is down, or one was lifted since the last frame read the input (the
+    // lift's position is read in that frame). The canvas keeps its size until none is.
+    bool positionsPending() const;
+    // The game has read this frame's input.
+    void inputRead() { liftUnread_ = false; }
 
     // Lifts every finger and the mouse button, for a page that is hidden mid-press.
     void releaseAll();
@@ -50,6 +54,7 @@ private:
     ft::Input& input_;
     std::vector<Finger> fingers_;  // by input id - 1
     bool mouseDown_ = false;
+    bool liftUnread_ = false;
     double scaleX_ = 1, scaleY_ = 1, height_ = 0;
     double lastMouseX_ = 0, lastMouseY_ = 0;
 };

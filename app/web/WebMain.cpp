@@ -132,8 +132,9 @@ void fitCanvas(Page& page) {
     emscripten_get_canvas_element_size(kCanvas, &now[0], &now[1]);
     // A finger's positions are kept in the pixels of the size it pressed at: resized under it, the
     // stroke's next point would land elsewhere on the town (over a building, ending the stroke).
-    // The new size waits for the lift.
-    if ((now[0] != width || now[1] != height) && page.input.anyDown()) return;
+    // The new size waits until the lift has been read too: the frame that reads it still samples
+    // the stroke where the finger left it (resized before, that last waypoint strayed 20-30 units).
+    if ((now[0] != width || now[1] != height) && page.input.positionsPending()) return;
     if (now[0] != width || now[1] != height) emscripten_set_canvas_element_size(kCanvas, width, height);
 
     ft::Screen& screen = page.services().get<ft::Screen>();
@@ -167,6 +168,7 @@ void frame(void* arg) {
     page.lastFrameMs = now;
     page.clock().set(wallSeconds());
     page.session.frame(dt);
+    page.input.inputRead();
     page.save.flush(page.services().get<ft::Preferences>());
     page.drawer.draw(page.session.runtime().scene(), page.services().get<ft::Screen>());
     const ft::render::RenderStats drawn = page.drawer.renderer().lastFrame();

@@ -36,6 +36,7 @@ constexpr float kLeaveViewAlone = 4;   // seconds after the player's own pan or 
 constexpr float kPressHold = 0.35f;    // seconds the finger rests on the car before it moves
 constexpr float kEndHold = 0.6f;       // and at the end of the trace
 constexpr float kArrivingWithin = 24;  // world units: a car this near its passenger rolls into reach
+constexpr int kFramesAgain = 2;        // views tried again for a car that stands with its way unseen
 
 // What to draw now, and under it how to look around with the pan the player chose.
 const std::string& captionFor(FirstRideGuide::Stage stage, bool drag) {
@@ -117,8 +118,9 @@ bool wellInView(const ft::Camera& cam, const std::vector<Vec3>& points, Vec3 shi
 
 // A view's place (the ground at its middle, at the present height) moved towards the town as far
 // as `points` stay well in view, so a slanted portrait view near the town's edge does not open on
-// a band of grass.
-Vec3 towardsTown(ft::Scene& scene, Vec3 place, const std::vector<Vec3>& points) {
+// a band of grass. With `way`, only as far as no building comes to hide it: a view framed for a
+// stroke and then slid behind a block showed its trace cut short, and the car at its start hidden.
+Vec3 towardsTown(ft::Scene& scene, Vec3 place, const std::vector<Vec3>& points, const std::vector<Vec3>* way = nullptr) {
     ft::Camera* cam = ft::Camera::main(scene);
     const game::TownView* town = game::townViewOf(scene);
     Vec3 centre;
@@ -141,11 +143,16 @@ Vec3 towardsTown(ft::Scene& scene, Vec3 place, const std::vector<Vec3>& points) 
     };
     Vec3 kept{axis(place.x, town->areaMin.x, town->areaMax.x, lo.x, hi.x), place.y,
               axis(place.z, town->areaMin.z, town->areaMax.z, lo.z, hi.z)};
-    if (!wellInView(*cam, points, place - centre)) return place;  // too far apart to keep them all
-    if (wellInView(*cam, points, kept - centre)) return kept;
+    const Vec3 eye = cam->object().position();
+    auto keeps = [&](Vec3 at) {
+        return wellInView(*cam, points, at - centre) &&
+               (!way || unhiddenFrom(scene.system<ft::Physics>(), eye + (at - centre), *way));
+    };
+    if (!keeps(place)) return place;  // too far apart to keep them all
+    if (keeps(kept)) return kept;
     float t = 0;
     for (float step = 0.5f; step > 1.0f / 64; step *= 0.5f)
-        if (wellInView(*cam, points, place + (kept - place) * (t + step) - centre)) t += step;
+        if (keeps(place + (kept - place) * (t + step))) t += step;
     return place + (kept - place) * t;
 }
 
@@ -582,7 +589,13 @@ void FirstRideGuide::reframe(const ft::Camera& cam) {
     // or at once when it leaves the part of the view a stroke can start in.
     float height = std::max(cam.object().position().y, 1.0f);
     bool cameOn = !framed_ || ft::distance(carAt, framedCar_) > 0.3f * height;
-    if (waySeen || (carSeen && !cameOn) || glide_ > 0 || playerPan_ > 0) return;
+    // A car that waits for its stroke while its way does not show whole (a block hides part of it,
+    // or the car) is framed again where it stands, a couple of times at most: left so, the trace
+    // showed only to the block, or not at all while the hidden car waited for good.
+    const bool waits = stage_ == Stage::ToDrop || wayFits_;
+    if (waySeen || (carSeen && !cameOn && (!waits || againHere_ >= kFramesAgain)) || glide_ > 0 || playerPan_ > 0)
+        return;
+    againHere_ = cameOn ? 0 : againHere_ + 1;
     Vec3 place;
     if (!fitWay(cam, place, height)) return;
     glide_ = kGlide;
@@ -596,7 +609,7 @@ bool FirstRideGuide::fitWay(const ft::Camera& cam, Vec3& place, float& height) {
     if (!framing.ready || trace_.empty()) return false;
     if (framing.lowest(trace_, place, height)) {
         // At the present height the way may sit off the middle, over more of the town.
-        if (height == framing.low) place = towardsTown(scene(), place, trace_);
+        if (height == framing.low) place = towardsTown(scene(), place, trace_, &trace_);
         place = framing.townward(trace_, place, height);
         return true;
     }

@@ -102,6 +102,7 @@ private:
     bool wayFits_ = false;  // the way from the car to its passenger shows whole at some height
     bool framed_ = false;   // the view was moved for this car, when it stood at framedCar_
     ft::Vec3 framedCar_;
+    int againHere_ = 0;  // views tried again since the car last came on
     float money_ = -1;
     float clock_ = 0;
     float replan_ = 0;

@@ -160,7 +160,11 @@ void PanZoom::edgeScroll() {
     ft::Camera* cam = ft::Camera::main(scene());
     if (!cam || edgeScrollSpeed <= 0) return;
     const ft::Screen& screen = scene().service<ft::Screen>();
-    ft::Vec2 push = edgePush(screen, scene().service<ft::Input>().pointerPosition());
+    const ft::Input& input = scene().service<ft::Input>();
+    // A fingertip still resting where it pressed, beside a car near the edge, is not drawing
+    // towards the edge: scrolled under it, the town moved and the stroke ran onto a building.
+    if ((input.pointerPosition() - input.pressPosition()).length() <= carPressRadius * screen.dpiScale) return;
+    ft::Vec2 push = edgePush(screen, input.pointerPosition());
     if (push.length() <= 0) return;
     DrawArea a = drawArea(screen);
     ft::Vec2 middle{(a.minX + a.maxX) * 0.5f * screen.width, (a.minY + a.maxY) * 0.5f * screen.height};

@@ -121,7 +121,10 @@ void CarPathDraw::follow() {
     // and heads for the next, rather than wait on the road for good.
     const bool boxedIn = agent && agent->keepClear && agent->stalledFor() > kBoxedInFor;
     if (currentDistance <= kWayPointReach || cameAsNearAsItCan || boxedIn) {
-        if (wayPoints[1]) scene().destroy(*wayPoints[1], 0.4f);
+        if (wayPoints[1]) {
+            pathEnd = wayPoints[1]->position();  // the last one reached is where the stroke ended
+            scene().destroy(*wayPoints[1], 0.4f);
+        }
         wayPoints.erase(wayPoints.begin() + 1);
         currentWayPoint += 1;
     }
@@ -132,7 +135,6 @@ void CarPathDraw::follow() {
     isMoving = true;
     // The pick-up trigger listens for passengers from this step on.
     if (auto* pickUp = object().getInChildren<DetectionController>()) pickUp->windowOpened();
-    if (wayPoints.back()) pathEnd = wayPoints.back()->position();
     clearWayPoints();
     currentWayPoint = 0;
     wayIndex = 1;

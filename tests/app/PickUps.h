@@ -114,13 +114,16 @@ inline void playPickUps(PhoneSession& phone, PickUpTally& tally, float seconds, 
             const bool open = car->drawPath->isMoving;
             if (!windowSeen && (booked || resting || open)) {
                 windowSeen = true;
-                reached = targetWasHireable &&
+                // A passenger whose patience ran out in the very step the path ended was no longer
+                // there to be offered.
+                const bool gaveUpThen = targetWasHireable && !booked && !resting && !target->canBeHired();
+                reached = targetWasHireable && !gaveUpThen &&
                           flatDistance(car->object().position(), target->object().position()) <= kPickUpReach;
                 tally.reached += reached;
                 if (!reached)
                     tally.log << who << ": path ended "
                               << flatDistance(car->object().position(), target->object().position()) << " away"
-                              << (targetWasHireable ? "" : ", passenger no longer waiting") << "\n";
+                              << (targetWasHireable && !gaveUpThen ? "" : ", passenger no longer waiting") << "\n";
             }
             if (resting) {
                 ++tally.refusals;

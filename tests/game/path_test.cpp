@@ -213,6 +213,37 @@ TEST_F(PathTest, StrokeNearTheEdgeScrollsTheView) {
     }
 }
 
+// A fingertip that rests where it pressed, beside a car standing in the edge band, is not drawing
+// towards the edge: the view waits until it moves on.
+TEST_F(PathTest, FingerRestingAtItsPressInTheEdgeBandDoesNotScroll) {
+    const ft::Screen& screen = scene->service<ft::Screen>();
+    const game::DrawArea area = game::drawArea(screen);
+    car->_agent->setEnabled(false);
+    game::PanZoom& pan = *all<game::PanZoom>()[0];
+    pan.carPressRadius = 26;
+    ft::SceneObject& rig = pan.object();
+    // Slide the view so the car shows just inside the right edge, in the band that scrolls.
+    const ft::Camera& cam = *ft::Camera::main(*scene);
+    const ft::Vec2 band{area.maxX * screen.width - 20 * screen.dpiScale, screenOf(carPos()).y};
+    ft::Vec3 from, to;
+    ASSERT_TRUE(game::groundAt(cam, screenOf(carPos()), from) && game::groundAt(cam, band, to));
+    rig.setPosition(rig.position() + ft::Vec3{from.x - to.x, 0, from.z - to.z});
+    step();
+    ASSERT_GT(game::edgePush(screen, screenOf(carPos())).length(), 0);
+    const ft::Vec2 press = screenOf(carPos()) + ft::Vec2{14 * screen.dpiScale, 0};
+    fingerDown(press);
+    step();
+    ASSERT_TRUE(path->touchStartedOnPlayer);
+    const ft::Vec3 before = rig.position();
+    step(30);
+    EXPECT_LT(ft::distance(rig.position(), before), 1e-3f);
+    EXPECT_TRUE(path->touchStartedOnPlayer);
+    fingerMove(press + ft::Vec2{0, 40 * screen.dpiScale});  // on along the band: now it scrolls
+    step(30);
+    EXPECT_GT(ft::distance(rig.position(), before), 5);
+    releaseFinger();
+}
+
 // A waypoint laid off the road (the road here is the strip |z| <= 12): the car stops where the
 // road comes nearest, and the path ends there instead of holding the car for good.
 TEST_F(PathTest, WaypointOffTheRoadIsReachedWhereTheCarComesNearest) {
@@ -259,9 +290,11 @@ TEST_F(PathTest, ThreeWaypointPathIsUsedUpAtTheLastAndOpensThePickUpWindow) {
         stepUntil([&] { return !w[1]; }, 60);
         EXPECT_NEAR(scene->time().time - reached, 0.4, 1.5 * fixture::kDt);
 
+        const ft::Vec3 last = w[2]->position();
         ASSERT_GE(stepUntil([&] { return !path->move; }, 10 * 60), 0);
         EXPECT_LE(ft::distance(carPos(), w[2]->position()), 7.2f);
-        EXPECT_FALSE(w[0]);  // what is left of the list goes at once; the reached w2 after 0.4 s
+        EXPECT_EQ(path->pathEnd, last);  // where the stroke ended, for the pick-up to look from
+        EXPECT_FALSE(w[0]);              // what is left of the list goes at once; the reached w2 after 0.4 s
         EXPECT_TRUE(path->wayPoints.empty());
         EXPECT_EQ(car->carMode, mode == CarMode::Booked ? CarMode::Booked : CarMode::Empty);
         EXPECT_TRUE(path->isMoving);

@@ -1,12 +1,13 @@
 // The first ride in fifty fresh towns at 13 frames per second, portrait and landscape, by a player
-// who follows the guide's trace at a person's pace (and on along the road where the trace runs out
-// of the view) and waits a while before each stroke. Each case prints its line of figures: every
-// town is done, in two strokes in at least 48 of 50 and never in more than three.
+// who follows the guide's trace as it shows, at a person's pace, and waits a while before each
+// stroke. Each case prints its line of figures: every town is done, in two strokes in at least 48
+// of 50 and never in more than three.
 #include <cstdlib>
 
 #include "app/Finger.h"
 #include "game/guide/FirstRide.h"
 #include "engine/services/Preferences.h"
+#include "game/input/PanZoom.h"
 #include "game/vehicles/carController.h"
 
 namespace {
@@ -44,13 +45,19 @@ Ride playFirstRide(finger::Phone screen, uint32_t seed, float waitBeforeStroke) 
         if (guide.stage() == Stage::Done) break;
         phone.wait(std::max(waitBeforeStroke, 0.5f));  // the player looks, and takes their time
         if (guide.screenTrace().size() < 2) continue;
-        std::vector<ft::Vec3> way = guide.trace();
+        // The way as the guide shows it, on the ground, so that the finger keeps to it while the
+        // view scrolls: a player follows the trace, not the road on beyond where it stops.
+        std::vector<ft::Vec3> way;
+        for (ft::Vec2 p : guide.screenTrace())
+            if (ft::Vec3 ground; game::groundAt(phone.camera(), p, ground)) way.push_back(ground);
+        if (way.empty()) continue;
         way.front() = guide.car()->object().position();  // the car drives on while the player looks
+        const ft::Vec3 end = guide.trace().back();
         ++ride.strokes;
         log << "stroke " << ride.strokes << " at " << int(scene.time().time - start) << " s, "
-            << game::toString(guide.stage()) << ", " << guide.screenTrace().size() << " of " << way.size()
-            << " points shown\n";
-        // The way the guide shows, and on along the road where it runs out of the view.
+            << game::toString(guide.stage()) << ", " << way.size() << " points shown, ending "
+            << int(ft::distance(ft::Vec3{way.back().x, 0, way.back().z}, ft::Vec3{end.x, 0, end.z}))
+            << " units from its end\n";
         finger::strokeAlong(phone, way, 14);
         phone.wait(0.5f);
     }

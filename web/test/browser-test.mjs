@@ -50,6 +50,7 @@ function wav({ rate, left, right }) {
   return out;
 }
 
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 const server = await startServer(pageDir, 0);
 const origin = `http://127.0.0.1:${server.address().port}`;
 const browser = await launchChromium();
@@ -103,17 +104,22 @@ async function firstMinute(page, context, label, { slowdown = 1 } = {}) {
              way.every(([x, y], i) => Math.hypot(x - last[i][0], y - last[i][1]) < 4);
     }, null, { timeout: 3000, polling: 300 }).then(() => true, () => false);
     s = await state();
-    const trace = s.guide?.trace ?? [];
-    if (process.env.FT_DEBUG && (!settled || trace.length < 2) && Date.now() - lastWaitLine > 10000) {
+    const shown = s.guide?.trace ?? [];
+    if (process.env.FT_DEBUG && (!settled || shown.length < 2) && Date.now() - lastWaitLine > 10000) {
       lastWaitLine = Date.now();
       const c = s.cars.find((x) => x.name === s.guide?.car);
       console.log(`  waiting at ${((Date.now() - rideStart) / 1000).toFixed(1)} s: guide ${s.guide?.stage} with ` +
-                  `${trace.length} points, ${settled ? "still" : "moving"}; car ${JSON.stringify(c)}`);
+                  `${shown.length} points, ${settled ? "still" : "moving"}; car ${JSON.stringify(c)}`);
     }
     // A way cut at the view's edge moves on with the roaming car and may never hold still: after
     // a while a player draws it as it stands.
-    if (trace.length < 2 || (!settled && ++unsettled < 5)) continue;
+    if (shown.length < 2 || (!settled && ++unsettled < 5)) continue;
     unsettled = 0;
+    // The player looks a moment before pressing.
+    await sleep(500);
+    s = await state();
+    const trace = s.guide?.trace ?? [];
+    if (trace.length < 2) continue;
     const car = s.cars.find((c) => c.name === s.guide.car);
     const [x0, y0] = car && onScreen(car) ? [car.x, car.y] : trace[0];
     await touch("touchStart", [[x0 + 14, y0]]);
@@ -125,15 +131,17 @@ async function firstMinute(page, context, label, { slowdown = 1 } = {}) {
       pressed = await state();
     }
     offCentreSelected ??= pressed.isSelect;
-    // A finger that did not take the car, or whose stroke ended early, would pan the view: lift it.
-    let drawn = pressed.isSelect;
+    // At a person's pace, 12 CSS px every 16 ms however few frames the page shows. A finger that
+    // did not take the car, or whose stroke ended early, would pan the view: lift it.
+    let drawn = pressed.isSelect, at = [x0 + 14, y0], moves = 0;
     for (let i = 1; i < trace.length && drawn; i++) {
-      const [ax, ay] = i === 1 ? [x0 + 14, y0] : trace[i - 1], [bx, by] = trace[i];
-      const steps = Math.max(1, Math.ceil(Math.hypot(bx - ax, by - ay) / 30));
-      for (let k = 1; k <= steps && drawn; k++) {
-        await touch("touchMove", [[ax + ((bx - ax) * k) / steps, ay + ((by - ay) * k) / steps]]);
-        await nextFrame();
-        if (k % 2 === 0) drawn = (await state()).isSelect;
+      for (let d = Math.hypot(trace[i][0] - at[0], trace[i][1] - at[1]); d > 0.5 && drawn;
+           d = Math.hypot(trace[i][0] - at[0], trace[i][1] - at[1])) {
+        const k = Math.min(1, 12 / d);
+        at = [at[0] + (trace[i][0] - at[0]) * k, at[1] + (trace[i][1] - at[1]) * k];
+        await touch("touchMove", [at]);
+        await sleep(16);
+        if (++moves % 6 === 0) drawn = (await state()).isSelect;
       }
     }
     await nextFrame();
@@ -172,11 +180,7 @@ async function firstMinute(page, context, label, { slowdown = 1 } = {}) {
   const rode = `${strokes} strokes in ${seconds.toFixed(1)} s at ${((s.frames - framesBefore) / seconds).toFixed(1)} fps` +
                `${slowdown > 1 ? `, CPU slowed ${slowdown} times` : ""}, seed ${s.seed}, money ${moneyBefore} -> ${s.totalMoney}`;
   check(s.totalMoney > moneyBefore, `${label}: the first ride is completed by following the guide`, rode);
-  // Two strokes is the aim, held in every town by the headless sweep; on this page about one ride
-  // in seven still takes a third (a first stroke that ends short, a drop-off way cut at the view's
-  // edge), so the check holds the floor a player is promised and says when a ride took three.
-  check(strokes >= 2 && strokes <= 3, `${label}: the first ride takes two strokes, never more than three`, rode);
-  if (strokes === 3) console.log(`note ${label}: the first ride took three strokes (${rode})`);
+  check(strokes === 2, `${label}: the first ride takes two strokes`, rode);
   return { state, nextFrame, touch };
 }
 
