@@ -273,7 +273,8 @@ async function cameraChecks(page, { state, nextFrame, touch }, label, { pans = f
     before = await eye();
     await slide(clearSpot(await state()), 0, 120 * inward, 10, 0);
     after = await eye();
-    check((after[0] - before[0]) * inward > 10 && Math.abs(after[2] - before[2]) < 5,
+    // Off the screen's middle column a straight drag follows the ground's perspective a little sideways.
+    check((after[0] - before[0]) * inward > 10 && Math.abs(after[2] - before[2]) < 0.25 * Math.abs(after[0] - before[0]),
           `${label}: a drag moves the view against the finger, the ground following it`,
           `x ${before[0].toFixed(0)} -> ${after[0].toFixed(0)}, z ${before[2].toFixed(0)} -> ${after[2].toFixed(0)}`);
     // Off to the left edge of the town by drags to the right: held there.
