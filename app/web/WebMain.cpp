@@ -145,6 +145,8 @@ void fitCanvas(Page& page) {
     page.info.cssScale = cssWidth > 0 ? width / cssWidth : ratio;
     // Reading the insets costs a style pass: only when the page's size changed (a turned phone).
     if (cssWidth != page.cssWidth || cssHeight != page.cssHeight) {
+        // Another size draws another number of pixels: what each step cost is not known now.
+        page.scale.forget();
         page.cssWidth = cssWidth;
         page.cssHeight = cssHeight;
         ft_safe_area(page.info.safeArea);

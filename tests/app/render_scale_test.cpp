@@ -40,13 +40,18 @@ TEST(RenderScale, StartsAtTheDeviceRatioUpToTheCapOnALadderDownToTheFloor) {
     EXPECT_FLOAT_EQ(app::RenderScale::fixed(3).lowest(), 3);
 }
 
-// The start-up: seconds of slow frames (scene building, shaders compiling) take the page down to
-// its lowest step; a page fast at every ratio then climbs back to the top, one step at a time.
-TEST(RenderScale, SlowFramesStepDownToTheFloorAndFastFramesClimbBackToTheTop) {
+// Frame seconds of a page that spends `fixed` on the game and `perMegapixel` on each million
+// pixels of a 390x844 screen drawn at the ratio.
+std::function<float(float)> pageCosting(float fixed, float perMegapixel) {
+    return [=](float ratio) { return fixed + perMegapixel * 390 * 844 * ratio * ratio / 1e6f; };
+}
+
+// A page slowed by its pixels (a busy start, a big screen) steps down to its lowest step; once its
+// frames are fast at every ratio it climbs back to the top, one step at a time.
+TEST(RenderScale, SlowFramesThatFewerPixelsSpeedUpStepDownToTheFloorAndFastFramesClimbBackToTheTop) {
     app::RenderScale s(3, 2);
-    play(
-        s, [](float) { return 1.0f / 12; }, 8);
-    EXPECT_FLOAT_EQ(s.ratio(), s.lowest());
+    play(s, pageCosting(0.025f, 0.2f), 10);
+    EXPECT_LT(s.ratio(), 0.53f);
     Played back = play(
         s, [](float) { return 1.0f / 60; }, 20);
     EXPECT_GT(s.ratio(), s.lowest());
@@ -56,11 +61,52 @@ TEST(RenderScale, SlowFramesStepDownToTheFloorAndFastFramesClimbBackToTheTop) {
     EXPECT_GT(back.changes, 0);
 }
 
-// A page fast at 1.28 and slow at 1.6 and above: it settles on 1.28, and its tries at 1.6 come ever
-// more rarely instead of flickering between the two.
+// Slow whatever it draws (the game or the browser takes the time): after trying fewer pixels the
+// page goes back to the top and stays there, but for a short look below once its figures are old.
+// The same when it turns slow in that way only after it has stepped down (by the time what it saw
+// of the steps above is old).
+TEST(RenderScale, APageThatFewerPixelsDoNotSpeedUpGoesBackToTheTop) {
+    for (bool first : {true, false}) {
+        SCOPED_TRACE(first ? "slow from the start" : "slowed by the game after the pixels");
+        app::RenderScale s(3, 2);
+        if (!first) {
+            play(s, pageCosting(0.01f, 0.2f), 10);
+            ASSERT_LT(s.ratio(), 0.53f);
+        }
+        play(
+            s, [](float) { return 1.0f / 30; }, first ? 20 : app::RenderScale::kRemember + 20);
+        EXPECT_FLOAT_EQ(s.ratio(), 2);
+        float below = 0, total = 0;
+        play(
+            s,
+            [&](float ratio) {
+                if (ratio < 2) below += 1.0f / 30;
+                total += 1.0f / 30;
+                return 1.0f / 30;
+            },
+            3 * app::RenderScale::kRemember);
+        EXPECT_LT(below / total, 0.05f);
+        EXPECT_FLOAT_EQ(s.ratio(), 2);
+    }
+}
+
+// A page slow at every ratio but less so with fewer pixels keeps stepping down to where it is
+// fastest; a turned phone (another size) makes it look again from where it stands.
+TEST(RenderScale, APageSlowAtEveryRatioStaysWhereItIsFastestAndLooksAgainAtAnotherSize) {
+    app::RenderScale s(3, 2);
+    play(s, pageCosting(0.02f, 0.2f), 20);
+    EXPECT_FLOAT_EQ(s.ratio(), s.lowest());
+    s.forget();
+    Played again = play(s, pageCosting(0.02f, 0.2f), 20);
+    EXPECT_FLOAT_EQ(s.ratio(), s.lowest());
+    EXPECT_LE(again.changes, 2);
+}
+
+// A page fast at 1.28 (60 fps) and slow at 1.6 and above: it settles on 1.28, and its tries at 1.6
+// come ever more rarely instead of flickering between the two.
 TEST(RenderScale, APageOnTheEdgeSettlesOnTheLowerStepAndTriesTheUpperOneEverMoreRarely) {
     app::RenderScale s(2, 2);
-    auto page = [](float ratio) { return ratio < 1.3f ? 1.0f / 60 : 1.0f / 40; };
+    auto page = pageCosting(0.008f, 0.016f);
     play(s, page, 30);
     EXPECT_NEAR(s.ratio(), 1.28f, 0.01f);
     // Each try costs at most a second or so of slow frames; by now a try comes at most once a minute.
@@ -86,7 +132,8 @@ TEST(RenderScale, APageOnTheEdgeSettlesOnTheLowerStepAndTriesTheUpperOneEverMore
 TEST(RenderScale, AStepUpThatHoldsLetsTheNextComeAfterTheShortWait) {
     app::RenderScale s(2, 2);
     bool crowded = true;
-    auto page = [&](float ratio) { return crowded && ratio > 1.3f ? 1.0f / 40 : 1.0f / 60; };
+    auto costly = pageCosting(0.008f, 0.016f);
+    auto page = [&](float ratio) { return crowded ? costly(ratio) : 1.0f / 60; };
     play(s, page, 60);
     ASSERT_NEAR(s.ratio(), 1.28f, 0.01f);
     crowded = false;
