@@ -36,7 +36,9 @@ const ft::Camera* TownView::sample() {
     areaMaxSeen_ = areaMax;
     leastSeen_ = leastShare;
     highestEye_ = -1;
-    ground_.clear();
+    for (Kept& k : kept_) k.valid = false;
+    groundX_.clear();
+    groundZ_.clear();
     const float aspect = screen.height > 0 ? screen.width / screen.height : 1;
     const int across = std::max(4, static_cast<int>(std::lround(std::sqrt(kSamples * aspect))));
     const int down = std::max(4, static_cast<int>(std::lround(kSamples / static_cast<float>(across))));
@@ -50,7 +52,8 @@ const ft::Camera* TownView::sample() {
             ft::Vec3 d = cam->screenPointToRay(at).direction;
             if (d.y > -1e-3f) continue;  // sky
             ft::Vec2 u{d.x / -d.y, d.z / -d.y};
-            ground_.push_back(u);
+            groundX_.push_back(u.x);
+            groundZ_.push_back(u.y);
             lowest_ = {std::min(lowest_.x, u.x), std::min(lowest_.y, u.y)};
             highest_ = {std::max(highest_.x, u.x), std::max(highest_.y, u.y)};
         }
@@ -59,10 +62,13 @@ const ft::Camera* TownView::sample() {
 
 float TownView::shareAt(ft::Vec3 eye) const {
     if (samples_ <= 0) return 1;
+    // Apart, and without a branch, so the compiler can test several samples at once.
     int in = 0;
-    for (ft::Vec2 u : ground_) {
-        float x = eye.x + eye.y * u.x, z = eye.z + eye.y * u.y;
-        in += x >= areaMin.x && x <= areaMax.x && z >= areaMin.z && z <= areaMax.z;
+    const float* gx = groundX_.data();
+    const float* gz = groundZ_.data();
+    for (size_t k = 0, n = groundX_.size(); k < n; ++k) {
+        float x = eye.x + eye.y * gx[k], z = eye.z + eye.y * gz[k];
+        in += (x >= areaMin.x) & (x <= areaMax.x) & (z >= areaMin.z) & (z <= areaMax.z);
     }
     return static_cast<float>(in) / static_cast<float>(samples_);
 }
@@ -89,7 +95,7 @@ float TownView::share() {
 float TownView::share(ft::Vec3 eye) { return sample() ? shareAt(eye) : 1; }
 
 float TownView::highest() {
-    if (!sample() || ground_.empty()) return 1e30f;
+    if (!sample() || groundX_.empty()) return 1e30f;
     if (highestEye_ >= 0) return highestEye_;
     // The best place at a height is over the middle of the town, the view inside it where it fits;
     // the share there only falls as the eye rises.
@@ -122,7 +128,18 @@ void TownView::onFrame() {
 ft::Vec3 TownView::kept(ft::Vec3 eye) { return suspended_ ? eye : nearestHeld(eye); }
 
 ft::Vec3 TownView::nearestHeld(ft::Vec3 eye) {
-    if (!sample() || ground_.empty()) return eye;
+    if (!sample() || groundX_.empty()) return eye;
+    // The camera, the guide and the demo ask again from the same eye frame after frame: a search
+    // looks at every sample a dozen times.
+    for (const Kept& k : kept_)
+        if (k.valid && k.eye == eye) return k.kept;
+    Kept& slot = kept_[nextKept_];
+    nextKept_ = (nextKept_ + 1) % kKeptEyes;
+    slot = {true, eye, keptFresh(eye)};
+    return slot.kept;
+}
+
+ft::Vec3 TownView::keptFresh(ft::Vec3 eye) {
     eye.y = std::min(eye.y, highest());
     if (shareAt(eye) >= leastShare) return eye;
     // Towards the nearest place that shows only town (or the town's middle where the view is wider),

@@ -50,11 +50,12 @@ private:
     };
     const ft::Camera* sample();
     float shareAt(ft::Vec3 eye) const;
+    ft::Vec3 keptFresh(ft::Vec3 eye);
     Box wholeViewInside(float height) const;
 
-    // Per screen sample, the ground's offset from the eye per unit of height; samples above the
+    // Per screen sample, the ground's offset (x, z) from the eye per unit of height; samples above the
     // horizon are left out but counted in samples_.
-    std::vector<ft::Vec2> ground_;
+    std::vector<float> groundX_, groundZ_;
     int samples_ = 0;
     ft::Vec2 lowest_, highest_;  // the extent of the offsets
     // What the samples were taken for: they are taken again only when one of these changes.
@@ -63,6 +64,14 @@ private:
     ft::Vec3 areaMinSeen_, areaMaxSeen_;
     float leastSeen_ = -1;
     float highestEye_ = -1;  // highest(), once worked out for these samples
+    // The last few answers of nearestHeld() for these samples (the camera, the guide and the demo ask).
+    struct Kept {
+        bool valid = false;
+        ft::Vec3 eye, kept;
+    };
+    static constexpr int kKeptEyes = 4;
+    Kept kept_[kKeptEyes];
+    int nextKept_ = 0;
     bool suspended_ = false;
     float resumeIn_ = 0;  // seconds of finger time
 };
