@@ -28,8 +28,12 @@ void CarSounds::onFrame() {
         return;
     }
     if (wrecked_) return;
-    float speed = car_->_agent && car_->_agent->enabled() ? car_->_agent->velocity().length() : 0;
-    source_->pitch = idlePitch + speed * pitchPerSpeed;
+    // Only a hum that one of the device's voices plays is heard at its pitch: the others (most of
+    // a big fleet) keep the pitch they had.
+    if (source_->heard()) {
+        float speed = car_->_agent && car_->_agent->enabled() ? car_->_agent->velocity().length() : 0;
+        source_->pitch = idlePitch + speed * pitchPerSpeed;
+    }
 
     bool warn = car_->selectIcon && car_->selectIcon->activeSelf();
     double now = scene().time().time;
