@@ -9,7 +9,7 @@ namespace {
 constexpr float kAverageOver = 0.25f;  // seconds: the frame average forgets older frames at this pace
 constexpr float kSettle = 0.75f;       // seconds the average needs to show a change's effect
 constexpr float kTrial = 4;            // seconds a step up must hold to count as a success
-constexpr float kChanged = 0.2f;       // a share the frame time moves by when the page changed
+constexpr float kMeasure = 1.5f;       // seconds a step is drawn before its frame time counts
 }  // namespace
 
 RenderScale::RenderScale(float deviceRatio, float cap) : top_(std::max(std::min(deviceRatio, cap), kFloor)) {
@@ -31,18 +31,22 @@ float RenderScale::ratioAt(int step) const {
 float RenderScale::ratio() const { return ratioAt(step_); }
 float RenderScale::lowest() const { return ratioAt(lowestStep_); }
 
-bool RenderScale::known(int step) const {
-    return step >= 0 && step <= lowestStep_ && measured_[step] > 0 && clock_ - measuredAt_[step] < kRemember;
-}
+bool RenderScale::seen(int step) const { return step >= 0 && step <= lowestStep_ && measured_[step] > 0; }
+
+bool RenderScale::known(int step) const { return seen(step) && clock_ - measuredAt_[step] < kRemember; }
 
 bool RenderScale::pays(int upper, float upperSeconds, float lowerSeconds) const {
     const float fewer = ratioAt(upper + 1) / ratioAt(upper);
     return 1 - lowerSeconds / upperSeconds >= kPaysShare * (1 - fewer * fewer);
 }
 
+bool RenderScale::lowerMayHelp() const {
+    const float here = known(step_) ? measured_[step_] : average_;
+    return step_ < lowestStep_ && !(seen(step_ + 1) && !pays(step_, here, measured_[step_ + 1]));
+}
+
 void RenderScale::forget() {
     for (float& m : measured_) m = 0;
-    arrival_ = 0;
 }
 
 bool RenderScale::frame(float seconds) {
@@ -61,32 +65,34 @@ bool RenderScale::frame(float seconds) {
     fastFor_ = average_ < kFastFrame ? fastFor_ + seconds : 0;
     clock_ += seconds;
     if (settle_ > 0) return false;
-    // Frames much faster or slower than when this step settled: the page changed (another load,
-    // another scene), and what the other steps cost then says little now.
-    if (arrival_ <= 0) {
-        arrival_ = average_;
-    } else if (std::fabs(average_ - arrival_) > kChanged * arrival_) {
-        forget();
-        arrival_ = average_;
+    // This step's own frame time, once it has been drawn for a while: single frames on a busy
+    // machine say little about what the pixels cost.
+    window_ += seconds;
+    windowSquares_ += seconds * seconds;
+    const bool measuredHere = window_ >= kMeasure;
+    if (measuredHere) {
+        measured_[step_] = windowSquares_ / window_;
+        measuredAt_[step_] = clock_;
     }
-    measured_[step_] = average_;
-    measuredAt_[step_] = clock_;
     int next = step_;
     if (average_ > kSlowFrame) {
-        // What the ladder has seen lately: the step above no slower, the step below no faster.
-        const bool aboveCostsNothing = known(step_ - 1) && !pays(step_ - 1, measured_[step_ - 1], average_);
-        const bool belowGainsNothing = known(step_ + 1) && !pays(step_, average_, measured_[step_ + 1]);
-        if (step_ > 0 && aboveCostsNothing) {
-            // Fewer pixels did not make it faster: its time goes elsewhere, and more pixels are sharper.
-            next = step_ - 1;
-            sinceClimb_ = -1;
-        } else if (step_ < lowestStep_ && !belowGainsNothing) {
+        const bool belowFast = seen(step_ + 1) && measured_[step_ + 1] <= kSlowFrame;
+        if (step_ < lowestStep_ && (!seen(step_ + 1) || belowFast)) {
             next = step_ + 1;
             if (sinceClimb_ >= 0) wait_ = std::min(wait_ * 2, kLongestWait);
             sinceClimb_ = -1;
-        } else if (step_ > 0 && !known(step_ - 1)) {
-            next = step_ - 1;  // no lower step helps: see what the one above costs
-            sinceClimb_ = -1;
+        } else if (measuredHere) {
+            const float here = measured_[step_];
+            const bool aboveCostsNothing = known(step_ - 1) && !pays(step_ - 1, measured_[step_ - 1], here);
+            const bool belowPays = seen(step_ + 1) && pays(step_, here, measured_[step_ + 1]);
+            if (step_ > 0 && (aboveCostsNothing || (!known(step_ - 1) && !belowPays))) {
+                // Fewer pixels did not make it faster (or it is not known lately whether more cost):
+                // its time goes elsewhere, and more pixels are sharper.
+                next = step_ - 1;
+                sinceClimb_ = -1;
+            } else if (step_ < lowestStep_ && (belowPays || !known(step_ + 1))) {
+                next = step_ + 1;  // fewer pixels paid, or it is time to look again
+            }
         }
     } else if (fastFor_ >= wait_ && step_ > 0) {
         next = step_ - 1;
@@ -94,7 +100,7 @@ bool RenderScale::frame(float seconds) {
     }
     if (next == step_) return false;
     step_ = next;
-    arrival_ = 0;
+    window_ = windowSquares_ = 0;
     settle_ = kSettle;
     fastFor_ = 0;
     return true;

@@ -19,7 +19,7 @@ public:
     static constexpr float kLongestWait = 60;  // ... at most, after climbs that failed
     // A step down pays when it saves at least this share of what drawing fewer pixels could save.
     static constexpr float kPaysShare = 0.25f;
-    static constexpr float kRemember = 30;  // seconds a step's frame time is trusted
+    static constexpr float kRemember = 60;  // seconds a step's frame time is trusted
 
     // deviceRatio: the screen's pixels per CSS pixel; cap: the most to draw (> 0).
     RenderScale(float deviceRatio, float cap);
@@ -32,13 +32,17 @@ public:
     // The ratio of the lowest step.
     float lowest() const;
     float averageFrame() const { return average_; }
+    // Whether a step down may still make frames faster: false at the lowest step, or when the step
+    // below was seen lately to be no faster.
+    bool lowerMayHelp() const;
     // The page's size changed: what each step cost is not known any more.
     void forget();
 
 private:
     static constexpr int kMostSteps = 16;
     float ratioAt(int step) const;
-    bool known(int step) const;
+    bool seen(int step) const;   // measured since the last forget()
+    bool known(int step) const;  // ... and lately
     // Whether going from step `upper` to the one below it made frames faster, from their times.
     bool pays(int upper, float upperSeconds, float lowerSeconds) const;
 
@@ -47,14 +51,14 @@ private:
     int lowestStep_ = 0;
     bool adapt_ = true;
     float average_ = 1.0f / 60;
-    float settle_ = 1;                   // seconds before the next change may be made
-    float fastFor_ = 0;                  // seconds the average has been fast
-    float wait_ = kFastWait;             // seconds of fast frames the next step up needs
-    float sinceClimb_ = -1;              // seconds since the last step up while it is on trial, else < 0
-    float clock_ = 0;                    // seconds of frames seen
-    float measured_[kMostSteps] = {};    // each step's settled frame time, seconds; 0: not measured
-    float measuredAt_[kMostSteps] = {};  // clock_ when it was
-    float arrival_ = 0;                  // this step's frame time when it settled; 0: not yet
+    float settle_ = 1;                      // seconds before the next change may be made
+    float fastFor_ = 0;                     // seconds the average has been fast
+    float wait_ = kFastWait;                // seconds of fast frames the next step up needs
+    float sinceClimb_ = -1;                 // seconds since the last step up while it is on trial, else < 0
+    float clock_ = 0;                       // seconds of frames seen
+    float measured_[kMostSteps] = {};       // each step's settled frame time, seconds; 0: not measured
+    float measuredAt_[kMostSteps] = {};     // clock_ when it was
+    float window_ = 0, windowSquares_ = 0;  // seconds drawn at this step since it settled, and their squares
 };
 
 }  // namespace app

@@ -216,6 +216,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ft_state() {
         j.key("fps").value(page->averageFrameMs > 0 ? 1000.0 / page->averageFrameMs : 0.0).endObject();
         j.key("draw").beginObject().key("calls").value(page->drawCalls).key("triangles").value(page->triangles);
         j.key("renderScale").value(page->renderScale).key("lowestScale").value(page->lowestScale);
+        j.key("lowerMayHelp").value(page->lowerMayHelp);
         j.key("antialias").value(page->antialias).endObject();
         sound(j, runtime.services(), scene, screen);
         j.key("safeArea").beginArray();

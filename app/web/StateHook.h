@@ -18,9 +18,11 @@ struct PageInfo {
     double safeArea[4] = {0, 0, 0, 0};  // CSS pixels: left, top, right, bottom
     bool antialias = true;              // the GL context was made multisampled
     // The last drawn frame: GL draw calls, triangles, and the render ratio it was drawn at (canvas
-    // pixels per CSS pixel) beside the lowest the page may step down to.
+    // pixels per CSS pixel) beside the lowest the page may step down to, and whether a step down
+    // may still make frames faster.
     int drawCalls = 0, triangles = 0;
     double renderScale = 1, lowestScale = 1;
+    bool lowerMayHelp = true;
 };
 
 // The page the hook reports on; null until the game runs.

@@ -178,6 +178,7 @@ void frame(void* arg) {
     page.info.triangles = drawn.triangles;
     page.info.renderScale = page.scale.ratio();
     page.info.lowestScale = page.scale.lowest();
+    page.info.lowerMayHelp = page.scale.lowerMayHelp();
 
     if (page.info.firstFrameMs < 0) page.info.firstFrameMs = now;
     if (page.info.townFrameMs < 0 && page.session.runtime().inGame()) page.info.townFrameMs = now;

@@ -63,8 +63,7 @@ TEST(RenderScale, SlowFramesThatFewerPixelsSpeedUpStepDownToTheFloorAndFastFrame
 
 // Slow whatever it draws (the game or the browser takes the time): after trying fewer pixels the
 // page goes back to the top and stays there, but for a short look below once its figures are old.
-// The same when it turns slow in that way only after it has stepped down (by the time what it saw
-// of the steps above is old).
+// The same when it turns slow in that way only after it has stepped down.
 TEST(RenderScale, APageThatFewerPixelsDoNotSpeedUpGoesBackToTheTop) {
     for (bool first : {true, false}) {
         SCOPED_TRACE(first ? "slow from the start" : "slowed by the game after the pixels");
@@ -74,7 +73,7 @@ TEST(RenderScale, APageThatFewerPixelsDoNotSpeedUpGoesBackToTheTop) {
             ASSERT_LT(s.ratio(), 0.53f);
         }
         play(
-            s, [](float) { return 1.0f / 30; }, first ? 20 : app::RenderScale::kRemember + 20);
+            s, [](float) { return 1.0f / 30; }, 30);
         EXPECT_FLOAT_EQ(s.ratio(), 2);
         float below = 0, total = 0;
         play(
@@ -85,7 +84,7 @@ TEST(RenderScale, APageThatFewerPixelsDoNotSpeedUpGoesBackToTheTop) {
                 return 1.0f / 30;
             },
             3 * app::RenderScale::kRemember);
-        EXPECT_LT(below / total, 0.05f);
+        EXPECT_LT(below / total, 0.06f);  // a look of about two seconds a minute
         EXPECT_FLOAT_EQ(s.ratio(), 2);
     }
 }

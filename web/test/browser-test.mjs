@@ -632,8 +632,8 @@ try {
   await townUp();
   // Until the render ratio has settled where the page holds its frame rate, or at its floor.
   await page.waitForFunction(() => {
-    const c = window.faretown.state().canvas;
-    return c.fps >= 50 || c.ratio <= 0.51;
+    const { canvas: c, draw: d } = window.faretown.state();
+    return c.fps >= 50 || c.ratio <= 0.51 || !d.lowerMayHelp;
   }, null, { timeout: 120000, polling: 250 }).catch(() => {});
   // The scale climbs back when frames are fast, so a window in which it moved timed a trial step,
   // not the pace the page holds: time again until the ratio holds over a whole window.
@@ -646,45 +646,47 @@ try {
   s = await state();
   console.log(`frame rate at 390x844 ratio 3: ${fullFps.toFixed(1)} fps drawn at ratio 3, ` +
               `${adaptiveFps.toFixed(1)} fps adapted (render ratio ${s.canvas.ratio.toFixed(2)})`);
-  check(adaptiveFps >= 45 || s.canvas.ratio <= 0.51, "the page holds 45 fps, or draws at its lowest ratio trying",
-        `${adaptiveFps.toFixed(1)} fps at ratio ${s.canvas.ratio.toFixed(2)}`);
+  check(adaptiveFps >= 45 || s.canvas.ratio <= 0.51 || !s.draw.lowerMayHelp,
+        "the page holds 45 fps, or draws at its lowest ratio trying, or where fewer pixels were no faster",
+        `${adaptiveFps.toFixed(1)} fps at ratio ${s.canvas.ratio.toFixed(2)}${s.draw.lowerMayHelp ? "" : " (lower no faster)"}`);
 
-  // The render scale climbs back once frames are fast again: slowed down (its CPU throttled) the page
-  // steps down to its lowest ratio; on a small screen, where drawing is cheap, it is back above that
-  // step 20 s after the throttle is lifted. A machine too busy for even that page is said so.
+  // The render scale climbs back once frames are fast again: at 390x844 and ratio 3 the page's
+  // pixels slow it (software GL) and it steps down; made small (180x320), where drawing costs
+  // little, 20 s later it is above its lowest step and at least a step above where it was: with
+  // frames of 57 per second and more, or, on a machine too busy for that, because fewer pixels
+  // are seen to be no faster.
   {
-    const small = await browser.newContext({ ...PHONE, viewport: { width: 180, height: 320 }, deviceScaleFactor: 3 });
-    const smallPage = await small.newPage();
-    smallPage.on("pageerror", (e) => consoleLines.push(`page error: ${e.message}`));
-    const smallLines = [];
-    smallPage.on("console", (m) => smallLines.push(m.text()));
-    await smallPage.goto(`${origin}/?seed=12x`);
-    const smallTown = await townUp(smallPage);
-    const refused = smallLines.filter((l) => l.includes("?seed="));
-    check(refused.length === 1 && smallTown.seed !== "12", "a ?seed= that is not digits is refused in one line",
-          `${refused[0] ?? "no line"}; seed ${smallTown.seed}`);
-    const cdp = await small.newCDPSession(smallPage);
-    const atLowest = () => {
+    const resized = await browser.newContext({ ...PHONE, viewport: { width: 390, height: 844 }, deviceScaleFactor: 3 });
+    const resizedPage = await resized.newPage();
+    resizedPage.on("pageerror", (e) => consoleLines.push(`page error: ${e.message}`));
+    const resizedLines = [];
+    resizedPage.on("console", (m) => resizedLines.push(m.text()));
+    await resizedPage.goto(`${origin}/?seed=12x`);
+    const resizedTown = await townUp(resizedPage);
+    const refused = resizedLines.filter((l) => l.includes("?seed="));
+    check(refused.length === 1 && resizedTown.seed !== "12", "a ?seed= that is not digits is refused in one line",
+          `${refused[0] ?? "no line"}; seed ${resizedTown.seed}`);
+    const drawn = async () => (await resizedPage.evaluate(() => window.faretown.state())).draw;
+    const top = (await drawn()).renderScale;
+    // Slowed by its pixels: down to its lowest step within a minute (a busy machine's frame times
+    // may keep it a step or two above).
+    await resizedPage.waitForFunction(() => {
       const d = window.faretown.state().draw;
       return d.renderScale <= d.lowestScale;
-    };
-    await cdp.send("Emulation.setCPUThrottlingRate", { rate: 20 });
-    const fell = await smallPage.waitForFunction(atLowest, null, { timeout: 60000, polling: 250 }).then(() => true, () => false);
-    await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
-    const lifted = Date.now();
-    const lowFps = await frameRate(smallPage, 120);
-    // Done as soon as it has climbed; 20 s after the throttle is the behaviour's own limit.
-    await smallPage.waitForFunction(() => {
-      const d = window.faretown.state().draw;
-      return d.renderScale > d.lowestScale;
-    }, null, { timeout: Math.max(1000, 20000 - (Date.now() - lifted)), polling: 250 }).catch(() => {});
-    const d = (await smallPage.evaluate(() => window.faretown.state())).draw;
-    const detail = `slowed to ${fell ? "its lowest ratio" : "no lower than " + d.lowestScale}, ${lowFps.toFixed(1)} fps ` +
-                   `there after the throttle, ratio ${d.renderScale.toFixed(2)} ${((Date.now() - lifted) / 1000).toFixed(1)} s ` +
-                   `later (lowest ${d.lowestScale.toFixed(2)})`;
-    if (fell && lowFps < 57) console.log(`skip the render scale climbs back on a fast page: not fast here (${detail})`);
-    else check(fell && d.renderScale > d.lowestScale, "the render scale climbs back on a fast page", detail);
-    await small.close();
+    }, null, { timeout: 60000, polling: 100 }).catch(() => {});
+    const slowed = await drawn();
+    await resizedPage.setViewportSize({ width: 180, height: 320 });
+    const shrunk = Date.now();
+    await resizedPage.waitForTimeout(20000);
+    const lowFps = await frameRate(resizedPage, 60);
+    const d = await drawn();
+    const detail = `ratio ${top.toFixed(2)} at first, ${slowed.renderScale.toFixed(2)} slowed by its pixels, ` +
+                   `${d.renderScale.toFixed(2)} ${((Date.now() - shrunk) / 1000).toFixed(1)} s after it was made resized ` +
+                   `(${lowFps.toFixed(1)} fps there; lowest ${d.lowestScale.toFixed(2)})`;
+    console.log(`render scale: ${detail}`);
+    check(slowed.renderScale < top && d.renderScale > d.lowestScale && d.renderScale >= Math.min(slowed.renderScale * 1.2, top),
+          "the render scale climbs back on a fast page", detail);
+    await resized.close();
   }
 
   const errors = consoleLines.filter((l) => l.startsWith("page error") || l.includes("Aborted"));
