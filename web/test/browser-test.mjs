@@ -681,7 +681,7 @@ try {
     const lowFps = await frameRate(resizedPage, 60);
     const d = await drawn();
     const detail = `ratio ${top.toFixed(2)} at first, ${slowed.renderScale.toFixed(2)} slowed by its pixels, ` +
-                   `${d.renderScale.toFixed(2)} ${((Date.now() - shrunk) / 1000).toFixed(1)} s after it was made resized ` +
+                   `${d.renderScale.toFixed(2)} ${((Date.now() - shrunk) / 1000).toFixed(1)} s after it was made small ` +
                    `(${lowFps.toFixed(1)} fps there; lowest ${d.lowestScale.toFixed(2)})`;
     console.log(`render scale: ${detail}`);
     check(slowed.renderScale < top && d.renderScale > d.lowestScale && d.renderScale >= Math.min(slowed.renderScale * 1.2, top),
