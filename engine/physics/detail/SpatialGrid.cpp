@@ -80,9 +80,10 @@ void SpatialGrid::fillPairBuckets() {
     uint32_t buckets = bucketCountFor(cellEntries_);
     bucketMask_ = buckets - 1;
     rayIndexBuilt_ = false;
-    // Buckets keep their memory from build to build, so a steady world allocates nothing.
-    pairBuckets_.resize(buckets);
-    for (auto& b : pairBuckets_) b.clear();
+    // Buckets keep their memory from build to build, also those past a count that shrank, so a
+    // steady world allocates nothing, even one whose bucket count goes back and forth.
+    if (pairBuckets_.size() < buckets) pairBuckets_.resize(buckets);
+    for (uint32_t b = 0; b < buckets; ++b) pairBuckets_[b].clear();
     crowded_.clear();
     crowdedAt_.assign(buckets, kNotCrowded);
     for (uint32_t i = 0; i < cells_.size(); ++i) {
