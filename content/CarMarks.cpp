@@ -18,14 +18,15 @@ namespace content {
 
 namespace {
 
-constexpr float kDotBelow = 14;         // CSS pixels: a body shorter than this on screen gets its dot
-constexpr float kDotSize = 10;          // CSS pixels across: the dot's size on the screen
-constexpr float kDotMinWorld = 4;       // world units: never smaller than the body's width
-constexpr float kDotHeight = 0.12f;     // world units: a flat disc on the road
-constexpr float kRingAlpha = 0.75f;     // soft: the ring marks, the body is what is seen
-constexpr float kGlowAlpha = 0.22f;     // the disc inside the ring
-constexpr float kRingOverBody = 1.35f;  // the free ring's diameter, in body lengths
-constexpr float kOutlineRim = 2.2f;     // world units the outline adds across and along the body
+constexpr float kDotBelow = 14;      // CSS pixels: a body shorter than this on screen gets its dot
+constexpr float kDotSize = 10;       // CSS pixels across: the dot's size on the screen
+constexpr float kDotHeight = 0.12f;  // world units: a flat disc on the road
+constexpr float kRingAlpha = 0.75f;  // soft: the ring marks, the body is what is seen
+constexpr float kGlowAlpha = 0.22f;  // the disc inside the ring
+// The free ring is an ellipse round the body, in body lengths along it and body widths across, that
+// just takes the corners: a circle round a long body would reach over the pavements.
+constexpr float kRingAlong = 1.22f, kRingAcross = 1.75f;
+constexpr float kOutlineRim = 2.2f;  // world units the outline adds across and along the body
 
 }  // namespace
 
@@ -116,8 +117,7 @@ void CarMarks::onAfterFrame() {
     if (painted_ != static_cast<int>(car->carClass)) paint(static_cast<int>(car->carClass));
     if (freeRing) {
         freeRing->setActive(drawable && car->carMode != game::carController::CarControlMode::Booked);
-        const float across = body.x * kRingOverBody;
-        freeRing->setLocalScale({across, 1, across});
+        freeRing->setLocalScale({body.y * kRingAcross, 1, body.x * kRingAlong});
     }
     if (outline) {
         outline->setActive(drawing || (drawable && underFinger(*camera, screen)));
@@ -127,7 +127,8 @@ void CarMarks::onAfterFrame() {
         const bool small = screenLength(*camera, screen) < kDotBelow;
         dot->setActive(car->inPlay() && small);
         if (small) {
-            const float across = std::max(kDotMinWorld, kDotSize * unitsPerCssPixel(*camera, screen));
+            // Never narrower than the body.
+            const float across = std::max(body.y, kDotSize * unitsPerCssPixel(*camera, screen));
             dot->setLocalScale({across, kDotHeight, across});
         }
     }

@@ -21,6 +21,7 @@
 #include "engine/ui/Widget.h"
 #include "engine/view/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/view/ClearOfHud.h"
 #include "engine/view/MeshRenderer.h"
 #include "engine/view/OffscreenMarker.h"
 #include "engine/view/Polyline.h"
@@ -81,18 +82,23 @@ struct CarBody {
     float scale;     // of the renderer's unit model, as the collider fits it
     ft::Vec2 drawn;  // the model's length and width at that scale, world units
     Vec3 collider;   // full size of the body's box
+    // How much larger the body is drawn than the box that collides, across, up and along: a car
+    // must read on a phone from the start view's height, while the rules' distances (paths,
+    // triggers, crashes) keep their world units. The bus, long already, grows less along than
+    // across, so that it is no narrower than the others.
+    Vec3 look;
     Color paint;
+
+    Vec3 drawnScale() const { return look * scale; }
+    ft::Vec2 drawnSize() const { return {drawn.x * look.z, drawn.y * look.x}; }
 };
 
 // By car number, in the order of CarClass.
 const CarBody kBodies[game::kCarClassCount] = {
-    {"car_taxi", 2.0f, {8.6f, 3.8f}, {3.8f, 3.6f, 8.4f}, classColor(game::CarClass::Taxi)},
-    {"car_van", 2.0f, {9.8f, 4.0f}, {4.0f, 4.6f, 9.6f}, classColor(game::CarClass::Van)},
-    {"car_bus", 1.5f, {14.6f, 3.8f}, {3.8f, 4.5f, 14.4f}, classColor(game::CarClass::Bus)},
+    {"car_taxi", 2.0f, {8.6f, 3.8f}, {3.8f, 3.6f, 8.4f}, {2.05f, 2.05f, 2.05f}, classColor(game::CarClass::Taxi)},
+    {"car_van", 2.0f, {9.8f, 4.0f}, {4.0f, 4.6f, 9.6f}, {1.85f, 1.85f, 1.85f}, classColor(game::CarClass::Van)},
+    {"car_bus", 1.5f, {14.6f, 3.8f}, {3.8f, 4.5f, 14.4f}, {2.0f, 1.6f, 1.4f}, classColor(game::CarClass::Bus)},
 };
-// Bodies are drawn larger than the box that collides, so that a car reads on a phone from the
-// start view's height; the rules' distances (paths, triggers, crashes) keep their world units.
-constexpr float kBodyLook = 1.4f;
 
 SceneObject& buildCar(Scene& s, int serial, const ft::Prefab& wayPoint, const CarTuning& tuning) {
     SceneObject& root = s.create("Car " + std::to_string(serial));
@@ -130,7 +136,7 @@ SceneObject& buildCar(Scene& s, int serial, const ft::Prefab& wayPoint, const Ca
     for (const CarBody& b : kBodies) {
         SceneObject& variant = child(s, inPlay, root.name.c_str());
         variant.setLayer(6);
-        mesh(variant, b.mesh, Vec3::uniform(b.scale * kBodyLook), {b.paint});
+        mesh(variant, b.mesh, b.drawnScale(), {b.paint});
         auto& box = variant.add<ft::BoxCollider>(b.collider);
         box.setCenter({0, b.collider.y / 2, 0});
         cc.bus.emplace_back(variant);
@@ -139,7 +145,7 @@ SceneObject& buildCar(Scene& s, int serial, const ft::Prefab& wayPoint, const Ca
     // The marks on the ground that find the car for the eye (CarMarks sizes them per class).
     auto& marks = root.add<CarMarks>();
     for (int i = 0; i < 3; ++i) {
-        marks.bodySizes[i] = kBodies[i].drawn * kBodyLook;
+        marks.bodySizes[i] = kBodies[i].drawnSize();
         marks.classColors[i] = kBodies[i].paint;
     }
     SceneObject& ring = child(s, inPlay, "FreeRing", {0, 0.08f, 0});
@@ -311,18 +317,22 @@ SceneObject& emoji(Scene& s, const char* name, const char* sprite) {
     return root;
 }
 
-// A crash effect: a core and a ring of puffs that fly apart and fade within `life` seconds, before
-// the wreck (and the effect with it) is taken away.
-SceneObject& burst(Scene& s, const char* name, Color core, Color edge, int puffs, float life) {
+// A burst: a core and a ring of puffs that fly apart and fade within `life` seconds. A crash's
+// keeps clear of the HUD: a wreck hidden under the money teaches the player nothing.
+SceneObject& burst(Scene& s, const char* name, Color core, Color edge, int puffs, float life, bool keepsClear) {
+    constexpr float kPuffOut = 0.45f, kPuffSize = 0.45f;
     SceneObject& root = s.create(name);
     mesh(child(s, root, "Core", {0, 0.3f, 0}), "sphere", Vec3::uniform(0.7f), {core});
     for (int i = 0; i < puffs; ++i) {
         float a = static_cast<float>(i) * 2 * ft::kPi / static_cast<float>(puffs);
-        mesh(child(s, root, "Puff", {0.45f * ft::cos(a), 0.25f + 0.1f * static_cast<float>(i % 2), 0.45f * ft::sin(a)}),
-             "sphere", Vec3::uniform(0.45f), {edge});
+        mesh(child(s, root, "Puff",
+                   {kPuffOut * ft::cos(a), 0.25f + 0.1f * static_cast<float>(i % 2), kPuffOut * ft::sin(a)}),
+             "sphere", Vec3::uniform(kPuffSize), {edge});
     }
     auto& fx = root.add<game::BurstFx>();
     fx.life = life;
+    // Its reach when it has flown apart: the puffs out by `spread`, grown by `growth`.
+    if (keepsClear) root.add<ft::ClearOfHud>().reach = kPuffOut * fx.spread + kPuffSize * fx.growth * 0.5f;
     return root;
 }
 
@@ -355,7 +365,7 @@ std::vector<Color> clothesColors() {
 }
 
 SceneObject& purchaseBurst(Scene& s) {
-    return burst(s, "Welcome", Color::rgb(255, 240, 170), Color::rgb(255, 209, 102), 8, 0.9f);
+    return burst(s, "Welcome", Color::rgb(255, 240, 170), Color::rgb(255, 209, 102), 8, 0.9f, false);
 }
 
 const std::vector<std::string>& effectNames() {
@@ -391,11 +401,11 @@ Prefabs makePrefabs(const CarTuning& tuning) {
                     return flatRing(s, "Ripple", -90, Color{1, 1, 1, 0.8f}, 8);
                 }};
     p.hitFx = {"hitFx", [](Scene& s) -> SceneObject& {
-                   return burst(s, "Hit", Color::rgb(255, 214, 10), Color::rgb(255, 120, 30), 6, 0.7f);
+                   return burst(s, "Hit", Color::rgb(255, 214, 10), Color::rgb(255, 120, 30), 6, 0.7f, true);
                }};
     p.smokeFx = {
         "smokeFx", [](Scene& s) -> SceneObject& {
-            return burst(s, "Smoke", Color{0.45f, 0.45f, 0.48f, 0.8f}, Color{0.7f, 0.7f, 0.72f, 0.7f}, 8, 1.9f);
+            return burst(s, "Smoke", Color{0.45f, 0.45f, 0.48f, 0.8f}, Color{0.7f, 0.7f, 0.72f, 0.7f}, 8, 1.9f, true);
         }};
     p.farePop = {"farePop", [](Scene& s) -> SceneObject& { return farePop(s); }};
     p.purchaseBurst = {"purchaseBurst", [](Scene& s) -> SceneObject& { return purchaseBurst(s); }};

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "engine/view/Camera.h"
+#include "engine/view/ClearOfHud.h"
 #include "engine/view/MeshRenderer.h"
 #include "engine/view/OffscreenMarker.h"
 #include "engine/view/Polyline.h"
@@ -58,6 +59,7 @@ struct Parts {
     const Canvas* canvas = nullptr;
     const Joystick* joystick = nullptr;
     const Button* button = nullptr;
+    const ClearOfHud* clearOfHud = nullptr;
 };
 
 template <class T>
@@ -80,6 +82,7 @@ Parts partsOf(const SceneObject& o) {
         take(c, t, p.canvas);
         take(c, t, p.joystick);
         take(c, t, p.button);
+        take(c, t, p.clearOfHud);
     }
     return p;
 }
@@ -164,6 +167,7 @@ void SceneDraw::fill(Scene& scene, const Screen& screen, DrawList& list) {
     markers_.clear();
     edgeMarkers_.clear();
     clearPanels_.clear();
+    clearMeshes_.clear();
     camera_ = Camera::main(scene);
 
     RenderCamera& cam = list.camera;
@@ -182,7 +186,6 @@ void SceneDraw::fill(Scene& scene, const Screen& screen, DrawList& list) {
 
     Frame top;
     for (const SceneObject* root : scene.roots()) visitWorld(*root, top, list);
-    roads_.apply(list.meshes);
 
     float uiScale = 1;
     if (!canvases_.empty())
@@ -192,6 +195,8 @@ void SceneDraw::fill(Scene& scene, const Screen& screen, DrawList& list) {
     panelKeepOut_.clear();
     for (const SceneObject* c : canvases_) visitScreen(*c, hud_);
     slidePanelsClear(list);
+    slideMeshesClear(list);
+    roads_.apply(list.meshes);  // after the slides, which name meshes by their place in the list
     addMarkers(list, uiScale);  // under the HUD, which they keep clear of
     list.ui.insert(list.ui.end(), hud_.begin(), hud_.end());
 }
@@ -204,6 +209,7 @@ void SceneDraw::visitWorld(const SceneObject& o, const Frame& parent, DrawList& 
         return;
     }
     Frame f = parent.child(o);
+    const size_t firstMesh = list.meshes.size();
     if (camera_) {
         if (shown(p.mesh)) addMesh(*p.mesh, f, list);
         if (shown(p.line) && p.line->pointCount() >= 2)
@@ -225,6 +231,11 @@ void SceneDraw::visitWorld(const SceneObject& o, const Frame& parent, DrawList& 
         }
     }
     for (const SceneObject* c : o.children()) visitWorld(*c, f, list);
+    if (camera_ && shown(p.clearOfHud)) {
+        const float reach =
+            p.clearOfHud->reach * std::max({std::abs(f.scale.x), std::abs(f.scale.y), std::abs(f.scale.z)});
+        noteClearMeshes(firstMesh, f.position, reach, list);
+    }
 }
 
 void SceneDraw::addMesh(const MeshRenderer& r, const Frame& f, DrawList& list) {
@@ -389,18 +400,33 @@ void SceneDraw::visitScreen(const SceneObject& o, std::vector<UiItem>& ui) {
     for (const SceneObject* c : o.children()) visitScreen(*c, ui);
 }
 
+float SceneDraw::pixelsPerUnitAt(float depth) const {
+    return screen_->height / (2 * depth * std::tan(camera_->verticalFov() * kDegToRad * 0.5f));
+}
+
 // Where a panel just added shows on the screen, if it keeps clear of the HUD and shows at all.
 void SceneDraw::noteClearPanel(size_t first, const DrawList& list) {
     if (!camera_ || camera_->orthographic) return;
     const Billboard& root = list.billboards[first];
     const Vec3 at = camera_->worldToScreenPoint(root.position);
     if (at.z <= 0) return;
-    const float perUnit = screen_->height / (2 * at.z * std::tan(camera_->verticalFov() * kDegToRad * 0.5f));
+    const float perUnit = pixelsPerUnitAt(at.z);
     const Vec2 centre{at.x + root.offset.x * perUnit, at.y + root.offset.y * perUnit};
     const Vec2 size = root.size * perUnit;
     const Rect rect{centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y};
     if (rect.overlaps({0, 0, screen_->width, screen_->height}))
         clearPanels_.push_back({first, list.billboards.size(), rect, perUnit});
+}
+
+// Where the meshes just added (from `first` on) show: a square `reach` world units around `centre`.
+void SceneDraw::noteClearMeshes(size_t first, Vec3 centre, float reach, const DrawList& list) {
+    if (list.meshes.size() == first || camera_->orthographic) return;
+    const Vec3 at = camera_->worldToScreenPoint(centre);
+    if (at.z <= 0) return;
+    const float half = reach * pixelsPerUnitAt(at.z);
+    const Rect rect{at.x - half, at.y - half, 2 * half, 2 * half};
+    if (rect.overlaps({0, 0, screen_->width, screen_->height}))
+        clearMeshes_.push_back({first, list.meshes.size(), rect, centre});
 }
 
 void SceneDraw::slidePanelsClear(DrawList& list) {
@@ -409,6 +435,22 @@ void SceneDraw::slidePanelsClear(DrawList& list) {
         if (move.x == 0 && move.y == 0) continue;
         for (size_t i = p.first; i < p.end; ++i)
             list.billboards[i].offset = list.billboards[i].offset + move * (1 / p.pixelsPerUnit);
+    }
+}
+
+// Over the ground at the meshes' own height, to where their middle then shows: an effect on the
+// road stays on the road, in front of what it was drawn over.
+void SceneDraw::slideMeshesClear(DrawList& list) {
+    for (const ClearMeshes& m : clearMeshes_) {
+        const Vec2 move = clearingMove(m.rect, panelKeepOut_, {screen_->width, screen_->height});
+        if (move.x == 0 && move.y == 0) continue;
+        const Vec2 middle{m.rect.x + m.rect.width / 2 + move.x, m.rect.y + m.rect.height / 2 + move.y};
+        const Ray ray = camera_->screenPointToRay(middle);
+        if (std::abs(ray.direction.y) < 1e-4f) continue;
+        const float along = (m.centre.y - ray.origin.y) / ray.direction.y;
+        if (along <= 0) continue;
+        const Vec3 by = ray.point(along) - m.centre;
+        for (size_t i = m.first; i < m.end; ++i) list.meshes[i].position = list.meshes[i].position + by;
     }
 }
 

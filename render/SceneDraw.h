@@ -76,8 +76,18 @@ private:
         float pixelsPerUnit;  // at its depth
     };
     std::vector<ClearPanel> clearPanels_;
+    // An effect in the town that keeps clear of the HUD: its meshes, where it shows, its middle.
+    struct ClearMeshes {
+        size_t first, end;  // its meshes in the list
+        Rect rect;          // pixels
+        Vec3 centre;        // world
+    };
+    std::vector<ClearMeshes> clearMeshes_;
+    float pixelsPerUnitAt(float depth) const;
     void noteClearPanel(size_t first, const DrawList& list);
+    void noteClearMeshes(size_t first, Vec3 centre, float reach, const DrawList& list);
     void slidePanelsClear(DrawList& list);
+    void slideMeshesClear(DrawList& list);
     std::vector<UiItem> hud_;
     RoadJoints roads_;
 };

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "engine/view/Camera.h"
+#include "engine/view/ClearOfHud.h"
 #include "engine/view/MeshRenderer.h"
 #include "engine/view/OffscreenMarker.h"
 #include "engine/view/Polyline.h"
@@ -378,6 +379,45 @@ TEST_F(SceneDrawTest, PanelsInTheTownSlideClearOfTheHudButNotOfAPointingHand) {
         }
         scene.destroyNow(hud);
         scene.destroyNow(panel);
+    }
+}
+
+TEST_F(SceneDrawTest, AnEffectThatKeepsClearIsDrawnBelowTheHudWithItsPieces) {
+    SceneObject& root = scene.create("Canvas");
+    root.add<Canvas>().referenceResolution = {800, 600};
+    root.add<Widget>();
+    // The money panel along the top: y 480 to 600.
+    SceneObject& money = scene.create("Money", &root);
+    auto& w = money.add<Widget>();
+    w.anchorMin = w.anchorMax = {0.5f, 1};
+    w.anchoredPosition = {0, -60};
+    w.sizeDelta = {700, 120};
+    money.add<Image>();
+    const float perUnit = 600 / (2 * 50 * std::tan(30 * kDegToRad));
+    for (bool keepsClear : {true, false}) {
+        SCOPED_TRACE(keepsClear ? "keeps clear" : "does not");
+        // A burst of scale 10 whose middle shows at y 540, under the panel; it reaches 2 * 10 units.
+        SceneObject& burst = scene.create("Hit");
+        burst.setPosition({0, 0, 240 / perUnit});
+        burst.setLocalScale(Vec3::uniform(10));
+        if (keepsClear) burst.add<ClearOfHud>().reach = 2;
+        mesh(scene.create("Core", &burst), "sphere", Vec3::one(), {Color::white()});
+        SceneObject& puff = scene.create("Puff", &burst);
+        puff.setLocalPosition({1, 0, 0});
+        mesh(puff, "sphere", Vec3::one(), {Color::white()});
+
+        DrawList list = read();
+        ASSERT_EQ(list.meshes.size(), 2u);
+        const float top = 540 + (list.meshes[0].position.z - burst.position().z + 20) * perUnit;
+        if (keepsClear) {
+            EXPECT_LE(top, 480) << "just under the panel";
+            EXPECT_GT(top, 478);
+            EXPECT_NEAR(list.meshes[1].position.x - list.meshes[0].position.x, 10, 1e-3f) << "the pieces go together";
+            expectNear(burst.position(), {0, 0, 240 / perUnit});  // only drawn there
+        } else {
+            expectNear(list.meshes[0].position, burst.position());
+        }
+        scene.destroyNow(burst);
     }
 }
 

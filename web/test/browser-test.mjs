@@ -1,11 +1,12 @@
 // Plays the built page in Debian's Chromium as a phone would: a touch screen at ratio 3, portrait
 // (390x844) and landscape (844x390), real touch events. It checks that a save in the browser's
 // storage is restored; that a car is in view at the start and every touchable widget is on the
-// screen and fits a fingertip; that the first ride can be played by following the guide's finger
-// in two strokes, starting with a press beside the car, the landscape one with the page's CPU
-// slowed four times; that after the ride and after a pinch out near the town's edge at least 85% of
-// the view is town, and that the finger pans by the joystick and, switched in the pause menu, by a
-// drag; that the game stands still while the page is hidden, that
+// screen and fits a fingertip; that every car in view at the start zoom is at least 24 CSS px
+// long; that the first ride can be played by following the guide's finger in two strokes,
+// starting with a press beside the car, the landscape one with the page's CPU slowed four times;
+// that after the ride and after a pinch out near the town's edge at least 85% of the view is
+// town, and that the finger pans by the joystick and, switched in the pause menu, by a drag; that
+// the game stands still while the page is hidden, that
 // the save survives a reload, and that a damaged save is reported and set aside. It listens to the
 // page's mix: the first touch starts the sound, a hidden page and the sound switch silence it.
 // Prints the start-up times, the frame rate drawn at ratio 3 and as adapted, the mix's levels and
@@ -54,6 +55,42 @@ const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 const server = await startServer(pageDir, 0);
 const origin = `http://127.0.0.1:${server.address().port}`;
 const browser = await launchChromium();
+
+// How long every car shows at the start zoom, in a page of its own: from a save past the first ride
+// (no guide moves the camera) with three cars of each class, the body of every car whose middle
+// is in the part of the screen the HUD leaves to the town must be at least 24 CSS px long.
+// Cars roam into and out of view, so the view is read while the camera stands, until `fewest`
+// cars have come by (or 20 s).
+async function carsAtStartZoom(context, label, fewest) {
+  const page = await context.newPage();
+  await page.goto(`${origin}/icon-192.png`);
+  await page.evaluate((key) => localStorage.setItem(key,
+    "faretown-prefs 1\nfirstRideDone int 1\ntLevel int 3\nvLevel int 3\nbLevel int 3\nend\n"), SAVE_KEY);
+  await page.goto(`${origin}/?seed=${PORTRAIT_SEED}`);
+  await page.waitForFunction(() => {
+    const s = window.faretown.state();
+    return s.inGame && Array.isArray(s.cars) && s.cars.length >= 9;
+  }, null, { timeout: 60000, polling: 100 });
+  const shortest = new Map();  // by car: its shortest length seen in the draw area
+  let height = null, highest = 0;
+  for (const start = Date.now(); Date.now() - start < 20000 && (shortest.size < fewest || Date.now() - start < 3000);) {
+    const s = await page.evaluate(() => window.faretown.state());
+    height ??= s.cameraHeight;
+    highest = Math.max(highest, s.cameraHeight);
+    for (const c of s.cars.filter((c) => c.inDrawArea)) {
+      const car = `${c.class} ${c.name}`;
+      shortest.set(car, Math.min(shortest.get(car) ?? Infinity, c.screenLength));
+    }
+    await new Promise((done) => setTimeout(done, 100));
+  }
+  const lengths = [...shortest.values()];
+  // The view settles over the town by a hair at the start, but is not zoomed or glided.
+  check(highest < height * 1.02 && lengths.length >= fewest && Math.min(...lengths) >= 24,
+        `${label}: every car in view at the start zoom is at least 24 CSS px long`,
+        `camera height ${height.toFixed(1)} to ${highest.toFixed(1)}; ` +
+        [...shortest].map(([car, l]) => `${car} ${l.toFixed(1)}`).join(", "));
+  await page.close();
+}
 
 // What a phone shows right after the town is up, and the first ride played by touch by
 // following the guide's finger: two strokes, one to the passenger and one to the drop-off. With
@@ -607,9 +644,16 @@ try {
         `copy ${kept[0]?.length} characters, save ${JSON.stringify(kept[1]?.slice(0, 60))}`);
   await page.evaluate((key) => localStorage.removeItem(`${key}.damaged-3`), SAVE_KEY);
 
-  // Landscape, on a fresh save of its own: the same first minute. The portrait page is put away
-  // first, as a phone turned on its side runs one page: two towns at once halve the frame rate.
+  // The cars' length at the start zoom, then landscape, on a fresh save of its own: the same first
+  // minute. The portrait page is put away first, as a phone turned on its side runs one page: two
+  // towns at once halve the frame rate.
   await page.goto("about:blank");
+  // A landscape view holds less of the town: one car is what it is sure to see.
+  for (const [width, height, label, fewest] of [[390, 844, "portrait", 3], [844, 390, "landscape", 1]]) {
+    const own = await phone(width, height);
+    await carsAtStartZoom(own, label, fewest);
+    await own.close();
+  }
   const wide = await phone(844, 390);
   const widePage = await wide.newPage();
   widePage.on("console", (m) => consoleLines.push(m.text()));
