@@ -126,7 +126,7 @@ void buildPause(Scene& s, SceneObject& canvas, SceneObject& panel, HudParts& par
     image(menu, "", Color{0.05f, 0.1f, 0.13f, 0.55f});
     SceneObject& card = node(s, menu, "PauseCard", {0.5f, 0.5f}, {0, 0}, {600, 560});
     image(card, "rounded_panel", Color{0.15f, 0.27f, 0.33f, 1});  // opaque: the HUD must not show through
-    PauseMenuParts& laid = parts.pauseMenu;  // placed by the layout, on the screen as it is
+    PauseMenuParts& laid = parts.pauseMenu;                       // placed by the layout, on the screen as it is
     laid.card = card.get<ft::Widget>();
     laid.title =
         label(s, card, "PauseTitle", {0, 185}, {560, 100}, 72, Color::white(), "Paused").object().get<ft::Widget>();
