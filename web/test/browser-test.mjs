@@ -269,8 +269,12 @@ async function cameraChecks(page, { state, nextFrame, touch }, label, { pans = f
     await tapAt([menu.ResumeButton.x, menu.ResumeButton.y]);
     return true;
   };
-  // Two fingers about `at`, from `from` to `to` CSS px apart: apart zooms in, together out.
-  const pinch = async ([cx, cy], from, to) => {
+  // Two fingers about `at`, from `from` to `to` CSS px apart: apart zooms in, together out. The
+  // middle is moved in far enough that both fingers land on the screen: one at x = W misses the
+  // page, and the other alone pans instead of pinching.
+  const pinch = async (at, from, to) => {
+    const half = Math.max(from, to) / 2 + 8;
+    const cx = Math.min(Math.max(at[0], half), W - half), cy = at[1];
     await touch("touchStart", [[cx - from / 2, cy], [cx + from / 2, cy]]);
     await nextFrame();
     for (let k = 1; k <= 12; k++) {
