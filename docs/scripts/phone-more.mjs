@@ -6,7 +6,7 @@ import { sleep, startPhone } from "./phone-page.mjs";
 const [pageDir, outDir = "/tmp"] = process.argv.slice(2);
 const phone = await startPhone(pageDir);
 try {
-  const { state, stroke, shot } = await phone.open();
+  const { state, fingerStroke, shot } = await phone.open();
   let s = await state();
   const money = s.totalMoney, start = Date.now();
   let n = 0;
@@ -22,7 +22,7 @@ try {
     const trace = s.guide?.trace ?? [];
     if (trace.length < 2) { await sleep(400); continue; }
     const [x0, y0] = car?.onScreen ? [car.x, car.y] : trace[0];
-    await stroke([[x0 + 14, y0], ...trace.slice(1)]);
+    await fingerStroke([[x0 + 14, y0], ...trace.slice(1)]);
     await sleep(300);
     for (let t = 0; t < 40; t++) {
       const now = await state();

@@ -3,7 +3,7 @@
 // pinches and taps over the DevTools protocol as a real one does.
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
-import { launchChromium } from "../../web/test/phone.mjs";
+import { fingerAlong, launchChromium } from "../../web/test/phone.mjs";
 import { startServer } from "../../web/tools/serve.mjs";
 
 // The save past the first ride, as the window's pictures use it.
@@ -52,6 +52,17 @@ function controls(page, cdp) {
     await frame();
     await touch("touchEnd", []);
   };
+  // A player's stroke, as the browser test's finger draws one: pressed, held until the car is
+  // selected, moved along at a person's pace, rested a moment at the end and lifted.
+  const fingerStroke = async (points) => {
+    await touch("touchStart", [points[0]]);
+    let s = await state();
+    for (let i = 0; i < 30 && !s.isSelect; i++) { await frame(); s = await state(); }
+    if (s.isSelect) await fingerAlong(touch, points[0], points.slice(1), async () => (await state()).isSelect);
+    for (let i = 0; i < 6; i++) await frame();
+    await touch("touchEnd", []);
+    return s.isSelect;
+  };
   // Two fingers around (cx, cy), from `from` to `to` px either side: apart zooms in, together out.
   const pinch = async (from, to, cx = 195, cy = 420) => {
     for (let i = 0; i <= 10; i++) {
@@ -67,5 +78,5 @@ function controls(page, cdp) {
     await touch("touchEnd", []); await frame(); await frame();
   };
   const shot = (dir, name) => page.screenshot({ path: join(dir, name) });
-  return { page, state, frame, touch, stroke, pinch, tap, shot };
+  return { page, state, frame, touch, stroke, fingerStroke, pinch, tap, shot };
 }

@@ -12,18 +12,22 @@ try {
   // The first ride, played on a fresh save by following the guide's finger: the ride while the
   // car carries its passenger, then the fare as it is paid.
   {
-    const { page, state, stroke, shot } = await phone.open();
+    const { page, state, fingerStroke, shot } = await phone.open();
     let s = await state();
     const money = s.totalMoney, start = Date.now();
     let rideShot = false;
     while (Date.now() - start < 120000) {
       s = await state();
       if (s.totalMoney > money) break;
+      if ((s.guide?.trace ?? []).length < 2) { await sleep(150); continue; }
+      // The player looks a moment before pressing, and draws the way as it then stands.
+      await sleep(500);
+      s = await state();
       const trace = s.guide?.trace ?? [];
-      if (trace.length < 2) { await sleep(150); continue; }
+      if (trace.length < 2) continue;
       const car = s.cars.find((c) => c.name === s.guide.car);
       const [x0, y0] = car?.onScreen ? [car.x, car.y] : trace[0];
-      await stroke([[x0 + 14, y0], ...trace.slice(1)]);
+      await fingerStroke([[x0 + 14, y0], ...trace.slice(1)]);
       const booked = car && car.mode === 2;
       await sleep(booked && !rideShot ? 1500 : 300);
       if (booked && !rideShot) {
