@@ -19,9 +19,14 @@ try {
     if (s.totalMoney > money) break;
     const car = s.cars.find((c) => c.name === s.guide.car);
     if (car && car.mode === 2) await frameOfRide(s);
+    if ((s.guide?.trace ?? []).length < 2) { await sleep(400); continue; }
+    // The player looks a moment before pressing, and draws the way as it then stands.
+    await sleep(500);
+    s = await state();
     const trace = s.guide?.trace ?? [];
-    if (trace.length < 2) { await sleep(400); continue; }
-    const [x0, y0] = car?.onScreen ? [car.x, car.y] : trace[0];
+    if (trace.length < 2) continue;
+    const guided = s.cars.find((c) => c.name === s.guide.car);
+    const [x0, y0] = guided?.onScreen ? [guided.x, guided.y] : trace[0];
     await fingerStroke([[x0 + 14, y0], ...trace.slice(1)]);
     await sleep(300);
     for (let t = 0; t < 40; t++) {
