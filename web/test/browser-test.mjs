@@ -16,7 +16,7 @@
 import { readFileSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { gzipSync } from "node:zlib";
-import { launchChromium, PHONE } from "./phone.mjs";
+import { fingerAlong, launchChromium, PHONE } from "./phone.mjs";
 import { startServer } from "../tools/serve.mjs";
 
 const pageDir = process.argv[2];
@@ -170,17 +170,8 @@ async function firstMinute(page, context, label, { slowdown = 1 } = {}) {
     offCentreSelected ??= pressed.isSelect;
     // At a person's pace, 12 CSS px every 16 ms however few frames the page shows. A finger that
     // did not take the car, or whose stroke ended early, would pan the view: lift it.
-    let drawn = pressed.isSelect, at = [x0 + 14, y0], moves = 0;
-    for (let i = 1; i < trace.length && drawn; i++) {
-      for (let d = Math.hypot(trace[i][0] - at[0], trace[i][1] - at[1]); d > 0.5 && drawn;
-           d = Math.hypot(trace[i][0] - at[0], trace[i][1] - at[1])) {
-        const k = Math.min(1, 12 / d);
-        at = [at[0] + (trace[i][0] - at[0]) * k, at[1] + (trace[i][1] - at[1]) * k];
-        await touch("touchMove", [at]);
-        await sleep(16);
-        if (++moves % 6 === 0) drawn = (await state()).isSelect;
-      }
-    }
+    const drawn = pressed.isSelect &&
+      (await fingerAlong(touch, [x0 + 14, y0], trace.slice(1), async () => (await state()).isSelect)).drawn;
     await nextFrame();
     if (!shot && label === "portrait") {
       await page.screenshot({ path: screenshot });
