@@ -47,6 +47,9 @@ bool RenderScale::lowerMayHelp() const {
 
 void RenderScale::forget() {
     for (float& m : measured_) m = 0;
+    // Nor are the failed climbs at the old size: the first try up comes after the short wait.
+    wait_ = kFastWait;
+    sinceClimb_ = -1;
 }
 
 bool RenderScale::frame(float seconds) {
@@ -62,7 +65,10 @@ bool RenderScale::frame(float seconds) {
         sinceClimb_ = -1;  // the step up held: the next one may come as soon as ever
         wait_ = kFastWait;
     }
-    fastFor_ = average_ < kFastFrame ? fastFor_ + seconds : 0;
+    // At the floor any pace that is not slow is reason enough to try sharper: the floor is a last
+    // resort, and a page held a little under the fast pace by a busy machine would stay blurred there.
+    const float fastEnough = step_ == lowestStep_ ? kSlowFrame : kFastFrame;
+    fastFor_ = average_ < fastEnough ? fastFor_ + seconds : 0;
     clock_ += seconds;
     if (settle_ > 0) return false;
     // This step's own frame time, once it has been drawn for a while: single frames on a busy

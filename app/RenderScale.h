@@ -12,7 +12,7 @@ namespace app {
 class RenderScale {
 public:
     static constexpr float kSlowFrame = 1.0f / 50;  // seconds: above this on average, draw fewer pixels
-    static constexpr float kFastFrame = 1.0f / 57;  // below this for a while, try more
+    static constexpr float kFastFrame = 1.0f / 57;  // below this for a while, try more (at the floor: not slow)
     static constexpr float kFloor = 0.5f;
     static constexpr float kStep = 0.8f;       // each step down draws 64% of the pixels of the one above
     static constexpr float kFastWait = 3;      // seconds of fast frames before a step up
@@ -35,7 +35,7 @@ public:
     // Whether a step down may still make frames faster: false at the lowest step, or when the step
     // below was seen lately to be no faster.
     bool lowerMayHelp() const;
-    // The page's size changed: what each step cost is not known any more.
+    // The page's size changed: what each step cost, and how its climbs went, is not known any more.
     void forget();
 
 private:

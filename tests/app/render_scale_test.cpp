@@ -61,6 +61,18 @@ TEST(RenderScale, SlowFramesThatFewerPixelsSpeedUpStepDownToTheFloorAndFastFrame
     EXPECT_GT(back.changes, 0);
 }
 
+// Made small on a busy machine, the page runs a little under the fast pace (54 fps) but is not
+// slow: it does not stay blurred at the floor, it goes one step up and holds there.
+TEST(RenderScale, APageAtTheFloorThatIsNotSlowLeavesIt) {
+    app::RenderScale s(3, 2);
+    play(s, pageCosting(0.025f, 0.2f), 30, [&] { return s.ratio() == s.lowest(); });
+    ASSERT_FLOAT_EQ(s.ratio(), s.lowest());
+    play(
+        s, [](float) { return 1.0f / 54; }, 20);
+    EXPECT_GT(s.ratio(), s.lowest());
+    EXPECT_LT(s.ratio(), 2);
+}
+
 // Slow whatever it draws (the game or the browser takes the time): after trying fewer pixels the
 // page goes back to the top and stays there, but for a short look below once its figures are old.
 // The same when it turns slow in that way only after it has stepped down.
@@ -124,6 +136,17 @@ TEST(RenderScale, APageOnTheEdgeSettlesOnTheLowerStepAndTriesTheUpperOneEverMore
     }
     EXPECT_LT(slow / total, 0.05f);
     EXPECT_NEAR(s.ratio(), 1.28f, 0.01f);
+}
+
+// Its tries have come to wait a minute; made small (forget), fast frames climb after the short wait.
+TEST(RenderScale, ANewSizeForgetsTheLongWaitOfFailedClimbs) {
+    app::RenderScale s(2, 2);
+    play(s, pageCosting(0.008f, 0.016f), 180);
+    ASSERT_NEAR(s.ratio(), 1.28f, 0.01f);
+    s.forget();
+    play(
+        s, [](float) { return 1.0f / 60; }, 2 * app::RenderScale::kFastWait);
+    EXPECT_FLOAT_EQ(s.ratio(), 2);
 }
 
 // After many failed tries the page waits long for the next; once one holds (the screen has fewer

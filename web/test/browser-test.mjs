@@ -695,6 +695,8 @@ try {
   // frames of 57 per second and more, or, on a machine too busy for that, because fewer pixels
   // are seen to be no faster.
   {
+    // Alone, as above: the town left running at 390x844 would take half of a small machine's time.
+    await page.goto("about:blank");
     const resized = await browser.newContext({ ...PHONE, viewport: { width: 390, height: 844 }, deviceScaleFactor: 3 });
     const resizedPage = await resized.newPage();
     resizedPage.on("pageerror", (e) => consoleLines.push(`page error: ${e.message}`));
