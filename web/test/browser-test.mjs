@@ -72,9 +72,13 @@ async function carsAtStartZoom(context, label, fewest) {
     return s.inGame && Array.isArray(s.cars) && s.cars.length >= 9;
   }, null, { timeout: 60000, polling: 100 });
   const shortest = new Map();  // by car: its shortest length seen in the draw area
-  let height = null, highest = 0;
-  for (const start = Date.now(); Date.now() - start < 20000 && (shortest.size < fewest || Date.now() - start < 3000);) {
+  let height = null, highest = 0, cars = 0;
+  // Until `fewest` cars have driven into view (at least 3 s): a landscape view holds little of the
+  // town, and its one car may take 20 s or more to come by.
+  const start = Date.now();
+  while (Date.now() - start < 90000 && (shortest.size < fewest || Date.now() - start < 3000)) {
     const s = await page.evaluate(() => window.faretown.state());
+    cars = s.cars.length;
     height ??= s.cameraHeight;
     highest = Math.max(highest, s.cameraHeight);
     for (const c of s.cars.filter((c) => c.inDrawArea)) {
@@ -87,8 +91,8 @@ async function carsAtStartZoom(context, label, fewest) {
   // The view settles over the town by a hair at the start, but is not zoomed or glided.
   check(highest < height * 1.02 && lengths.length >= fewest && Math.min(...lengths) >= 24,
         `${label}: every car in view at the start zoom is at least 24 CSS px long`,
-        `camera height ${height.toFixed(1)} to ${highest.toFixed(1)}; ` +
-        [...shortest].map(([car, l]) => `${car} ${l.toFixed(1)}`).join(", "));
+        `camera height ${height.toFixed(1)} to ${highest.toFixed(1)}; ${shortest.size} of ${cars} cars seen in ` +
+        `${((Date.now() - start) / 1000).toFixed(1)} s: ` + [...shortest].map(([car, l]) => `${car} ${l.toFixed(1)}`).join(", "));
   await page.close();
 }
 
